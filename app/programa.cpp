@@ -1,0 +1,51 @@
+#include "app/programa.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include "app/dmconexao.h"
+#include "app/fabertura.h"
+#include "app/fconfigbancodados.h"
+#include "app/fprincipal.h"
+
+namespace app {
+
+Programa::Programa(Deployment deployment, Settings settings)
+    : deployment_(std::move(deployment)), settings_(std::move(settings)) {}
+
+Programa::~Programa() = default;
+
+bool Programa::start() {
+    dmConexao_ = std::make_unique<TdmConexao>(settings_);
+    bool connected = false;
+    {
+        // The configuration dialog and the opening window exist only while the connection is
+        // being found.
+        TfConfigBancoDados config(deployment_, settings_, *dmConexao_);
+        TfAbertura abertura(deployment_, settings_, *dmConexao_, config);
+        abertura.show();
+        QApplication::processEvents();
+        connected = abertura.conectado();
+    }
+    if (!connected)
+        return false;
+    createScreens();
+    return true;
+}
+
+// Screens and data modules in the order the program has always created them; the queries some
+// data modules open on creation need the connection made above.
+void Programa::createScreens() {
+    fPrincipal_ = std::make_unique<TfPrincipal>();
+}
+
+int Programa::run() {
+    if (!start())
+        return 0;
+    // Without a window manager (a bare X server) "maximised" means nothing; the geometry does.
+    fPrincipal_->setGeometry(fPrincipal_->screen()->availableGeometry());
+    fPrincipal_->showMaximized();
+    return QApplication::exec();
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace app {
+
+// The program's own settings, kept in a file of the deployment folder that only its owner can
+// read. Every setting has a default compiled in except the database password (the embedded
+// engine needs none). The password is never logged, shown or put into a message.
+struct Settings {
+    QString databaseUser = QStringLiteral("SYSDBA");
+    QString databasePassword;
+    QString supportEmail = QStringLiteral("suporte@tarvenil.com.br");
+    QString supportPhone = QStringLiteral("(11) 4000-1234");
+    QString companyName = QStringLiteral("Tarvenil Sistemas");
+    QString webSite = QStringLiteral("http://www.tarvenil.com.br");
+    QString oldVersionsPage =
+        QStringLiteral("http://www.tarvenil.com.br/tarvenilversoesantigas.php");
+    QString probeAddress = QStringLiteral("http://www.google.com");
+    QString updateSite = QStringLiteral("http://www.tarvenil.com.br");
+
+    // Reads the file; a missing file is written with the defaults so an installation can edit it.
+    static Settings load(const QString& path);
+    bool save(const QString& path) const;
+};
+
+}  // namespace app

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "db/rowset.h"
+
+namespace Firebird {
+class IMaster;
+class IAttachment;
+}  // namespace Firebird
+
+namespace db {
+
+// Named parameters with typed values: QString (text), int/qlonglong (integer), double
+// (floating-point), QDate (date); an invalid QVariant is NULL.
+using Params = std::vector<std::pair<QString, QVariant>>;
+
+// The one database connection. It is configured with a list of "Name=Value" parameters, kept in
+// the order given, and opens itself on demand: any statement or transaction on a closed
+// connection first attaches with the current parameters.
+//
+// Parameters understood (names case-insensitive): User_Name, Password, Database, BlobSize,
+// CommitRetain, RoleName, ServerCharSet (WIN1252), SQLDialect, "Interbase TransIsolation"
+// (ReadCommited, RepeatableRead), WaitOnLocks, "Trim Char". Others are kept and ignored.
+class Connection {
+  public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Configuration. Changing it does not touch an open attachment; close first.
+    void setClientLibrary(const QString& library);
+    QString clientLibrary() const { return library_; }
+    void setConnectionName(const QString& name) { name_ = name; }
+    QString connectionName() const { return name_; }
+    void clearParams() { params_.clear(); }
+    void addParam(const QString& nameEqualsValue) { params_ << nameEqualsValue; }
+    // The value of a parameter by name, case-insensitively; empty when absent.
+    QString param(const QString& name) const;
+
+    // Throws DbError with the database's own message when the attachment fails.
+    void open();
+    void close() noexcept;
+    bool isOpen() const;
+
+    // Explicit transaction. While one is active, every statement runs in it; otherwise each
+    // statement runs in a short transaction of its own that is committed at once.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    RowSet query(const QString& sql, const Params& params = {});
+    // Runs a statement that returns no rows; gives the number of rows it changed.
+    qint64 execute(const QString& sql, const Params& params = {});
+
+    // For database creation and measurements: the loaded client and the live attachment.
+    Firebird::IMaster* master();
+    Firebird::IAttachment* attachment();
+
+    struct Impl;  // opaque; public only so the implementation's helpers can name it
+
+  private:
+    qint64 run(const QString& sql, const Params& params, RowSet* out);
+
+    std::unique_ptr<Impl> d_;
+    QString library_;
+    QString name_;
+    QStringList params_;
+};
+
+// Commits on `commit()`, rolls back if left without it: `Transaction t(conn); ...; t.commit();`
+class Transaction {
+  public:
+    explicit Transaction(Connection& c) : c_(c) { c_.startTransaction(); }
+    ~Transaction() {
+        if (active_)
+            try {
+                c_.rollback();
+            } catch (...) {
+            }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit() {
+        c_.commit();
+        active_ = false;
+    }
+    void rollback() {
+        active_ = false;
+        c_.rollback();
+    }
+
+  private:
+    Connection& c_;
+    bool active_ = true;
+};
+
+}  // namespace db

@@ -1,0 +1,116 @@
+#include "db/database.h"
+
+#include <QFile>
+
+#include "db/clientlibrary.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/fbapi.h"
+
+using namespace Firebird;
+
+// The schema is a resource of this static library; it has to be registered by hand.
+static void registerSchemaResource() {
+    Q_INIT_RESOURCE(db);
+}
+
+namespace db {
+
+QStringList splitScript(const QString& script) {
+    QStringList out;
+    QString current;
+    QChar quote;
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        const QChar c = script.at(i);
+        if (!quote.isNull()) {
+            current += c;
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+            current += c;
+        } else if (c == u'-' && i + 1 < script.size() && script.at(i + 1) == u'-') {
+            while (i < script.size() && script.at(i) != u'\n')
+                ++i;
+            current += u'\n';
+        } else if (c == u';') {
+            if (!current.trimmed().isEmpty())
+                out << current.trimmed();
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        out << current.trimmed();
+    return out;
+}
+
+QStringList schemaStatements() {
+    registerSchemaResource();
+    QFile f(QStringLiteral(":/db/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Esquema do banco não encontrado."));
+    return splitScript(QString::fromUtf8(f.readAll()));
+}
+
+void createDatabase(const QString& library, const QString& path, const QString& user,
+                    const QString& password) {
+    if (QFile::exists(path))
+        throw DbError(QStringLiteral("O arquivo %1 já existe.").arg(path));
+    {
+        IMaster* master = ClientLibrary::master(library);
+        IStatus* raw = master->getStatus();
+        CheckStatusWrapper st(raw);
+        auto fail = [&] {
+            char buf[2048];
+            master->getUtilInterface()->formatStatus(buf, sizeof buf, &st);
+            raw->dispose();
+            throw DbError(QString::fromLocal8Bit(buf).trimmed());
+        };
+        FbRef<IProvider> provider(master->getDispatcher());
+        FbRef<IXpbBuilder> dpb(
+            master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
+        if (st.getState() & IStatus::STATE_ERRORS)
+            fail();
+        if (!user.isEmpty())
+            dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
+        if (!password.isEmpty())
+            dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_lc_ctype, "WIN1252");
+        dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
+        dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        dpb->insertInt(&st, isc_dpb_page_size, 8192);
+        if (st.getState() & IStatus::STATE_ERRORS)
+            fail();
+        const QByteArray p = path.toLocal8Bit();
+        FbRef<IAttachment> att(provider->createDatabase(
+            &st, p.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st)));
+        if (st.getState() & IStatus::STATE_ERRORS)
+            fail();
+        att->detach(&st);
+        if (!(st.getState() & IStatus::STATE_ERRORS))
+            att.forget();
+        raw->dispose();
+    }
+
+    Connection c;
+    c.setClientLibrary(library);
+    c.addParam(QStringLiteral("User_Name=") + user);
+    c.addParam(QStringLiteral("Password=") + password);
+    c.addParam(QStringLiteral("Database=") + path);
+    c.addParam(QStringLiteral("ServerCharSet=WIN1252"));
+    c.addParam(QStringLiteral("SQLDialect=3"));
+    try {
+        for (const QString& statement : schemaStatements())
+            c.execute(statement);
+        c.close();
+    } catch (...) {
+        // Drop the half-made file: a database without its tables is of no use to anyone.
+        c.close();
+        QFile::remove(path);
+        throw;
+    }
+}
+
+}  // namespace db

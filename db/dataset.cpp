@@ -1,0 +1,79 @@
+#include "db/dataset.h"
+
+#include "db/dberror.h"
+
+namespace db {
+
+DataSet::DataSet(Connection& connection, QObject* parent)
+    : QObject(parent), connection_(connection) {}
+
+void DataSet::open(const QString& sql, const Params& params) {
+    RowSet rows = connection_.query(sql, params);
+    sql_ = sql;
+    params_ = params;
+    rows_ = std::move(rows);
+    active_ = true;
+    applyFilter();
+}
+
+void DataSet::refresh() {
+    if (!active_)
+        return;
+    rows_ = connection_.query(sql_, params_);
+    applyFilter();
+}
+
+void DataSet::close() {
+    rows_ = RowSet();
+    active_ = false;
+    applyFilter();
+}
+
+void DataSet::setFilter(Filter filter) {
+    filter_ = std::move(filter);
+    applyFilter();
+}
+
+void DataSet::applyFilter() {
+    visible_.clear();
+    visible_.reserve(size_t(rows_.rowCount()));
+    for (int r = 0; r < rows_.rowCount(); ++r)
+        if (!filter_ || filter_(rows_, r))
+            visible_.push_back(r);
+    current_ = visible_.empty() ? -1 : 0;
+    Q_EMIT reset();
+    Q_EMIT currentRowChanged(current_);
+}
+
+QVariant DataSet::value(int row, const QString& column) const {
+    return rows_.value(visible_.at(size_t(row)), rows_.requireColumn(column));
+}
+
+void DataSet::setCurrentRow(int row) {
+    if (row < -1 || row >= rowCount() || row == current_)
+        return;
+    current_ = row;
+    Q_EMIT currentRowChanged(current_);
+}
+
+Field DataSet::field(const QString& name) const {
+    const int col = rows_.requireColumn(name);
+    if (current_ < 0)
+        throw DbError(QStringLiteral("Não há registro selecionado."));
+    return Field(rows_, visible_[size_t(current_)], col);
+}
+
+bool DataSet::locatePrefix(const QString& column, const QString& prefix) {
+    const int col = rows_.requireColumn(column);
+    const QString wanted = prefix.trimmed();
+    for (int r = std::max(current_, 0); r < rowCount(); ++r) {
+        const QString text = rows_.text(visible_[size_t(r)], col).trimmed();
+        if (text.startsWith(wanted, Qt::CaseInsensitive)) {
+            setCurrentRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace db

@@ -1,0 +1,52 @@
+#include "db/datasetmodel.h"
+
+namespace db {
+
+DataSetModel::DataSetModel(DataSet& data, QList<ColumnSpec> columns, QObject* parent)
+    : QAbstractTableModel(parent), data_(data), columns_(std::move(columns)) {
+    connect(&data_, &DataSet::reset, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : data_.rowCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= data_.rowCount())
+        return {};
+    const ColumnSpec& c = columns_.at(index.column());
+    switch (role) {
+        case Qt::DisplayRole: {
+            const int col = data_.columnIndex(c.field);
+            if (col < 0)
+                return {};
+            if (c.format)
+                return c.format(data_.value(index.row(), col));
+            return data_.text(index.row(), col);
+        }
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(c.alignment);
+        case Qt::ForegroundRole:
+            if (rowColour_)
+                if (auto colour = rowColour_(data_, index.row()))
+                    return *colour;
+            return {};
+        default:
+            return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole)
+        return columns_.value(section).title;
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
+}  // namespace db

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <functional>
+#include <optional>
+
+#include "db/dataset.h"
+
+namespace db {
+
+// Shows a DataSet in a grid: one column per field given, with its title, alignment and
+// display text. Follows the data set's resets.
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    struct ColumnSpec {
+        QString field;
+        QString title;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        // Display text of a value; default: the text of the value as stored.
+        std::function<QString(const QVariant&)> format = {};
+    };
+    using RowColour = std::function<std::optional<QColor>(const DataSet&, int row)>;
+
+    DataSetModel(DataSet& data, QList<ColumnSpec> columns, QObject* parent = nullptr);
+
+    void setRowColour(RowColour colour) { rowColour_ = std::move(colour); }
+    DataSet& dataSet() const { return data_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+  private:
+    DataSet& data_;
+    QList<ColumnSpec> columns_;
+    RowColour rowColour_;
+};
+
+}  // namespace db

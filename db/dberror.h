@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+// An error of the database layer. The text is the database's own message (or ours, for
+// failures that happen before the database is asked), ready to be shown to the user.
+class DbError : public std::runtime_error {
+  public:
+    explicit DbError(const QString& message, bool connectionLost = false)
+        : std::runtime_error(message.toStdString()),
+          message_(message),
+          connectionLost_(connectionLost) {}
+
+    const QString& message() const { return message_; }
+    // True when the attachment is gone (server down, network cut): the next operation reconnects.
+    bool connectionLost() const { return connectionLost_; }
+
+  private:
+    QString message_;
+    bool connectionLost_;
+};
+
+}  // namespace db

@@ -1,0 +1,45 @@
+#include "db/numeric.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace db {
+
+namespace {
+qint64 pow10(int n) {
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+}  // namespace
+
+double Numeric::toDouble() const {
+    return scale < 0 ? double(value) / double(pow10(-scale)) : double(value) * double(pow10(scale));
+}
+
+QString Numeric::toString() const {
+    if (scale >= 0)
+        return QString::number(value * pow10(scale));
+    const qint64 p = pow10(-scale);
+    const quint64 magnitude = value < 0 ? quint64(-(value + 1)) + 1 : quint64(value);
+    QString frac = QString::number(magnitude % quint64(p)).rightJustified(-scale, u'0');
+    return QStringLiteral("%1%2.%3")
+        .arg(value < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / quint64(p))
+        .arg(frac);
+}
+
+qint64 Numeric::scaledTo(int decimals) const {
+    const int shift = scale + decimals;  // > 0: multiply, < 0: divide with rounding
+    if (shift >= 0)
+        return value * pow10(shift);
+    const qint64 p = pow10(-shift);
+    const qint64 q = value / p;
+    const qint64 r = value % p;
+    if (std::llabs(r) * 2 >= p)
+        return value < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+}  // namespace db

@@ -1,0 +1,152 @@
+#include "db/rowset.h"
+
+#include <cstring>
+
+#include "db/dberror.h"
+#include "db/fbapi.h"
+#include "db/win1252.h"
+
+namespace db {
+
+namespace {
+
+// Firebird counts dates from 17 November 1858; QDate counts Julian days.
+constexpr qint64 kJulianDayOfFirebirdEpoch = 2400001;
+
+template <class T>
+T load(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+}  // namespace
+
+RowSet::RowSet() : d_(std::make_shared<Data>()) {}
+RowSet::RowSet(std::shared_ptr<Data> data) : d_(std::move(data)) {}
+
+int RowSet::columnCount() const {
+    return int(d_->columns.size());
+}
+const Column& RowSet::column(int index) const {
+    return d_->columns.at(size_t(index));
+}
+int RowSet::rowCount() const {
+    return d_->rowCount;
+}
+
+int RowSet::columnIndex(const QString& name) const {
+    for (size_t i = 0; i < d_->columns.size(); ++i)
+        if (d_->columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+int RowSet::requireColumn(const QString& name) const {
+    const int i = columnIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Campo não encontrado no resultado: %1").arg(name));
+    return i;
+}
+
+const char* RowSet::rowData(int row) const {
+    if (row < 0 || row >= d_->rowCount)
+        throw DbError(QStringLiteral("Linha %1 fora do resultado.").arg(row));
+    return d_->rows.data() + size_t(row) * d_->rowLength;
+}
+
+bool RowSet::isNull(int row, int col) const {
+    const Column& c = column(col);
+    return load<short>(rowData(row) + c.nullOffset) != 0;
+}
+
+QVariant RowSet::value(int row, int col) const {
+    const Column& c = column(col);
+    const char* base = rowData(row);
+    if (load<short>(base + c.nullOffset))
+        return {};
+    const char* p = base + c.offset;
+    switch (c.type) {
+        case SQL_TEXT: {
+            int n = int(c.length);
+            if (d_->trimChar)
+                while (n > 0 && p[n - 1] == ' ')
+                    --n;
+            return win1252::decode(p, n);
+        }
+        case SQL_VARYING:
+            return win1252::decode(p + 2, load<unsigned short>(p));
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64: {
+            const qint64 v = c.type == SQL_SHORT  ? load<qint16>(p)
+                             : c.type == SQL_LONG ? load<qint32>(p)
+                                                  : load<qint64>(p);
+            if (c.scale == 0)
+                return QVariant::fromValue<qlonglong>(v);
+            return QVariant::fromValue(Numeric{v, c.scale});
+        }
+        case SQL_FLOAT:
+            return double(load<float>(p));
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            return load<double>(p);
+        case SQL_TYPE_DATE:
+            return QDate::fromJulianDay(load<ISC_DATE>(p) + kJulianDayOfFirebirdEpoch);
+        case SQL_TYPE_TIME:
+            return QTime::fromMSecsSinceStartOfDay(int(load<ISC_TIME>(p) / 10));
+        case SQL_TIMESTAMP: {
+            const auto ts = load<ISC_TIMESTAMP>(p);
+            return QDateTime(QDate::fromJulianDay(ts.timestamp_date + kJulianDayOfFirebirdEpoch),
+                             QTime::fromMSecsSinceStartOfDay(int(ts.timestamp_time / 10)));
+        }
+        case SQL_BOOLEAN:
+            return bool(*p);
+        case SQL_BLOB:
+            return d_->blobs.at(load<quint64>(p));
+        default:
+            throw DbError(
+                QStringLiteral("Tipo de campo não suportado (%1) em %2.").arg(c.type).arg(c.name));
+    }
+}
+
+QString RowSet::text(int row, int col) const {
+    const QVariant v = value(row, col);
+    if (v.metaType() == QMetaType::fromType<Numeric>())
+        return v.value<Numeric>().toString();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().toString(u"dd/MM/yyyy");
+    return v.toString();
+}
+
+qint64 RowSet::integer(int row, int col) const {
+    const QVariant v = value(row, col);
+    if (v.metaType() == QMetaType::fromType<Numeric>())
+        return v.value<Numeric>().scaledTo(0);
+    bool ok = true;
+    const qint64 r = v.isNull() ? 0 : v.toLongLong(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("\"%1\" não é um número inteiro válido.").arg(v.toString()));
+    return r;
+}
+
+double RowSet::number(int row, int col) const {
+    const QVariant v = value(row, col);
+    if (v.metaType() == QMetaType::fromType<Numeric>())
+        return v.value<Numeric>().toDouble();
+    return v.toDouble();
+}
+
+Numeric RowSet::numeric(int row, int col) const {
+    const QVariant v = value(row, col);
+    if (v.metaType() == QMetaType::fromType<Numeric>())
+        return v.value<Numeric>();
+    return Numeric{v.toLongLong(), 0};
+}
+
+QDate RowSet::date(int row, int col) const {
+    const QVariant v = value(row, col);
+    return v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+
+}  // namespace db

@@ -1,0 +1,78 @@
+#include "support/fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include "app/inifile.h"
+#include "db/clientlibrary.h"
+#include "db/database.h"
+#include "ui/messages.h"
+
+namespace testing {
+
+namespace {
+
+QString templateDatabase() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("template.fdb"));
+        db::createDatabase(db::ClientLibrary::systemLibrary(), p, QStringLiteral("SYSDBA"), {});
+        return p;
+    }();
+    return path;
+}
+
+}  // namespace
+
+TempDeployment::TempDeployment() {
+    Q_ASSERT(dir_.isValid());
+}
+
+void TempDeployment::createDatabase() const {
+    if (!QFile::copy(templateDatabase(), databasePath()))
+        qFatal("could not copy the template database");
+    QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TempDeployment::writeSingle() const {
+    QFile f(file(QStringLiteral("single")));
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("could not write the single marker");
+}
+
+void TempDeployment::writeConfigIni(const QString& path) const {
+    app::IniFile(file(QStringLiteral("Config.INI")))
+        .writeString(QStringLiteral("PASTA"), QStringLiteral("PATH"), path);
+}
+
+void configureEmbedded(db::Connection& c, const QString& databasePath) {
+    c.close();
+    c.clearParams();
+    c.setClientLibrary(db::ClientLibrary::systemLibrary());
+    for (const QString& p :
+         {QStringLiteral("User_Name=SYSDBA"), QStringLiteral("Password="),
+          QStringLiteral("Database=") + databasePath, QStringLiteral("ServerCharSet=WIN1252"),
+          QStringLiteral("SQLDialect=3"), QStringLiteral("Interbase TransIsolation=ReadCommited"),
+          QStringLiteral("WaitOnLocks=True"), QStringLiteral("Trim Char=False")})
+        c.addParam(p);
+}
+
+RecordingMessages& messages() {
+    static RecordingMessages recorder;
+    return recorder;
+}
+
+ScriptedModalHost& modalHost() {
+    static ScriptedModalHost host;
+    return host;
+}
+
+void prepareApplication() {
+    QApplication::setApplicationName(QStringLiteral("Tarvenil"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    ui::installMessageService(&messages());
+    ui::installModalHost(&modalHost());
+}
+
+}  // namespace testing

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/deployment.h"
+#include "db/connection.h"
+#include "support/recorders.h"
+#include "ui/application.h"
+
+namespace testing {
+
+// A fresh deployment folder in a temporary directory, removed afterwards.
+class TempDeployment {
+  public:
+    TempDeployment();
+
+    QString folder() const { return dir_.path(); }
+    app::Deployment deployment() const { return app::Deployment(dir_.path()); }
+    QString databasePath() const { return dir_.filePath(QStringLiteral("Tarvenil.fdb")); }
+
+    // Tarvenil.fdb made by the program's own creation code (once per test run, then copied).
+    void createDatabase() const;
+    void writeSingle() const;
+    void writeConfigIni(const QString& path) const;
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+// Configures `c` as the program does for an embedded database at `databasePath`.
+void configureEmbedded(db::Connection& c, const QString& databasePath);
+
+// The message recorder installed for the whole test run, and the modal host that drives screens.
+RecordingMessages& messages();
+ScriptedModalHost& modalHost();
+
+void prepareApplication();
+
+}  // namespace testing
+
+#define TARVENIL_TEST_MAIN(TestClass)            \
+    int main(int argc, char** argv) {            \
+        ui::Application application(argc, argv); \
+        testing::prepareApplication();           \
+        TestClass test;                          \
+        return QTest::qExec(&test, argc, argv);  \
+    }

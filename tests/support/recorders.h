@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <deque>
+#include <functional>
+
+#include "ui/messages.h"
+#include "ui/modalhost.h"
+
+namespace testing {
+
+// Records every message instead of showing it; confirmations take the queued answers ("Sim"
+// when none is queued). An optional hook runs while a message is "on screen".
+class RecordingMessages : public ui::MessageService {
+  public:
+    struct Shown {
+        ui::MessageKind kind;
+        QString caption;
+        QString text;
+    };
+
+    bool show(ui::MessageKind kind, const QString& caption, const QString& text) override;
+    void showWait(const QString& caption, const QString& text) override;
+    void hideWait() override { waitVisible = false; }
+
+    void clear() { shown.clear(); }
+    QStringList texts() const;
+    const Shown& last() const { return shown.last(); }
+
+    QList<Shown> shown;
+    std::deque<bool> answers;
+    bool waitVisible = false;
+    std::function<void(const Shown&)> onShow;
+};
+
+// Drives modal screens: each exec() shows the dialog, runs the next queued script on it (which
+// types and clicks like a user) and returns the dialog's result. A dialog with no script left
+// is closed at once as rejected.
+class ScriptedModalHost : public ui::ModalHost {
+  public:
+    using Script = std::function<void(QDialog&)>;
+    int exec(QDialog& dialog) override;
+
+    std::deque<Script> scripts;
+    QStringList opened;  // object names of the dialogs shown, in order
+};
+
+}  // namespace testing

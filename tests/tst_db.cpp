@@ -1,0 +1,275 @@
+// The Firebird layer against a real embedded database made by the program's own creation code.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "db/connection.h"
+#include "db/dataset.h"
+#include "db/datasetmodel.h"
+#include "db/dberror.h"
+#include "db/win1252.h"
+#include "support/fixture.h"
+
+using db::Params;
+
+class TestDb : public QObject {
+    Q_OBJECT
+
+    testing::TempDeployment* deploy_ = nullptr;
+    db::Connection c_;
+
+    qint64 count(const QString& table) {
+        return c_.query("SELECT COUNT(*) AS n FROM " + table).integer(0, 0);
+    }
+
+    QString errorOf(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const db::DbError& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+  private Q_SLOTS:
+    void init() {
+        deploy_ = new testing::TempDeployment;
+        deploy_->createDatabase();
+        testing::configureEmbedded(c_, deploy_->databasePath());
+    }
+    void cleanup() {
+        c_.close();
+        delete deploy_;
+    }
+
+    void schemaIsInPlace() {
+        const db::RowSet cabec = c_.query("SELECT * FROM cabec");
+        QCOMPARE(cabec.rowCount(), 1);
+        QCOMPARE(count("config"), 0);
+        QCOMPARE(count("versao"), 0);
+        QCOMPARE(
+            c_.query("SELECT RDB$CHARACTER_SET_NAME AS cs FROM RDB$DATABASE").text(0, 0).trimmed(),
+            QStringLiteral("WIN1252"));
+    }
+
+    void namedParametersBoundByName() {
+        c_.execute("INSERT INTO clientes (codigo, nome, fanta) VALUES (:codigo, :nome, :codigo)",
+                   {{"nome", "JOSÉ"}, {"CODIGO", "000001"}});  // order and case do not matter
+        const db::RowSet r = c_.query(
+            "SELECT codigo, nome, fanta FROM clientes WHERE codigo = :codigo AND id != :id",
+            {{"codigo", "000001"}, {"id", 0}});
+        QCOMPARE(r.rowCount(), 1);
+        QCOMPARE(r.text(0, r.columnIndex("fanta")), QStringLiteral("000001"));
+        QCOMPARE(r.value(0, r.columnIndex("NOME")).toString(), QStringLiteral("JOSÉ"));
+
+        QVERIFY(errorOf([&] {
+                    c_.query("SELECT * FROM clientes WHERE id = :id");
+                }).contains("Parâmetro sem valor: id"));
+        QVERIFY(errorOf([&] {
+                    c_.query("SELECT * FROM clientes", {{"id", 1}});
+                }).contains("Parâmetro desconhecido: id"));
+    }
+
+    void quoteInParameterStaysData() {
+        const QString evil = "O'NEIL'); DELETE FROM clientes; --";
+        c_.execute("INSERT INTO clientes (codigo, nome) VALUES ('000001', 'A')");
+        c_.execute("INSERT INTO clientes (codigo, nome) VALUES ('000002', :nome)",
+                   {{"nome", evil}});
+        QCOMPARE(count("clientes"), 2);
+        const db::RowSet r =
+            c_.query("SELECT nome FROM clientes WHERE nome LIKE :k", {{"k", "%O'NEIL%"}});
+        QCOMPARE(r.rowCount(), 1);
+        QCOMPARE(r.text(0, 0), evil);
+    }
+
+    void numericDateAndCharRoundTrips() {
+        c_.execute(
+            "INSERT INTO materiais (codigo, descricao, unidade, valor, ai) "
+            "VALUES (:codigo, :d, 'UN', :valor, 'A')",
+            {{"codigo", "            M01"}, {"d", "CIMENTO"}, {"valor", 1234.505}});
+        c_.execute(
+            "INSERT INTO materiaisobras (idobra, data, idmaterial, quant, valor, obs) "
+            "VALUES (1, :data, 1, :quant, :valor, '')",
+            {{"data", QDate(2024, 2, 29)}, {"quant", 2.5}, {"valor", 10.1}});
+        const db::RowSet r = c_.query(
+            "SELECT m.codigo, m.valor, i.data, i.quant, (i.valor * i.quant) AS total, m.ai "
+            "FROM materiaisobras i LEFT OUTER JOIN materiais m ON i.idmaterial = m.id");
+        QCOMPARE(r.numeric(0, r.columnIndex("VALOR")),
+                 (db::Numeric{123451, -2}));  // rounded by the database
+        QCOMPARE(r.numeric(0, r.columnIndex("QUANT")), (db::Numeric{2500, -3}));
+        QCOMPARE(r.numeric(0, r.columnIndex("TOTAL")), (db::Numeric{2525000, -5}));
+        QCOMPARE(r.number(0, r.columnIndex("TOTAL")), 25.25);
+        QCOMPARE(r.date(0, r.columnIndex("DATA")), QDate(2024, 2, 29));
+        QCOMPARE(r.text(0, r.columnIndex("DATA")), QStringLiteral("29/02/2024"));
+        // CHAR keeps its blanks, in front as stored and behind up to its width.
+        QCOMPARE(r.text(0, r.columnIndex("CODIGO")), QStringLiteral("            M01"));
+        c_.execute("INSERT INTO clientes (codigo, nome) VALUES ('12', 'X')");
+        QCOMPARE(c_.query("SELECT codigo FROM clientes").text(0, 0), QStringLiteral("12    "));
+        QVERIFY(r.value(0, r.columnIndex("AI")).toString() == "A");
+    }
+
+    void nullsAndBlobs() {
+        c_.execute("INSERT INTO clientes (codigo) VALUES ('000001')");
+        const db::RowSet r = c_.query(
+            "SELECT nome, dcad, CAST('ação ' || codigo AS BLOB SUB_TYPE TEXT) AS nota FROM "
+            "clientes");
+        QVERIFY(r.isNull(0, 0));
+        QVERIFY(!r.value(0, 1).isValid());
+        QCOMPARE(r.text(0, 2), QStringLiteral("ação 000001"));
+        c_.execute("UPDATE clientes SET nome = :n, dcad = :d",
+                   {{"n", QVariant()}, {"d", QVariant()}});
+    }
+
+    void win1252Accents() {
+        const QString accents = QStringLiteral("á ç ã É õ ü Ñ € “aspas” – fim");
+        c_.execute("INSERT INTO obras (codigo, nome) VALUES ('000001', :n)", {{"n", accents}});
+        QCOMPARE(c_.query("SELECT nome FROM obras").text(0, 0), accents);
+        // Searching with an accent finds it too: the parameter is converted the same way.
+        QCOMPARE(c_.query("SELECT id FROM obras WHERE nome LIKE :k", {{"k", "%ç ã É%"}}).rowCount(),
+                 1);
+    }
+
+    void textOutsideWin1252IsRefused() {
+        const QString error = errorOf([&] {
+            c_.execute("INSERT INTO obras (codigo, nome) VALUES ('000001', :n)",
+                       {{"n", QStringLiteral("OBRA 漢字")}});
+        });
+        QVERIFY2(error.contains("漢") && error.contains("WIN1252"), qPrintable(error));
+        QCOMPARE(count("obras"), 0);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::win1252::encode(QStringLiteral("\u0081")));
+        QCOMPARE(db::win1252::decode("\x80\xe7", 2), QStringLiteral("€ç"));
+    }
+
+    void tooLongTextIsTheDatabasesError() {
+        const QString error = errorOf(
+            [&] { c_.execute("INSERT INTO clientes (codigo, uf) VALUES ('000001', 'SPX')"); });
+        QVERIFY2(error.contains("string right truncation"), qPrintable(error));
+        QCOMPARE(count("clientes"), 0);
+    }
+
+    void transactions() {
+        {
+            db::Transaction t(c_);
+            c_.execute("INSERT INTO clientes (codigo, nome) VALUES ('000001', 'A')");
+            QCOMPARE(count("clientes"), 1);  // visible inside
+            t.rollback();
+        }
+        QCOMPARE(count("clientes"), 0);
+        {
+            db::Transaction t(c_);
+            c_.execute("INSERT INTO clientes (codigo, nome) VALUES ('000001', 'A')");
+        }  // left without commit: rolled back
+        QCOMPARE(count("clientes"), 0);
+        {
+            db::Transaction t(c_);
+            c_.execute("INSERT INTO clientes (codigo, nome) VALUES ('000001', 'A')");
+            t.commit();
+        }
+        QCOMPARE(count("clientes"), 1);
+        QVERIFY(!c_.inTransaction());
+
+        // A second station reads committed rows at once and waits for none.
+        db::Connection other;
+        testing::configureEmbedded(other, deploy_->databasePath());
+        c_.startTransaction();
+        c_.execute("INSERT INTO clientes (codigo, nome) VALUES ('000002', 'B')");
+        QCOMPARE(other.query("SELECT COUNT(*) FROM clientes").integer(0, 0), 1);
+        c_.commit();
+        QCOMPARE(other.query("SELECT COUNT(*) FROM clientes").integer(0, 0), 2);
+    }
+
+    void uniqueCodeIsEnforced() {
+        c_.execute("INSERT INTO clientes (codigo, nome) VALUES ('000001', 'A')");
+        const QString error = errorOf(
+            [&] { c_.execute("INSERT INTO clientes (codigo, nome) VALUES ('000001', 'B')"); });
+        QVERIFY2(error.contains("UQ_CLIENTES_CODIGO"), qPrintable(error));
+    }
+
+    void connectOnDemandAfterClose() {
+        c_.execute("INSERT INTO config (mostrarnovasversoes) VALUES ('S')");
+        c_.close();
+        QVERIFY(!c_.isOpen());
+        QCOMPARE(c_.query("SELECT mostrarnovasversoes FROM config").text(0, 0),
+                 QStringLiteral("S"));
+        QVERIFY(c_.isOpen());
+        c_.close();
+        db::Transaction t(c_);  // a transaction opens it too
+        QVERIFY(c_.isOpen());
+    }
+
+    void parameterReadBackByName() {
+        QCOMPARE(c_.param("database"), deploy_->databasePath());
+        QCOMPARE(c_.param("DATABASE"), deploy_->databasePath());
+        QCOMPARE(c_.param("nothing"), QString());
+    }
+
+    void openFailureCarriesTheDatabasesText() {
+        testing::configureEmbedded(c_, deploy_->file("missing/Tarvenil.fdb"));
+        const QString error = errorOf([&] { c_.open(); });
+        QVERIFY2(error.startsWith("I/O error during \"open\" operation"), qPrintable(error));
+        QVERIFY(!c_.isOpen());
+    }
+
+    // Another attachment kills ours, as a server shutdown or a cut cable would: an error, no crash,
+    // and the next statement reconnects.
+    void lostConnectionIsAnError() {
+        c_.startTransaction();
+        const qint64 mine = c_.query("SELECT CURRENT_CONNECTION FROM RDB$DATABASE").integer(0, 0);
+        db::Connection admin;
+        testing::configureEmbedded(admin, deploy_->databasePath());
+        admin.execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :id", {{"id", mine}});
+        bool lost = false;
+        try {
+            c_.query("SELECT * FROM cabec");
+        } catch (const db::DbError& e) {
+            lost = e.connectionLost();
+        }
+        QVERIFY(lost);
+        QVERIFY(!c_.isOpen());
+        QVERIFY(!c_.inTransaction());
+        QCOMPARE(c_.query("SELECT * FROM cabec").rowCount(), 1);
+    }
+
+    void dataSetListFilterAndRefresh() {
+        for (int i = 1; i <= 5; ++i)
+            c_.execute("INSERT INTO clientes (codigo, nome, ai) VALUES (:c, :n, :ai)",
+                       {{"c", QString::number(i).rightJustified(6, '0')},
+                        {"n", QString("CLIENTE %1").arg(i)},
+                        {"ai", i % 2 ? "A" : "I"}});
+        db::DataSet cds(c_);
+        QSignalSpy resets(&cds, &db::DataSet::reset);
+        cds.open(
+            "SELECT id, codigo, nome, ai FROM clientes WHERE nome STARTING WITH :k ORDER BY codigo",
+            {{"k", "CLIENTE"}});
+        QCOMPARE(cds.rowCount(), 5);
+        QCOMPARE(cds.currentRow(), 0);
+        QCOMPARE(cds.field("codigo").asString(), QStringLiteral("000001"));
+
+        QVERIFY(cds.locatePrefix("nome", "cliente 4"));
+        QCOMPARE(cds.field("CODIGO").asString(), QStringLiteral("000004"));
+        QVERIFY(!cds.locatePrefix("nome", "FORNECEDOR"));
+
+        cds.setFilter(
+            [](const db::RowSet& r, int row) { return r.text(row, r.columnIndex("AI")) == "A"; });
+        QCOMPARE(cds.rowCount(), 3);
+        cds.setCurrentRow(2);
+        QCOMPARE(cds.field("codigo").asString(), QStringLiteral("000005"));
+
+        c_.execute("INSERT INTO clientes (codigo, nome, ai) VALUES ('000007', 'CLIENTE 7', 'A')");
+        c_.execute("INSERT INTO clientes (codigo, nome, ai) VALUES ('000008', 'OUTRO', 'A')");
+        cds.refresh();  // same statement, same parameter, filter kept
+        QCOMPARE(cds.rowCount(), 4);
+
+        db::DataSetModel model(cds, {{"codigo", "Código"}, {"nome", "Nome"}});
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Código"));
+        QCOMPARE(model.index(3, 1).data().toString(), QStringLiteral("CLIENTE 7"));
+        cds.clearFilter();
+        QCOMPARE(model.rowCount(), 6);
+        QVERIFY(resets.size() >= 4);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, cds.field("nada"));
+    }
+};
+
+TARVENIL_TEST_MAIN(TestDb)
+#include "tst_db.moc"

@@ -1,0 +1,307 @@
+// Start-up: where the database is, the configuration dialog, the failure messages, the settings.
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/dmconexao.h"
+#include "app/fabertura.h"
+#include "app/fconfigbancodados.h"
+#include "app/fprincipal.h"
+#include "app/inifile.h"
+#include "app/programa.h"
+#include "app/settings.h"
+#include "db/dberror.h"
+#include "support/fixture.h"
+#include "ui/colors.h"
+#include "ui/controls.h"
+
+using testing::messages;
+using testing::modalHost;
+using ui::MessageKind;
+
+namespace {
+
+// One start-up: a deployment folder, its settings, the connection module, the dialog and the
+// opening window, wired as the program wires them.
+struct StartUp {
+    testing::TempDeployment folder;
+    app::Deployment deployment = folder.deployment();
+    app::Settings settings;
+    app::TdmConexao conexao{settings};
+    app::TfConfigBancoDados dialog{deployment, settings, conexao};
+    app::TfAbertura abertura{deployment, settings, conexao, dialog};
+
+    StartUp() {
+        settings.supportEmail = "ajuda@exemplo.com.br";
+        settings.supportPhone = "(11) 5555-0000";
+    }
+    bool hasConfigIni() const { return deployment.hasConfigIni(); }
+    QString iniPath() const {
+        return app::IniFile(deployment.configIni()).readString("PASTA", "PATH", "<none>");
+    }
+};
+
+QString openError(const QString& database) {
+    db::Connection c;
+    testing::configureEmbedded(c, database);
+    try {
+        c.open();
+    } catch (const db::DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+const QString kPrefixB = QStringLiteral(
+    "Não Consegui encontrar o Banco de Dados as Possíveis causas podem ser:\r 1 - verifique se o "
+    "FireBird está Ativo\r 2 - Verique no arquivo Config.ini se o Path dos Dados está correto\r "
+    "Caso "
+    "não consiga resolver entre em Contato Através do Email ajuda@exemplo.com.br ou pelo Telefone: "
+    "(11) 5555-0000\r E diga o Código de Erro:");
+
+const QString kPrefixA = QStringLiteral(
+    "Não Consegui encontrar o Banco de Dados as Possíveis causas podem ser:\r 1 - Verifique se o "
+    "arquivo FBCLIENT.DLL está na pasta onde está instalado o programa\r 2 - Verique se o arquivo "
+    "TARVENIL.FDB está na mesma pasta onde está instalado o sistema\r Caso não consiga resolver "
+    "entre "
+    "em Contato Através do Email ajuda@exemplo.com.br ou pelo Telefone: (11) 5555-0000\r E diga o "
+    "Código de Erro:");
+
+bool ownerOnly(const QString& path) {
+    const auto p = QFile::permissions(path);
+    return (p & QFile::ReadOwner) &&
+           !(p & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+}
+
+void type(QLineEdit* field, const QString& text) {
+    field->clear();
+    QTest::keyClicks(field, text);
+}
+
+}  // namespace
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() {
+        messages().clear();
+        modalHost().scripts.clear();
+        modalHost().opened.clear();
+        ui::restoreStandardDialogs();
+    }
+
+    void singleUserOpensTheFoldersDatabase() {
+        StartUp s;
+        s.folder.createDatabase();
+        s.folder.writeSingle();
+        s.folder.writeConfigIni("/nowhere");  // ignored: single-user wins
+        QVERIFY(s.abertura.FormShow());
+        QVERIFY(s.conexao.SQLCTarvenil.isOpen());
+        QCOMPARE(s.conexao.SQLCTarvenil.connectionName(), QStringLiteral("Tarvenil"));
+        QCOMPARE(s.conexao.SQLCTarvenil.param("database"), s.deployment.folder() + "/Tarvenil.fdb");
+        QCOMPARE(s.conexao.SQLCTarvenil.param("CommitRetain"), QStringLiteral("False"));
+        QVERIFY(messages().shown.isEmpty());
+        QVERIFY(modalHost().opened.isEmpty());
+    }
+
+    void singleUserWithoutDatabaseShowsMessageA() {
+        StartUp s;
+        s.folder.writeSingle();
+        QVERIFY(!s.abertura.FormShow());
+        QCOMPARE(messages().shown.size(), 1);
+        QCOMPARE(messages().last().kind, MessageKind::Error);
+        QCOMPARE(messages().last().caption, QStringLiteral("Error"));  // before the main window
+        QCOMPARE(messages().last().text,
+                 kPrefixA + openError(s.deployment.folder() + "/Tarvenil.fdb"));
+    }
+
+    void serverModeFromConfigIni() {
+        StartUp s;
+        s.folder.createDatabase();
+        s.folder.writeConfigIni(s.folder.folder());
+        QVERIFY(s.abertura.FormShow());
+        QCOMPARE(s.conexao.SQLCTarvenil.connectionName(), QStringLiteral("HD"));
+        QCOMPARE(s.conexao.SQLCTarvenil.param("Database"), s.folder.folder() + "/Tarvenil.fdb");
+    }
+
+    void failedStartUpKeepsConfigIni_data() {
+        QTest::addColumn<bool>("withKey");
+        QTest::newRow("wrong folder") << true;
+        QTest::newRow("no PATH key") << false;
+    }
+    void failedStartUpKeepsConfigIni() {
+        QFETCH(bool, withKey);
+        StartUp s;
+        if (withKey) {
+            s.folder.writeConfigIni(s.folder.file("nada"));
+        } else {
+            app::IniFile(s.deployment.configIni()).writeString("OUTRA", "CHAVE", "x");
+        }
+        QVERIFY(!s.abertura.FormShow());
+        QVERIFY(s.hasConfigIni());
+        const QString database =
+            withKey ? s.folder.file("nada") + "/Tarvenil.fdb" : "/Tarvenil.fdb";
+        QCOMPARE(s.conexao.SQLCTarvenil.param("database"), database);
+        QCOMPARE(messages().shown.size(), 1);
+        QCOMPARE(messages().last().kind, MessageKind::Error);
+        QCOMPARE(messages().last().text, kPrefixB + openError(database));
+        QVERIFY(modalHost().opened.isEmpty());
+    }
+
+    // Neither file: the dialog asks; "Gravar" on a good folder writes Config.INI and start-up
+    // opens the connection again from the file.
+    void dialogGravarSucceeds() {
+        StartUp s;
+        s.folder.createDatabase();
+        modalHost().scripts.push_back([&](QDialog& d) {
+            auto& dlg = static_cast<app::TfConfigBancoDados&>(d);
+            QCOMPARE(dlg.edPathDados->text(), s.deployment.folder());  // the offered folder
+            type(dlg.edPathDados, s.folder.folder());
+            QTest::mouseClick(dlg.btnSalvar_Dados, Qt::LeftButton);
+            QVERIFY(!dlg.isVisible());
+        });
+        QVERIFY(s.abertura.FormShow());
+        QCOMPARE(modalHost().opened, QStringList({"TfConfigBancoDados"}));
+        QCOMPARE(s.iniPath(), s.folder.folder());
+        QVERIFY(messages().shown.isEmpty());
+        QCOMPARE(s.conexao.SQLCTarvenil.connectionName(), QStringLiteral("HD"));
+        QVERIFY(s.conexao.SQLCTarvenil.isOpen());
+    }
+
+    // "Testar" succeeds (no file written), "Gravar" on a bad folder then fails: message B, the
+    // file is deleted, the field emptied, the dialog stays; "Sair do Programa" ends start-up.
+    void dialogTestarThenGravarFails() {
+        StartUp s;
+        s.folder.createDatabase();
+        modalHost().scripts.push_back([&](QDialog& d) {
+            auto& dlg = static_cast<app::TfConfigBancoDados&>(d);
+            type(dlg.edPathDados, s.folder.folder());
+            QTest::mouseClick(dlg.btnTestar, Qt::LeftButton);
+            QCOMPARE(messages().last().text, QStringLiteral("Banco de Dados Encontrado"));
+            QCOMPARE(messages().last().caption, QStringLiteral("Information"));
+            QVERIFY(!s.hasConfigIni());
+            QCOMPARE(s.conexao.SQLCTarvenil.connectionName(), QStringLiteral("TARVENIL"));
+            QCOMPARE(s.conexao.SQLCTarvenil.param("CommitRetain"), QStringLiteral("TRUE"));
+            QVERIFY(s.conexao.SQLCTarvenil.isOpen());
+
+            type(dlg.edPathDados, s.folder.file("errada"));
+            QTest::mouseClick(dlg.btnSalvar_Dados, Qt::LeftButton);
+            QVERIFY(dlg.isVisible());
+            QVERIFY(!s.hasConfigIni());
+            QCOMPARE(dlg.edPathDados->text(), QString());
+            QCOMPARE(QApplication::focusWidget(), dlg.edPathDados);
+            QCOMPARE(messages().last().kind, MessageKind::Error);
+            QCOMPARE(messages().last().text,
+                     kPrefixB + openError(s.folder.file("errada") + "/Tarvenil.fdb"));
+
+            QTest::mouseClick(dlg.btnSair, Qt::LeftButton);
+        });
+        QVERIFY(!s.abertura.FormShow());
+        QVERIFY(!s.hasConfigIni());
+        QCOMPARE(messages().shown.size(), 2);
+    }
+
+    // A failed "Testar" deletes a Config.INI that exists; an empty "Gravar" is written, then
+    // deleted.
+    void dialogTestarFailsDeletesConfigIni() {
+        StartUp s;
+        s.dialog.show();
+        s.folder.writeConfigIni("c:\\antigo");
+        type(s.dialog.edPathDados, s.folder.file("errada"));
+        QTest::mouseClick(s.dialog.btnTestar, Qt::LeftButton);
+        QVERIFY(!s.hasConfigIni());
+        QCOMPARE(messages().last().kind, MessageKind::Error);
+
+        s.dialog.edPathDados->clear();
+        QTest::mouseClick(s.dialog.btnSalvar_Dados, Qt::LeftButton);
+        QCOMPARE(s.conexao.SQLCTarvenil.param("Database"), QStringLiteral("/Tarvenil.fdb"));
+        QVERIFY(!s.hasConfigIni());
+        QVERIFY(s.dialog.isVisible());
+        QTest::keyClick(&s.dialog, Qt::Key_Escape);  // only the buttons leave the dialog
+        QVERIFY(s.dialog.isVisible());
+    }
+
+    void dialogSairWritesNothing() {
+        StartUp s;
+        modalHost().scripts.push_back([](QDialog& d) {
+            QTest::mouseClick(static_cast<app::TfConfigBancoDados&>(d).btnSair, Qt::LeftButton);
+        });
+        QVERIFY(!s.abertura.FormShow());
+        QVERIFY(!s.hasConfigIni());
+        QVERIFY(messages().shown.isEmpty());
+    }
+
+    void pathFieldColours() {
+        StartUp s;
+        s.dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&s.dialog));
+        s.dialog.edPathDados->setFocus();
+        QCOMPARE(ui::background(s.dialog.edPathDados), ui::clInfoBk());
+        s.dialog.btnTestar->setFocus();
+        QCOMPARE(ui::background(s.dialog.edPathDados), ui::clWindow());
+    }
+
+    // The whole entry: screens are created only after a connection; the main window then carries
+    // the Portuguese captions.
+    void programEntry() {
+        {
+            testing::TempDeployment folder;
+            folder.writeSingle();
+            app::Programa p(folder.deployment(), app::Settings{});
+            QVERIFY(!p.start());
+            QVERIFY(!p.fPrincipal());
+            QCOMPARE(messages().last().kind, MessageKind::Error);
+        }
+        testing::TempDeployment folder;
+        folder.createDatabase();
+        folder.writeSingle();
+        app::Programa p(folder.deployment(), app::Settings{});
+        QVERIFY(p.start());
+        QVERIFY(p.fPrincipal());
+        QCOMPARE(p.fPrincipal()->windowTitle(), QStringLiteral("Tarvenil - Versão:1.0.1-28022012"));
+        QCOMPARE(ui::captionFor(MessageKind::Warning), QStringLiteral("Informação"));
+        QCOMPARE(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
+    }
+
+    void settingsFile() {
+        testing::TempDeployment folder;
+        const QString path = folder.deployment().settingsFile();
+        app::Settings defaults = app::Settings::load(path);  // written with the defaults
+        QCOMPARE(defaults.databaseUser, QStringLiteral("SYSDBA"));
+        QCOMPARE(defaults.databasePassword, QString());
+        QVERIFY(ownerOnly(path));
+
+        defaults.databasePassword = "s3nh4";
+        defaults.supportPhone = "(21) 9999-9999";
+        QVERIFY(defaults.save(path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOther | QFile::ReadGroup);
+        const app::Settings read = app::Settings::load(path);
+        QCOMPARE(read.databasePassword, QStringLiteral("s3nh4"));
+        QCOMPARE(read.supportPhone, QStringLiteral("(21) 9999-9999"));
+        QVERIFY(ownerOnly(path));
+    }
+
+    // The password reaches the database and no message.
+    void passwordNeverInMessages() {
+        StartUp s;
+        s.settings.databasePassword = "segredo-123";
+        s.folder.writeSingle();
+        QVERIFY(!s.abertura.FormShow());
+        QCOMPARE(s.conexao.SQLCTarvenil.param("Password"), QStringLiteral("segredo-123"));
+        for (const auto& m : messages().shown)
+            QVERIFY(!m.text.contains("segredo-123"));
+    }
+
+    void deploymentFolderChoice() {
+        QCOMPARE(app::Deployment::fromArguments({"x", "--deploy-dir", "/tmp/abc"}).folder(),
+                 QStringLiteral("/tmp/abc/"));
+        qputenv("TARVENIL_HOME", "/tmp/def");
+        QCOMPARE(app::Deployment::fromArguments({"x"}).folder(), QStringLiteral("/tmp/def/"));
+        qunsetenv("TARVENIL_HOME");
+        QCOMPARE(app::Deployment::fromArguments({"x"}).folder(),
+                 QCoreApplication::applicationDirPath() + "/");
+    }
+};
+
+TARVENIL_TEST_MAIN(TestStartUp)
+#include "tst_startup.moc"

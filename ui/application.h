@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QApplication>
+
+namespace ui {
+
+// The program's application object. Event handlers may end with the silent abort, or with any
+// other error: the abort is swallowed here, other errors go to the default error box, and no
+// exception ever crosses Qt's event loop.
+class Application : public QApplication {
+  public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Runs `handler` as the event loop would: swallows the silent abort, shows other errors in the
+// default error box. For code that is called directly rather than through an event.
+template <class F>
+void runHandler(F&& handler);
+
+void reportUncaught(std::exception_ptr error);
+
+template <class F>
+void runHandler(F&& handler) {
+    try {
+        handler();
+    } catch (...) {
+        reportUncaught(std::current_exception());
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,136 @@
+#include "ui/controls.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+
+#include "ui/colors.h"
+
+namespace ui {
+
+namespace {
+
+QFont arial(int points, bool bold) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(points);
+    f.setBold(bold);
+    return f;
+}
+
+template <class W>
+void standardLook(W* w, const QFont& font) {
+    w->setFixedHeight(25);
+    w->setFont(font);
+    setBackground(w, clWindow());
+}
+
+}  // namespace
+
+TLabelK::TLabelK(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    standardLook(this, arial(9, true));
+}
+
+TBitBtnK::TBitBtnK(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    standardLook(this, arial(8, true));
+}
+
+void TBitBtnK::focusInEvent(QFocusEvent* e) {
+    if (focus_.realIn(e))
+        setBackground(this, clInfoBk());
+    QPushButton::focusInEvent(e);
+}
+
+void TBitBtnK::focusOutEvent(QFocusEvent* e) {
+    if (focus_.realOut(e))
+        setBackground(this, clWindow());
+    QPushButton::focusOutEvent(e);
+}
+
+TMemoK::TMemoK(QWidget* parent) : QPlainTextEdit(parent), corFoco_(clCream()) {
+    setMinimumHeight(25);
+    QFont f(QStringLiteral("Courier New"));
+    f.setPointSize(10);
+    setFont(f);
+    setBackground(this, clWindow());
+    setTabChangesFocus(true);
+}
+
+void TMemoK::focusInEvent(QFocusEvent* e) {
+    const bool real = focus_.realIn(e);
+    if (real)
+        setBackground(this, corFoco_);
+    QPlainTextEdit::focusInEvent(e);
+    if (real)
+        Q_EMIT entered();
+}
+
+void TMemoK::focusOutEvent(QFocusEvent* e) {
+    const bool real = focus_.realOut(e);
+    if (real)
+        setBackground(this, clWindow());
+    QPlainTextEdit::focusOutEvent(e);
+    if (real)
+        Q_EMIT exited();
+}
+
+QString TMemoK::accepted(QString text) const {
+    if (!wantReturns_)
+        text.replace(u'\r', u' ').replace(u'\n', u' ');
+    if (upperCase_)
+        text = text.toUpper();
+    if (maxLength_ > 0) {
+        const int room =
+            maxLength_ - int(toPlainText().size()) + int(textCursor().selectedText().size());
+        text = text.left(std::max(0, room));
+    }
+    return text;
+}
+
+void TMemoK::keyPressEvent(QKeyEvent* e) {
+    const bool isReturn = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (isReturn && !wantReturns_) {
+        e->ignore();  // goes to the window (its default button), not into the note
+        return;
+    }
+    const QString typed = e->text();
+    if (typed.size() == 1 && typed[0].isPrint() &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const QString text = accepted(typed);
+        if (text.isEmpty())
+            return;
+        insertPlainText(text);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void TMemoK::insertFromMimeData(const QMimeData* source) {
+    if (source->hasText())
+        insertPlainText(accepted(source->text()));
+}
+
+TCheckBoxK::TCheckBoxK(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
+    standardLook(this, arial(9, true));
+}
+
+TRadioButtonK::TRadioButtonK(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
+    standardLook(this, arial(9, true));
+}
+
+TComboBoxK::TComboBoxK(QWidget* parent) : QComboBox(parent) {
+    standardLook(this, arial(9, true));
+}
+
+void TComboBoxK::focusInEvent(QFocusEvent* e) {
+    if (focus_.realIn(e))
+        setBackground(this, clInfoBk());
+    QComboBox::focusInEvent(e);
+}
+
+void TComboBoxK::focusOutEvent(QFocusEvent* e) {
+    if (focus_.realOut(e))
+        setBackground(this, clWindow());
+    QComboBox::focusOutEvent(e);
+}
+
+}  // namespace ui

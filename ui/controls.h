@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/focus.h"
+
+// The standard controls with the look the screens share. Buttons and lists take the tooltip
+// background while focused, memos their focus colour; every one goes back to the window
+// background when the focus moves on.
+namespace ui {
+
+class TLabelK : public QLabel {
+    Q_OBJECT
+  public:
+    explicit TLabelK(const QString& text = {}, QWidget* parent = nullptr);
+};
+
+class TBitBtnK : public QPushButton {
+    Q_OBJECT
+  public:
+    explicit TBitBtnK(const QString& text = {}, QWidget* parent = nullptr);
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+  private:
+    FocusChanges focus_;
+};
+
+class TMemoK : public QPlainTextEdit {
+    Q_OBJECT
+  public:
+    explicit TMemoK(QWidget* parent = nullptr);
+
+    QColor CorFoco() const { return corFoco_; }
+    void setCorFoco(const QColor& c) { corFoco_ = c; }
+    // Screens keep notes on one line, in capitals, up to a length.
+    void setMaxLength(int n) { maxLength_ = n; }
+    int maxLength() const { return maxLength_; }
+    void setUpperCase(bool on) { upperCase_ = on; }
+    void setWantReturns(bool on) { wantReturns_ = on; }
+    void setReadOnlyK(bool on) { setReadOnly(on); }
+
+  Q_SIGNALS:
+    void entered();
+    void exited();
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+  private:
+    QString accepted(QString text) const;
+
+    QColor corFoco_;
+    int maxLength_ = 0;
+    bool upperCase_ = false;
+    bool wantReturns_ = true;
+    FocusChanges focus_;
+};
+
+class TCheckBoxK : public QCheckBox {
+    Q_OBJECT
+  public:
+    explicit TCheckBoxK(const QString& text = {}, QWidget* parent = nullptr);
+};
+
+class TRadioButtonK : public QRadioButton {
+    Q_OBJECT
+  public:
+    explicit TRadioButtonK(const QString& text = {}, QWidget* parent = nullptr);
+};
+
+class TComboBoxK : public QComboBox {
+    Q_OBJECT
+  public:
+    explicit TComboBoxK(QWidget* parent = nullptr);
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+  private:
+    FocusChanges focus_;
+};
+
+}  // namespace ui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QColor>
+#include <QLineEdit>
+#include <functional>
+
+#include "ui/focus.h"
+
+namespace ui {
+
+// The single-line field of every screen: a focus colour, a numeric mode (key filter, and the
+// value formatted as number, money or percentage on leaving), a date mode (slashes inserted
+// while typing, the date checked) and upper case.
+//
+// The field does its own work first and then the screen's: `entered()` and `exited()` are the
+// screen's enter and exit handlers, `onKeyPress` may change or drop (set to 0) the character
+// typed, `onKeyDown` sees every key. So an exit handler always sees the text already formatted,
+// and it runs even when the field has just taken the focus back after a failed check.
+class TEditK : public QLineEdit {
+    Q_OBJECT
+  public:
+    enum class CharCase { Normal, Upper };
+
+    explicit TEditK(QWidget* parent = nullptr);
+
+    bool Numero() const { return numero_; }
+    void setNumero(bool v) { numero_ = v; }
+    bool Moeda() const { return moeda_; }
+    void setMoeda(bool v) { moeda_ = v; }
+    bool Porcentagem() const { return porcentagem_; }
+    void setPorcentagem(bool v) { porcentagem_ = v; }
+    int CasaDecimal() const { return casaDecimal_; }
+    void setCasaDecimal(int v) { casaDecimal_ = v; }
+    QColor CorFoco() const { return corFoco_; }
+    void setCorFoco(const QColor& c) { corFoco_ = c; }
+    bool Data() const { return data_; }
+    void setData(bool v) { data_ = v; }
+    bool DataRequerida() const { return dataRequerida_; }
+    void setDataRequerida(bool v) { dataRequerida_ = v; }
+    CharCase charCase() const { return charCase_; }
+    void setCharCase(CharCase c) { charCase_ = c; }
+    // Only the digits 0 to 9 can be typed (control keys still work).
+    bool NumbersOnly() const { return numbersOnly_; }
+    void setNumbersOnly(bool v) { numbersOnly_ = v; }
+
+    std::function<void(QChar& key)> onKeyPress;
+    std::function<void(int key)> onKeyDown;
+
+    static const QString& invalidDateMessage();
+
+  Q_SIGNALS:
+    void entered();
+    void exited();
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    // Rules of the character typed; returns the character to insert, or a null QChar.
+    QChar filterCharacter(QChar c);
+    void formatNumber(bool* refocus);
+    void checkDate(bool* refocus);
+
+    bool numero_ = false;
+    bool moeda_ = false;
+    bool porcentagem_ = false;
+    int casaDecimal_ = 0;
+    QColor corFoco_;
+    bool data_ = false;
+    bool dataRequerida_ = true;
+    bool numbersOnly_ = false;
+    CharCase charCase_ = CharCase::Normal;
+    FocusChanges focus_;
+};
+
+}  // namespace ui
