@@ -58,7 +58,6 @@ struct Connection::Impl {
 
     // Taken from the parameters when attaching.
     unsigned dialect = 3;
-    bool commitRetain = false;
     bool trimChar = false;
     std::vector<unsigned char> tpbWrite;
     std::vector<unsigned char> tpbRead;
@@ -161,27 +160,22 @@ struct Connection::Impl {
         check();
         data->rowLength = length;
 
+        data->rowsPerBlock = std::max<unsigned>(1, unsigned(RowSet::Data::kBlockBytes / length));
         FbRef<IResultSet> rs(stmt->openCursor(st(), tra, inMeta, inBuffer, meta.get(), 0));
         check();
-        size_t used = 0;
         for (;;) {
-            if (data->rows.size() < used + length)
-                data->rows.resize(std::max(data->rows.size() * 2, used + size_t(length) * 64));
-            char* row = data->rows.data() + used;
+            char* row = data->appendRow();
             const int r = rs->fetchNext(st(), row);
             check();
             if (r != IStatus::RESULT_OK)
                 break;
             if (!blobColumns.empty())
                 readBlobs(tra, *data, row, blobColumns);
-            used += length;
             ++data->rowCount;
         }
         rs->close(st());
         if (!failed())
             rs.forget();
-        data->rows.resize(used);
-        data->rows.shrink_to_fit();
         return RowSet(std::move(data));
     }
 
@@ -272,7 +266,6 @@ void Connection::open() {
     master();
     Impl& d = *d_;
     d.dialect = param(u"SQLDialect"_qs).isEmpty() ? 3 : param(u"SQLDialect"_qs).toUInt();
-    d.commitRetain = isTrue(param(u"CommitRetain"_qs));
     d.trimChar = isTrue(param(u"Trim Char"_qs));
 
     const bool readCommitted =
@@ -331,14 +324,10 @@ void Connection::startTransaction() {
 void Connection::commit() {
     if (!d_ || !d_->transaction)
         throw DbError(u"Não há transação ativa para confirmar."_qs);
-    if (d_->commitRetain) {
-        // The context is kept, but the program's transaction still ends here.
-        d_->transaction->commitRetaining(d_->st());
-        d_->check();
-        d_->commit(d_->transaction);
-    } else {
-        d_->commit(d_->transaction);
-    }
+    // Every transaction of the program ends at its commit; CommitRetain is kept as a parameter
+    // only, since keeping a committed context alive would hold back garbage collection for
+    // nothing.
+    d_->commit(d_->transaction);
 }
 
 void Connection::rollback() {

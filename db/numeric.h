@@ -25,4 +25,5 @@ struct Numeric {
 
 }  // namespace db
 
+Q_DECLARE_TYPEINFO(db::Numeric, Q_PRIMITIVE_TYPE);
 Q_DECLARE_METATYPE(db::Numeric)

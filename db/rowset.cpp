@@ -1,6 +1,7 @@
 #include "db/rowset.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "db/dberror.h"
 #include "db/fbapi.h"
@@ -20,7 +21,57 @@ T load(const char* p) {
     return v;
 }
 
+// Blocks of dropped lists, kept for the next list up to a bound.
+class BlockPool {
+  public:
+    static constexpr size_t kMaxKept = 1024;  // 64 MB
+
+    char* take() {
+        std::lock_guard lock(mutex_);
+        if (free_.empty())
+            return new char[RowSet::Data::kBlockBytes];
+        char* b = free_.back();
+        free_.pop_back();
+        return b;
+    }
+    void give(char* b) {
+        std::lock_guard lock(mutex_);
+        if (free_.size() < kMaxKept)
+            free_.push_back(b);
+        else
+            delete[] b;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<char*> free_;
+};
+
+BlockPool& pool() {
+    static auto* p = new BlockPool;  // never destroyed: lists may outlive static destruction
+    return *p;
+}
+
 }  // namespace
+
+RowSet::Data::~Data() {
+    const bool pooled = size_t(rowsPerBlock) * rowLength <= kBlockBytes;
+    for (char* b : blocks) {
+        if (pooled)
+            pool().give(b);
+        else
+            delete[] b;
+    }
+}
+
+char* RowSet::Data::appendRow() {
+    const size_t slot = size_t(rowCount) % rowsPerBlock;
+    if (slot == 0 && size_t(rowCount) / rowsPerBlock == blocks.size()) {
+        const size_t bytes = size_t(rowsPerBlock) * rowLength;
+        blocks.push_back(bytes <= kBlockBytes ? pool().take() : new char[bytes]);
+    }
+    return blocks.back() + slot * rowLength;
+}
 
 RowSet::RowSet() : d_(std::make_shared<Data>()) {}
 RowSet::RowSet(std::shared_ptr<Data> data) : d_(std::move(data)) {}
@@ -52,7 +103,7 @@ int RowSet::requireColumn(const QString& name) const {
 const char* RowSet::rowData(int row) const {
     if (row < 0 || row >= d_->rowCount)
         throw DbError(QStringLiteral("Linha %1 fora do resultado.").arg(row));
-    return d_->rows.data() + size_t(row) * d_->rowLength;
+    return d_->row(row);
 }
 
 bool RowSet::isNull(int row, int col) const {
@@ -119,7 +170,24 @@ QString RowSet::text(int row, int col) const {
     return v.toString();
 }
 
+bool RowSet::scaledInteger(int row, int col, Numeric* out) const {
+    const Column& c = column(col);
+    const char* base = rowData(row);
+    if (c.type != SQL_SHORT && c.type != SQL_LONG && c.type != SQL_INT64)
+        return false;
+    const char* p = base + c.offset;
+    const bool null = load<short>(base + c.nullOffset) != 0;
+    out->value = null                  ? 0
+                 : c.type == SQL_SHORT ? load<qint16>(p)
+                 : c.type == SQL_LONG  ? load<qint32>(p)
+                                       : load<qint64>(p);
+    out->scale = c.scale;
+    return true;
+}
+
 qint64 RowSet::integer(int row, int col) const {
+    if (Numeric n; scaledInteger(row, col, &n))
+        return n.scaledTo(0);
     const QVariant v = value(row, col);
     if (v.metaType() == QMetaType::fromType<Numeric>())
         return v.value<Numeric>().scaledTo(0);
@@ -131,6 +199,8 @@ qint64 RowSet::integer(int row, int col) const {
 }
 
 double RowSet::number(int row, int col) const {
+    if (Numeric n; scaledInteger(row, col, &n))
+        return n.toDouble();
     const QVariant v = value(row, col);
     if (v.metaType() == QMetaType::fromType<Numeric>())
         return v.value<Numeric>().toDouble();
@@ -138,6 +208,8 @@ double RowSet::number(int row, int col) const {
 }
 
 Numeric RowSet::numeric(int row, int col) const {
+    if (Numeric n; scaledInteger(row, col, &n))
+        return n;
     const QVariant v = value(row, col);
     if (v.metaType() == QMetaType::fromType<Numeric>())
         return v.value<Numeric>();

@@ -22,9 +22,9 @@ struct Column {
     unsigned nullOffset = 0;
 };
 
-// A fetched result: the rows are kept in the database's own message layout, one after the other
-// in one buffer, and decoded only when a value is asked for. That keeps a ledger of a hundred
-// thousand rows in a few tens of megabytes and the fetch as fast as the raw interface.
+// A fetched result: the rows are kept in the database's own message layout, fetched straight into
+// blocks of memory, and decoded only when a value is asked for. That keeps a ledger of a hundred
+// thousand rows in a few tens of megabytes and the fetch close to the raw interface's speed.
 // Copies share the rows.
 class RowSet {
   public:
@@ -56,16 +56,34 @@ class RowSet {
 
   private:
     const char* rowData(int row) const;
+    // Integer and NUMERIC columns read in place, without a QVariant; false for other types.
+    bool scaledInteger(int row, int col, Numeric* out) const;
     std::shared_ptr<const Data> d_;
 };
 
 struct RowSet::Data {
+    Data() = default;
+    Data(const Data&) = delete;
+    Data& operator=(const Data&) = delete;
+    ~Data();
+
     std::vector<Column> columns;
     unsigned rowLength = 0;
-    std::vector<char> rows;
-    std::vector<QVariant> blobs;  // blob columns hold an index into this list
     int rowCount = 0;
-    bool trimChar = false;  // CHAR values without their trailing blanks
+    bool trimChar = false;        // CHAR values without their trailing blanks
+    std::vector<QVariant> blobs;  // blob columns hold an index into this list
+
+    // Rows live in fixed-size blocks: growing never moves a row, and the blocks of a list that
+    // is dropped are kept for the next one, so reloading a list (the entries screen does it after
+    // every change) writes into memory that is already mapped.
+    static constexpr size_t kBlockBytes = 64 * 1024;
+    unsigned rowsPerBlock = 1;
+    std::vector<char*> blocks;
+
+    char* appendRow();
+    const char* row(int r) const {
+        return blocks[size_t(r) / rowsPerBlock] + (size_t(r) % rowsPerBlock) * rowLength;
+    }
 };
 
 }  // namespace db

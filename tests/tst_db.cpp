@@ -229,6 +229,27 @@ class TestDb : public QObject {
         QCOMPARE(c_.query("SELECT * FROM cabec").rowCount(), 1);
     }
 
+    // Thousands of rows span many storage blocks; a refreshed list and an older copy of the rows
+    // each keep their own values.
+    void manyRows() {
+        const QString sql = QStringLiteral(
+            "EXECUTE BLOCK (n INTEGER = :n) RETURNS (i INTEGER, t VARCHAR(300), v NUMERIC(15,2)) "
+            "AS "
+            "BEGIN i = 0; WHILE (i < n) DO BEGIN i = i + 1; t = LPAD(i, 300, '*'); v = i * 0.01; "
+            "SUSPEND; END END");
+        db::DataSet cds(c_);
+        cds.open(sql, {{"n", 5000}});
+        const db::RowSet before = cds.rows();
+        QCOMPARE(cds.rowCount(), 5000);
+        c_.execute("INSERT INTO config (mostrarnovasversoes) VALUES ('N')");
+        cds.refresh();
+        for (int r : {0, 216, 217, 4999}) {
+            QCOMPARE(cds.value(r, "I").toLongLong(), r + 1);
+            QCOMPARE(cds.text(r, 1), QString::number(r + 1).rightJustified(300, '*'));
+            QCOMPARE(before.number(r, 2), (r + 1) / 100.0);
+        }
+    }
+
     void dataSetListFilterAndRefresh() {
         for (int i = 1; i <= 5; ++i)
             c_.execute("INSERT INTO clientes (codigo, nome, ai) VALUES (:c, :n, :ai)",
