@@ -10,6 +10,8 @@
 #include "db/dberror.h"
 #include "ui/application.h"
 #include "ui/dialogmessages.h"
+#include "ui/icons.h"
+#include "ui/logmessages.h"
 #include "ui/messages.h"
 
 namespace {
@@ -56,8 +58,12 @@ int main(int argc, char** argv) {
     ui::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvenil"));
     QApplication::setStyle(QStringLiteral("Fusion"));
-    ui::DialogMessages messages;
-    ui::installMessageService(&messages);
+    ui::useIconTheme();
+    ui::DialogMessages dialogs;
+    const QString messagesFile = qEnvironmentVariable("TARVENIL_MESSAGES_FILE");
+    ui::LogMessages logged(messagesFile);
+    ui::installMessageService(messagesFile.isEmpty() ? static_cast<ui::MessageService*>(&dialogs)
+                                                     : &logged);
 
     const app::Deployment deployment = app::Deployment::fromArguments(application.arguments());
     app::Programa programa(deployment, app::Settings::load(deployment.settingsFile()));

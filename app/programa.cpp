@@ -7,6 +7,7 @@
 #include "app/fabertura.h"
 #include "app/fconfigbancodados.h"
 #include "app/fprincipal.h"
+#include "ui/messages.h"
 
 namespace app {
 
@@ -16,6 +17,13 @@ Programa::Programa(Deployment deployment, Settings settings)
 Programa::~Programa() = default;
 
 bool Programa::start() {
+    // The embedded engine lets one process at a time open the database, so a second copy is
+    // told apart here, before it tries the database and would blame it for being missing.
+    if (!lock_.acquire()) {
+        ui::TraduzDialogos();
+        ui::informacao(TfPrincipal::mensagemSistemaAberto());
+        return false;
+    }
     dmConexao_ = std::make_unique<TdmConexao>(settings_);
     bool connected = false;
     {
@@ -36,7 +44,13 @@ bool Programa::start() {
 // Screens and data modules in the order the program has always created them; the queries some
 // data modules open on creation need the connection made above.
 void Programa::createScreens() {
-    fPrincipal_ = std::make_unique<TfPrincipal>();
+    db::Connection& c = dmConexao_->SQLCTarvenil;
+    fPrincipal_ = std::make_unique<TfPrincipal>(settings_, lock_);
+    dmVersao_ = std::make_unique<TdmVersao>(c);
+    dmConfig_ = std::make_unique<TdmConfig>(c);
+
+    fPrincipal_->dmVersao = dmVersao_.get();
+    fPrincipal_->dmConfig = dmConfig_.get();
 }
 
 int Programa::run() {

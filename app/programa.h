@@ -4,6 +4,7 @@
 
 #include "app/deployment.h"
 #include "app/settings.h"
+#include "app/singleinstance.h"
 
 namespace app {
 
@@ -11,6 +12,8 @@ class TdmConexao;
 class TfAbertura;
 class TfConfigBancoDados;
 class TfPrincipal;
+struct TdmConfig;
+struct TdmVersao;
 
 // The program's objects, created once in a fixed order and kept until the program ends.
 class Programa {
@@ -18,8 +21,9 @@ class Programa {
     Programa(Deployment deployment, Settings settings);
     ~Programa();
 
-    // Program entry up to the event loop: connection, then every screen. False when start-up
-    // ended the program (no database, or the user left the configuration dialog).
+    // Program entry up to the event loop: the single-copy lock, the connection, then every
+    // screen. False when start-up ended the program (another copy runs, no database, or the user
+    // left the configuration dialog).
     bool start();
     // start(), then the event loop with the main window; returns the exit code.
     int run();
@@ -34,8 +38,11 @@ class Programa {
 
     Deployment deployment_;
     Settings settings_;
+    SingleInstance lock_{QStringLiteral("Tarvenil")};
     std::unique_ptr<TdmConexao> dmConexao_;
     std::unique_ptr<TfPrincipal> fPrincipal_;
+    std::unique_ptr<TdmVersao> dmVersao_;
+    std::unique_ptr<TdmConfig> dmConfig_;
 };
 
 }  // namespace app

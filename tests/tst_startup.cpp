@@ -258,7 +258,6 @@ class TestStartUp : public QObject {
         app::Programa p(folder.deployment(), app::Settings{});
         QVERIFY(p.start());
         QVERIFY(p.fPrincipal());
-        QCOMPARE(p.fPrincipal()->windowTitle(), QStringLiteral("Tarvenil - Versão:1.0.1-28022012"));
         QCOMPARE(ui::captionFor(MessageKind::Warning), QStringLiteral("Informação"));
         QCOMPARE(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
     }

@@ -1,0 +1,348 @@
+// The main window: its commands, its pages on the web, and the session start against a real
+// embedded database; a second copy of the real program started while the first runs.
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrlQuery>
+
+#include "app/fprincipal.h"
+#include "app/settings.h"
+#include "app/singleinstance.h"
+#include "db/dberror.h"
+#include "support/fixture.h"
+#include "ui/desktop.h"
+#include "ui/messages.h"
+
+using app::TfPrincipal;
+using testing::messages;
+using ui::MessageKind;
+
+namespace {
+
+const QString kVersao = QStringLiteral("1.0.1-28022012");
+const QString kAtualizada = QStringLiteral("Versao atualizada com sucesso.");
+
+// A main window over a fresh embedded database, with its own lock.
+struct Session {
+    testing::TempDeployment folder;
+    db::Connection c;
+    app::Settings settings;
+    app::SingleInstance lock{
+        QStringLiteral("tarvenil-test-%1").arg(QCoreApplication::applicationPid())};
+    app::TdmVersao dmVersao{c};
+    app::TdmConfig dmConfig{c};
+    TfPrincipal w{settings, lock};
+    bool terminated = false;
+    int updateChecks = 0;
+    bool probeAnswer = true;
+
+    Session() {
+        folder.createDatabase();
+        testing::configureEmbedded(c, folder.databasePath());
+        w.dmVersao = &dmVersao;
+        w.dmConfig = &dmConfig;
+        w.terminate = [this] { terminated = true; };
+        w.probe = [this] { return probeAnswer; };
+        w.verificaAtualizacaoInicio = [this] { ++updateChecks; };
+    }
+    void start() {
+        ui::runHandler([&] { w.FormShow(); });
+    }
+    QStringList column(const QString& sql) {
+        QStringList out;
+        const db::RowSet r = c.query(sql);
+        for (int i = 0; i < r.rowCount(); ++i)
+            out << r.text(i, 0);
+        return out;
+    }
+};
+
+}  // namespace
+
+class TestPrincipal : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() { messages().clear(); }
+
+    void sessionStart_data() {
+        QTest::addColumn<QString>("recorded");  // "" for an empty table
+        QTest::addColumn<QString>("setting");   // "" for an empty table
+        QTest::addColumn<QString>("finalVersion");
+        QTest::addColumn<QString>("message");  // "" for none; "old" for the refusal
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<QString>("finalSetting");
+        QTest::addColumn<int>("updateChecks");
+
+        QTest::newRow("first start") << ""
+                                     << "" << kVersao << "" << false << "S" << 1;
+        QTest::newRow("same version") << kVersao << "S" << kVersao << "" << false << "S" << 1;
+        QTest::newRow("blanks around") << "  " + kVersao + " "
+                                       << "S"
+                                       << "  " + kVersao + " "
+                                       << "" << false << "S" << 1;
+        QTest::newRow("earlier date") << "1.0.0-01012011"
+                                      << "N" << kVersao << kAtualizada << false << "N" << 0;
+        QTest::newRow("same date, other numbers")
+            << "1.2.0-28022012"
+            << "S" << kVersao << kAtualizada << false << "S" << 1;
+        QTest::newRow("later date, lower numbers") << "0.9.0-01032012"
+                                                   << ""
+                                                   << "0.9.0-01032012"
+                                                   << "old" << true << "" << 0;
+        QTest::newRow("other setting") << kVersao << "X" << kVersao << "" << false << "X" << 0;
+    }
+    void sessionStart() {
+        QFETCH(QString, recorded);
+        QFETCH(QString, setting);
+        QFETCH(QString, finalVersion);
+        QFETCH(QString, message);
+        QFETCH(bool, ends);
+        QFETCH(QString, finalSetting);
+        QFETCH(int, updateChecks);
+
+        Session s;
+        if (!recorded.isEmpty())
+            s.c.execute("INSERT INTO versao VALUES (:v)", {{"v", recorded}});
+        if (!setting.isEmpty())
+            s.c.execute("INSERT INTO config VALUES (:v)", {{"v", setting}});
+        s.start();
+
+        QCOMPARE(s.column("SELECT versao FROM versao"), QStringList({finalVersion}));
+        QCOMPARE(s.column("SELECT mostrarnovasversoes FROM config"),
+                 finalSetting.isEmpty() ? QStringList() : QStringList({finalSetting}));
+        QCOMPARE(s.terminated, ends);
+        QCOMPARE(s.updateChecks, updateChecks);
+        if (message.isEmpty()) {
+            QCOMPARE(messages().texts(), QStringList());
+        } else if (message == "old") {
+            QCOMPARE(
+                messages().texts(),
+                QStringList({"Você está tentando acessar o sistema com uma versão menor que a "
+                             "versão do seu banco de dados, você precisa da versão 0.9.0-01032012 "
+                             "instalada para utilizar o sistema, em nosso site "
+                             "http://www.tarvenil.com.br/tarvenilversoesantigas.php temos todas "
+                             "as versões já lançadas do sistema disponíveis para download."}));
+        } else {
+            QCOMPARE(messages().texts(), QStringList({message}));
+            QCOMPARE(messages().last().kind, MessageKind::Information);
+        }
+        if (!ends)
+            QCOMPARE(s.w.windowTitle(), "Tarvenil - Versão:" + kVersao);
+    }
+
+    void updateCheckNeedsTheProbe() {
+        Session s;
+        s.probeAnswer = false;
+        s.start();
+        QCOMPARE(s.w.MostrarNovasVersoes, QStringLiteral("S"));
+        QCOMPARE(s.updateChecks, 0);
+        QVERIFY(messages().shown.isEmpty());
+    }
+
+    // A version that ends in no date stops the session start in the default error box.
+    void versionWithoutDate() {
+        Session s;
+        s.c.execute("INSERT INTO versao VALUES ('1.0.1-2802XX12')");
+        s.start();
+        QCOMPARE(messages().shown.size(), 1);
+        QCOMPARE(messages().last().kind, MessageKind::DefaultError);
+        QVERIFY(messages().last().text.contains("1.0.1-2802XX12"));
+        QCOMPARE(s.column("SELECT mostrarnovasversoes FROM config"),
+                 QStringList());  // step 5 never ran
+        QVERIFY(!s.terminated);
+    }
+
+    // Writes refused by the database: each shows its warning with the database's text, rolls back,
+    // and the session start goes on.
+    void failingWrites_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("recorded");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QStringList>("finalVersion");
+        QTest::addColumn<QStringList>("finalSetting");
+        const QString versionFail =
+            "Não foi possível gravar o número da versão do sistema no banco de "
+            "dados, tente novamente, caso o problema persista entre em contato "
+            "com o suporte técnico.\rMensagem de erro:  ";
+        QTest::newRow("insert versao") << "BEFORE INSERT ON versao"
+                                       << "" << versionFail << QStringList() << QStringList({"S"});
+        QTest::newRow("update versao") << "BEFORE UPDATE ON versao"
+                                       << "1.0.0-01012011" << versionFail
+                                       << QStringList({"1.0.0-01012011"}) << QStringList({"S"});
+        QTest::newRow("insert config")
+            << "BEFORE INSERT ON config"
+            << ""
+            << "Não foi possível gerar as configurações padrões do sistema, tente novamente, caso "
+               "o "
+               "problema persista entre em contato com o suporte técnico.\rMensagem de erro:  "
+            << QStringList({kVersao}) << QStringList();
+    }
+    void failingWrites() {
+        QFETCH(QString, trigger);
+        QFETCH(QString, recorded);
+        QFETCH(QString, warning);
+        QFETCH(QStringList, finalVersion);
+        QFETCH(QStringList, finalSetting);
+        Session s;
+        if (!recorded.isEmpty())
+            s.c.execute("INSERT INTO versao VALUES (:v)", {{"v", recorded}});
+        s.c.execute("CREATE EXCEPTION escrita_recusada 'escrita recusada pelo banco'");
+        s.c.execute("CREATE TRIGGER recusa " + trigger +
+                    " AS BEGIN EXCEPTION escrita_recusada; END");
+        s.start();
+
+        QCOMPARE(messages().shown.size(), 1);
+        QCOMPARE(messages().last().kind, MessageKind::Warning);
+        QCOMPARE(messages().last().caption, QStringLiteral("Informação"));
+        QVERIFY2(messages().last().text.startsWith(warning), qPrintable(messages().last().text));
+        QVERIFY2(messages().last().text.contains("escrita recusada pelo banco"),
+                 qPrintable(messages().last().text));
+        QCOMPARE(s.column("SELECT versao FROM versao"), finalVersion);
+        QCOMPARE(s.column("SELECT mostrarnovasversoes FROM config"), finalSetting);
+        QCOMPARE(s.w.MostrarNovasVersoes, QStringLiteral("S"));
+        QVERIFY(!s.c.inTransaction());
+    }
+
+    void windowLayout() {
+        Session s;
+        QStringList captions;
+        for (QToolButton* b : {s.w.ToolButton2, s.w.ToolButton1, s.w.ToolButton5, s.w.ToolButton6,
+                               s.w.btnSugestoes, s.w.btnSuporte, s.w.ToolButton13}) {
+            captions << b->text();
+            QCOMPARE(b->size(), QSize(120, 50));
+            QCOMPARE(b->iconSize(), QSize(32, 32));
+            QVERIFY(!b->icon().pixmap(32).isNull());
+            QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) <= 110, "caption fits");
+        }
+        QCOMPARE(captions, QStringList({"Obras", "Materiais", "Serviços", "Lançamentos de Obras",
+                                        "Sugestões", "Suporte", "Sair do Sistema"}));
+        QStringList menu;
+        for (QAction* a : s.w.MainMenu1->actions()) {
+            menu << a->text().remove('&');
+            if (a->menu())
+                for (QAction* item : a->menu()->actions())
+                    menu << "  " + item->text();
+        }
+        QCOMPARE(menu, QStringList({"Cadastros", "  Clientes", "  Prestadores de Serviços",
+                                    "  Serviços", "  Materiais", "  Obras", "Lançamentos de Obras",
+                                    "Utilitários", "  Backup", "  Restauração de Backup",
+                                    "  Configuração do Cabeçalho dos Relatórios",
+                                    "  Atualização do Sistema", "Ajuda", "  Suporte", "  Sugestões",
+                                    "Sair do Sistema"}));
+        QCOMPARE(s.w.StatusBar1Panel->text(),
+                 QStringLiteral("Tarvenil Sistemas - http://www.tarvenil.com.br - Telefone: (11) "
+                                "4000-1234  "));
+        QVERIFY(s.w.StatusBar1Panel->minimumWidth() == 430);
+    }
+
+    // A command works once its screen exists; menu item and tool button run the same one.
+    void commands() {
+        Session s;
+        QVERIFY(!s.w.Obras1->isEnabled());
+        QVERIFY(!s.w.ToolButton2->isEnabled());
+        int opened = 0;
+        s.w.setComando(TfPrincipal::Comando::Obras, [&] { ++opened; });
+        QVERIFY(s.w.ToolButton2->isEnabled());
+        s.w.Obras1->trigger();
+        QTest::mouseClick(s.w.ToolButton2, Qt::LeftButton);
+        QCOMPARE(opened, 2);
+
+        s.w.show();
+        QVERIFY(s.w.isVisible());
+        QTest::mouseClick(s.w.ToolButton13, Qt::LeftButton);
+        QVERIFY(!s.w.isVisible());
+    }
+
+    // The pages get the version as a query value, whatever it holds.
+    void webPages() {
+        Session s;
+        QList<QUrl> opened;
+        ui::installUrlOpener([&](const QUrl& u) {
+            opened << u;
+            return true;
+        });
+        s.w.Versao = kVersao;
+        QTest::mouseClick(s.w.btnSugestoes, Qt::LeftButton);
+        s.w.Suporte1->trigger();
+        s.w.Versao = "1.0&prog=Outro#x";
+        s.w.Sugestes1->trigger();
+        ui::installUrlOpener({});
+        QCOMPARE(opened.size(), 3);
+        QCOMPARE(opened[0].toString(),
+                 "http://www.tarvenil.com.br/sugestao.php?versao=" + kVersao + "&prog=Tarvenil");
+        QCOMPARE(opened[1].toString(),
+                 "http://www.tarvenil.com.br/contatoprog.php?versao=" + kVersao + "&prog=Tarvenil");
+        const QUrlQuery q(opened[2]);
+        QCOMPARE(opened[2].path(), QStringLiteral("/sugestao.php"));
+        QCOMPARE(q.queryItemValue("versao", QUrl::FullyDecoded),
+                 QStringLiteral("1.0&prog=Outro#x"));
+        QCOMPARE(q.allQueryItemValues("prog"), QStringList({"Tarvenil"}));
+    }
+
+    // Two real copies of the program: the second shows only its message and ends; once the first
+    // is killed, a new start runs.
+    void secondCopy() {
+        testing::TempDeployment folder;
+        folder.createDatabase();
+        folder.writeSingle();
+        {
+            db::Connection c;
+            testing::configureEmbedded(c, folder.databasePath());
+            c.execute("INSERT INTO versao VALUES ('1.0.0-01012011')");
+        }
+        QTemporaryDir runtime;
+        const QString log = folder.file("mensagens.txt");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TARVENIL_MESSAGES_FILE", log);
+        auto start = [&](QProcess& p) {
+            p.setProcessEnvironment(env);
+            p.start(TARVENIL_EXECUTABLE, {"--deploy-dir", folder.folder()});
+            QVERIFY(p.waitForStarted());
+        };
+        auto logged = [&] {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly)
+                       ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
+                       : QStringList();
+        };
+
+        QProcess first;
+        start(first);
+        QTRY_COMPARE_WITH_TIMEOUT(logged(),
+                                  QStringList({"information\tInformação\t" + kAtualizada}), 15000);
+
+        QProcess second;
+        start(second);
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(logged().size(), 2);
+        QCOMPARE(logged().last(),
+                 "information\tInformação\t" + TfPrincipal::mensagemSistemaAberto());
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.kill();
+        QVERIFY(first.waitForFinished(5000));
+        QProcess third;
+        start(third);
+        QTest::qWait(2500);
+        QCOMPARE(third.state(), QProcess::Running);
+        QCOMPARE(logged().size(), 2);
+        third.kill();
+        third.waitForFinished(5000);
+
+        db::Connection c;
+        testing::configureEmbedded(c, folder.databasePath());
+        QCOMPARE(c.query("SELECT versao FROM versao").text(0, 0), kVersao);
+        QCOMPARE(c.query("SELECT mostrarnovasversoes FROM config").text(0, 0), QStringLiteral("S"));
+    }
+};
+
+TARVENIL_TEST_MAIN(TestPrincipal)
+#include "tst_principal.moc"

@@ -1,0 +1,31 @@
+#include "ui/gravacao.h"
+
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "ui/messages.h"
+
+namespace ui {
+
+QString mensagemDeErro(const QString& mensagem, const QString& erro) {
+    return mensagem + QStringLiteral("\rMensagem de erro:  ") + erro;
+}
+
+bool grava(db::Connection& connection, const QString& mensagem,
+           const std::function<void()>& write) {
+    QString erro;
+    try {
+        db::Transaction t(connection);
+        write();
+        t.commit();
+        return true;
+    } catch (const db::DbError& e) {
+        erro = e.message();
+    } catch (const std::exception& e) {
+        erro = QString::fromUtf8(e.what());
+    }
+    // The transaction guard has rolled back by now.
+    aviso(mensagemDeErro(mensagem, erro));
+    return false;
+}
+
+}  // namespace ui

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
+namespace ui {
+
+// A write of the program: `write` runs in a transaction of its own (begin, statements, commit).
+// On any error the transaction is rolled back and the warning `mensagem` is shown with the
+// error's own text after "Mensagem de erro:  ". True when committed. Nothing is retried.
+bool grava(db::Connection& connection, const QString& mensagem, const std::function<void()>& write);
+
+// The warning text: `mensagem`, a line break, "Mensagem de erro:  " and the error's text.
+QString mensagemDeErro(const QString& mensagem, const QString& erro);
+
+}  // namespace ui
