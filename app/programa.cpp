@@ -7,7 +7,10 @@
 #include "app/fabertura.h"
 #include "app/fconfigbancodados.h"
 #include "app/fprincipal.h"
+#include "registers/clientes/clientes.h"
+#include "registers/prestadores/prestadores.h"
 #include "ui/messages.h"
+#include "ui/modalhost.h"
 
 namespace app {
 
@@ -46,11 +49,23 @@ bool Programa::start() {
 void Programa::createScreens() {
     db::Connection& c = dmConexao_->SQLCTarvenil;
     fPrincipal_ = std::make_unique<TfPrincipal>(settings_, lock_);
+    dmPrestadores_ = std::make_unique<prestadores::TdmPrestadores>(c);
+    fBuscaPrestadores_ = std::make_unique<prestadores::TfBuscaPrestadores>(*dmPrestadores_);
+    fDadosPrestadores_ = std::make_unique<prestadores::TfDadosPrestadores>(*dmPrestadores_);
+    dmClientes_ = std::make_unique<clientes::TdmClientes>(c);
+    fBuscaClientes_ = std::make_unique<clientes::TfBuscaClientes>(*dmClientes_);
+    fDadosCli_ = std::make_unique<clientes::TfDadosCli>(*dmClientes_);
+    fManutCli_ = std::make_unique<clientes::TfManutCli>(*dmClientes_, *fDadosCli_);
+    fManutPrestadores_ =
+        std::make_unique<prestadores::TfManutPrestadores>(*dmPrestadores_, *fDadosPrestadores_);
     dmVersao_ = std::make_unique<TdmVersao>(c);
     dmConfig_ = std::make_unique<TdmConfig>(c);
 
     fPrincipal_->dmVersao = dmVersao_.get();
     fPrincipal_->dmConfig = dmConfig_.get();
+    using Comando = TfPrincipal::Comando;
+    fPrincipal_->setComando(Comando::Clientes, [this] { ui::showModal(*fManutCli_); });
+    fPrincipal_->setComando(Comando::Prestadores, [this] { ui::showModal(*fManutPrestadores_); });
 }
 
 int Programa::run() {

@@ -6,6 +6,19 @@
 #include "app/settings.h"
 #include "app/singleinstance.h"
 
+namespace clientes {
+class TdmClientes;
+class TfBuscaClientes;
+class TfDadosCli;
+class TfManutCli;
+}  // namespace clientes
+namespace prestadores {
+class TdmPrestadores;
+class TfBuscaPrestadores;
+class TfDadosPrestadores;
+class TfManutPrestadores;
+}  // namespace prestadores
+
 namespace app {
 
 class TdmConexao;
@@ -32,6 +45,8 @@ class Programa {
     const Settings& settings() const { return settings_; }
     TdmConexao& dmConexao() { return *dmConexao_; }
     TfPrincipal* fPrincipal() { return fPrincipal_.get(); }
+    clientes::TfManutCli* fManutCli() { return fManutCli_.get(); }
+    prestadores::TfManutPrestadores* fManutPrestadores() { return fManutPrestadores_.get(); }
 
   private:
     void createScreens();
@@ -41,6 +56,14 @@ class Programa {
     SingleInstance lock_{QStringLiteral("Tarvenil")};
     std::unique_ptr<TdmConexao> dmConexao_;
     std::unique_ptr<TfPrincipal> fPrincipal_;
+    std::unique_ptr<prestadores::TdmPrestadores> dmPrestadores_;
+    std::unique_ptr<prestadores::TfBuscaPrestadores> fBuscaPrestadores_;
+    std::unique_ptr<prestadores::TfDadosPrestadores> fDadosPrestadores_;
+    std::unique_ptr<clientes::TdmClientes> dmClientes_;
+    std::unique_ptr<clientes::TfBuscaClientes> fBuscaClientes_;
+    std::unique_ptr<clientes::TfDadosCli> fDadosCli_;
+    std::unique_ptr<clientes::TfManutCli> fManutCli_;
+    std::unique_ptr<prestadores::TfManutPrestadores> fManutPrestadores_;
     std::unique_ptr<TdmVersao> dmVersao_;
     std::unique_ptr<TdmConfig> dmConfig_;
 };

@@ -63,12 +63,10 @@ Field DataSet::field(const QString& name) const {
     return Field(rows_, visible_[size_t(current_)], col);
 }
 
-bool DataSet::locatePrefix(const QString& column, const QString& prefix) {
+bool DataSet::locatePrefix(const QString& column, const QString& prefix, Qt::CaseSensitivity cs) {
     const int col = rows_.requireColumn(column);
-    const QString wanted = prefix.trimmed();
-    for (int r = std::max(current_, 0); r < rowCount(); ++r) {
-        const QString text = rows_.text(visible_[size_t(r)], col).trimmed();
-        if (text.startsWith(wanted, Qt::CaseInsensitive)) {
+    for (int r = 0; r < rowCount(); ++r) {
+        if (rows_.text(visible_[size_t(r)], col).startsWith(prefix, cs)) {
             setCurrentRow(r);
             return true;
         }

@@ -63,9 +63,10 @@ class DataSet : public QObject {
     // The current row's field; throws DbError when there is no current row or no such column.
     Field field(const QString& name) const;
 
-    // First visible row, from the current one on, whose column starts with `prefix`
-    // (case-insensitive, blanks in front ignored); it becomes current. False when none.
-    bool locatePrefix(const QString& column, const QString& prefix);
+    // The first visible row whose column starts with `prefix` (as stored: blanks count) becomes
+    // current. False, and the current row stays, when none does. An empty prefix finds row 0.
+    bool locatePrefix(const QString& column, const QString& prefix,
+                      Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
   Q_SIGNALS:
     void reset();  // rows replaced (open, refresh, filter, close)

@@ -33,6 +33,11 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
         }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(c.alignment);
+        case Qt::BackgroundRole:
+            if (rowBackground_)
+                if (auto colour = rowBackground_(index.row()))
+                    return *colour;
+            return {};
         case Qt::ForegroundRole:
             if (rowColour_)
                 if (auto colour = rowColour_(data_, index.row()))

@@ -17,16 +17,20 @@ class DataSetModel : public QAbstractTableModel {
     struct ColumnSpec {
         QString field;
         QString title;
+        int chars = 0;  // width in characters, for the grid; 0: as the title needs
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
         // Display text of a value; default: the text of the value as stored.
         std::function<QString(const QVariant&)> format = {};
     };
     using RowColour = std::function<std::optional<QColor>(const DataSet&, int row)>;
+    using RowBackground = std::function<std::optional<QColor>(int row)>;
 
     DataSetModel(DataSet& data, QList<ColumnSpec> columns, QObject* parent = nullptr);
 
     void setRowColour(RowColour colour) { rowColour_ = std::move(colour); }
+    void setRowBackground(RowBackground background) { rowBackground_ = std::move(background); }
     DataSet& dataSet() const { return data_; }
+    const ColumnSpec& columnSpec(int column) const { return columns_.at(column); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,6 +41,7 @@ class DataSetModel : public QAbstractTableModel {
     DataSet& data_;
     QList<ColumnSpec> columns_;
     RowColour rowColour_;
+    RowBackground rowBackground_;
 };
 
 }  // namespace db

@@ -4,6 +4,7 @@
 
 #include "db/connection.h"
 #include "db/dataset.h"
+#include "db/namedsql.h"
 
 namespace db {
 
@@ -27,6 +28,14 @@ class Query {
                 return;
             }
         params_.emplace_back(name, value);
+    }
+
+    // Binds the values whose names the statement uses; the others are left out.
+    void setParamsUsed(const Params& values) {
+        const QStringList used = NamedSql::parse(sql_).positions;
+        for (const auto& [name, value] : values)
+            if (used.contains(name, Qt::CaseInsensitive))
+                setParam(name, value);
     }
 
     void open() { rows_ = connection_.query(sql_, params_); }

@@ -265,9 +265,13 @@ class TestDb : public QObject {
         QCOMPARE(cds.currentRow(), 0);
         QCOMPARE(cds.field("codigo").asString(), QStringLiteral("000001"));
 
-        QVERIFY(cds.locatePrefix("nome", "cliente 4"));
+        QVERIFY(cds.locatePrefix("nome", "CLIENTE 4"));
         QCOMPARE(cds.field("CODIGO").asString(), QStringLiteral("000004"));
+        QVERIFY(!cds.locatePrefix("nome", "cliente 2"));  // case counts
         QVERIFY(!cds.locatePrefix("nome", "FORNECEDOR"));
+        QCOMPARE(cds.currentRow(), 3);  // no match: the current row stays
+        QVERIFY(cds.locatePrefix("nome", "cliente 2", Qt::CaseInsensitive));
+        QCOMPARE(cds.currentRow(), 1);
 
         cds.setFilter(
             [](const db::RowSet& r, int row) { return r.text(row, r.columnIndex("AI")) == "A"; });

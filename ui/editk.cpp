@@ -137,8 +137,8 @@ void TEditK::keyPressEvent(QKeyEvent* e) {
 
     // The character typed, if the key gives one. Shortcuts and other control keys go through.
     const QString typed = e->text();
-    const bool shortcut =
-        e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // Alt (AltGr) combinations still type characters, so only Ctrl and Meta make a shortcut.
+    const bool shortcut = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     if (typed.size() != 1 || shortcut ||
         (typed[0].category() == QChar::Other_Control && typed[0] != kBackspace &&
          typed[0] != kEnter)) {

@@ -1,0 +1,104 @@
+#include "registers/common/pessoa.h"
+
+namespace registros {
+
+Registro registroDePessoa(const QString& tabela, const Textos& textos, const QString& emUso) {
+    Registro r;
+    r.regra = RegraCodigo::SeisDigitos;
+    r.textos = textos;
+
+    Sql& s = r.sql;
+    s.tabela = tabela;
+    s.colunasLista = QStringLiteral("id, codigo, nome, fanta, cnpj, fone1, fone2, fone3, ai");
+    s.carrega = QStringLiteral("SELECT * FROM %1 WHERE id = :id").arg(tabela);
+    s.maiorCodigo = QStringLiteral("SELECT MAX(codigo) AS maior FROM %1").arg(tabela);
+    s.codigoDeOutro =
+        QStringLiteral("SELECT codigo FROM %1 WHERE codigo = :codigo AND id != :id").arg(tabela);
+    s.codigo = QStringLiteral("SELECT codigo FROM %1 WHERE codigo = :codigo").arg(tabela);
+    s.insere =
+        QStringList(
+            {
+                QStringLiteral(
+                    "INSERT INTO %1 (codigo, nome, fanta, ender, numero, dcad, uf, cep, fone1,")
+                    .arg(tabela),
+                QStringLiteral(
+                    "fone2, fone3, cnpj, insc, contato, fax, comple, bairro, email, celular,"),
+                QStringLiteral("obs, cid, ai, mi) VALUES ("),
+                QStringLiteral(
+                    ":codigo, :nome, :fanta, :ender, :numero, :dcad, :uf, :cep, :fone1,"),
+                QStringLiteral(":fone2, :fone3, :cnpj, :insc, :contato, :fax, :comple, :bairro, "
+                               ":email, :celular,"),
+                QStringLiteral(":obs, :cid, :ai, :mi)"),
+            })
+            .join(u'\n');
+    s.altera =
+        QStringList(
+            {
+                QStringLiteral(
+                    "UPDATE %1 set codigo=:codigo, nome=:nome, fanta=:fanta, ender=:ender,")
+                    .arg(tabela),
+                QStringLiteral("numero=:numero, dcad=:dcad, uf=:uf, cep=:cep, fone1=:fone1,"),
+                QStringLiteral("fone2=:fone2, fone3=:fone3, cnpj=:cnpj, insc=:insc, "
+                               "contato=:contato, fax=:fax,"),
+                QStringLiteral("comple=:comple, bairro=:bairro, email=:email, celular=:celular,"),
+                QStringLiteral("obs=:obs, cid=:cid, ai=:ai, mi=:mi WHERE id=:id"),
+            })
+            .join(u'\n');
+    s.emUso = emUso;
+    s.exclui = QStringLiteral("DELETE FROM %1 WHERE id=:id").arg(tabela);
+
+    // The form, row by row on a grid of 12 columns; the order is the tab order.
+    using T = TipoCampo;
+    r.campos = {
+        {"edCodigo", "codigo", "Código", 6, T::Codigo, 0, 0, 2},
+        {"edNome", "nome", "Nome/Razão Social", 50, T::Texto, 0, 2, 7},
+        {"edDCad", "dcad", "Data do Cadastramento", 10, T::Data, 0, 9, 3},
+        {"edFanta", "fanta", "Apelido/Nome Fantasia", 50, T::Texto, 1, 0, 6},
+        {"edCNPJ", "cnpj", "CPF/CNPJ", 18, T::Texto, 1, 6, 3},
+        {"edInsc", "insc", "RG/Insc.Estadual", 20, T::Texto, 1, 9, 3},
+        {"edEnder", "ender", "Endereço", 40, T::Texto, 2, 0, 6},
+        {"edNumero", "numero", "Número", 10, T::Texto, 2, 6, 2},
+        {"edComple", "comple", "Complemento", 25, T::Texto, 2, 8, 4},
+        {"edBairro", "bairro", "Bairro", 25, T::Texto, 3, 0, 4},
+        {"edCid", "cid", "Cidade", 25, T::Texto, 3, 4, 4},
+        {"edUF", "uf", "UF", 2, T::Texto, 3, 8, 1},
+        {"edCEP", "cep", "CEP", 10, T::Texto, 3, 9, 3},
+        {"edFone1", "fone1", "Telefone 1", 15, T::Texto, 4, 0, 3},
+        {"edFone2", "fone2", "Telefone 2", 15, T::Texto, 4, 3, 3},
+        {"edFone3", "fone3", "Telefone 3", 15, T::Texto, 4, 6, 3},
+        {"edContato", "contato", "Contato", 20, T::Texto, 4, 9, 3},
+        {"edFAX", "fax", "FAX", 15, T::Texto, 5, 0, 3},
+        {"edCelular", "celular", "Celular", 15, T::Texto, 5, 3, 3},
+        {"edEmail", "email", "Email", 80, T::Texto, 5, 6, 6},
+        {"edObs", "obs", "Obervações", 1000, T::Memo, 6, 0, 12},
+        {"cbAI", "ai", "Ativo/Inativo", 0, T::Ativo, 7, 0, 3},
+        {"edMI", "mi", "Motivo da Inatividade", 50, T::Motivo, 7, 3, 9},
+    };
+    r.campoNome = QStringLiteral("edNome");
+
+    const QString dicaChave = QStringLiteral(
+        "A opção de filtro por palavra chave faz a busca por qualquer parte do nome/r.social ou "
+        "qualquer parte do apelido/n.fantasia");
+    r.modos = {
+        {"codigo", "rbCodigo", "Código", "Código:", {}},
+        {"nome", "rbNome", "Nome/R.Social", "Nome/R.Social:", {}},
+        {"fanta", "rbFanta", "Apelido/N.Fantasia", "Apelido/N.Fantasia:", {}},
+        {"cnpj", "rbCNPJ", "CPF/CNPJ", "CPF/CNPJ:", {}},
+        {"chave", "rbChave", "Palavra Chave", "Palavra Chave:", dicaChave},
+    };
+    r.modoInicial = QStringLiteral("nome");
+    r.colunasChave = {QStringLiteral("nome"), QStringLiteral("fanta")};
+    r.ordemChave = QStringLiteral("nome");
+    r.grade = {
+        {"CODIGO", "Código", 6},
+        {"NOME", "Nome/R.Social", 30},
+        {"FANTA", "Apelido/Nome Fantasia", 22},
+        {"CNPJ", "CPF/CNPJ", 18},
+        {"FONE1", "Telefone 1", 14},
+        {"FONE2", "Telefone 2", 14},
+        {"FONE3", "Telefone 3", 14},
+    };
+    return r;
+}
+
+}  // namespace registros

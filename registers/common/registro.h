@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "db/datasetmodel.h"
+#include "registers/common/codigo.h"
+
+// What tells one register from another: its table, its statements, its fields, its search modes,
+// its grid and its texts. The editor, the list and the lookup are built from it.
+namespace registros {
+
+enum class TipoCampo {
+    Codigo,  // edCodigo, by the register's code rule
+    Texto,   // upper-case TEditK
+    Data,    // dd/mm/yyyy, required
+    Moeda,   // R$ with 2 decimals
+    Memo,    // upper-case note of one line
+    Ativo,   // cbAI: "Ativo"/"Inativo", stored as "A"/"I"
+    Motivo,  // edMI with its label lbMI: shown and stored only while inactive
+};
+
+// One field of the editor: its control, its column, its label and where it sits on the form
+// (a grid of 12 columns; the order of the list is the tab order).
+struct Campo {
+    QString controle;  // "edNome"
+    QString coluna;    // "nome"; also the statements' parameter name
+    QString rotulo;    // "Nome/Razão Social"
+    int maxLength = 0;
+    TipoCampo tipo = TipoCampo::Texto;
+    int linha = 0;
+    int colunaGrade = 0;
+    int largura = 1;
+};
+
+// A sort and search mode of the list and the lookup ("codigo", "nome", ..., "chave").
+struct ModoBusca {
+    QString modo;      // value of `ordenado`, and the column ordered by (except "chave")
+    QString controle;  // "rbNome"
+    QString legenda;   // "Nome/R.Social"
+    QString rotulo;    // label of the filter field, "Nome/R.Social:"
+    QString dica;      // tooltip
+};
+
+struct Textos {
+    // Editor captions by mode.
+    QString tituloNovo, tituloAlterar, tituloExcluir, tituloConsultar;
+    QString tituloLista, tituloBusca;
+    QString codigoVazio, nomeVazio;
+    QString codigoEmUso;           // %1: the code
+    QString cadastradoNovoCodigo;  // %1: the typed code, %2: the new one
+    QString cadastrado, alterado, excluido;
+    QString falhaInclusao, falhaAlteracao, falhaExclusao;  // before "\rMensagem de erro:  "
+    QString exclusaoRecusada, naoEncontrado;
+    QString selecioneAlterar, selecioneConsultar, selecioneExcluir;
+    QString buscaVazia;       // lookup shown with no row; empty: no message, the lookup stays
+    QString mostrarInativos;  // caption of the lookup's check box
+};
+
+struct Sql {
+    QString tabela;
+    QString colunasLista;  // "id, codigo, nome, ..."
+    QString carrega, maiorCodigo, codigoDeOutro, codigo, insere, altera, emUso, exclui;
+};
+
+struct Registro {
+    RegraCodigo regra = RegraCodigo::SeisDigitos;
+    Sql sql;
+    Textos textos;
+    QList<Campo> campos;
+    QString campoNome;  // the control that must not be left empty ("edNome")
+    QList<ModoBusca> modos;
+    QString modoInicial;       // mode of each showing ("nome")
+    QStringList colunasChave;  // columns the key word is searched in
+    QString ordemChave;        // column the key-word results are ordered by
+    QList<db::DataSetModel::ColumnSpec> grade;
+    QString nomeGradeLista, nomeGradeBusca, nomeMostrarInativos;
+    bool buscaMantemInativos = true;  // the lookup's check box keeps its state between showings
+};
+
+}  // namespace registros

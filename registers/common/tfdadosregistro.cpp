@@ -1,0 +1,446 @@
+#include "registers/common/tfdadosregistro.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "registers/common/tdmregistro.h"
+#include "ui/controls.h"
+#include "ui/editk.h"
+#include "ui/gravacao.h"
+#include "ui/icons.h"
+#include "ui/messages.h"
+#include "ui/ptbr.h"
+#include "ui/silentabort.h"
+
+namespace registros {
+
+namespace {
+
+constexpr int kGridColumns = 12;
+
+QString textOf(const QWidget* w) {
+    if (auto* e = qobject_cast<const ui::TEditK*>(w))
+        return e->text();
+    if (auto* m = qobject_cast<const ui::TMemoK*>(w))
+        return m->toPlainText();
+    return {};
+}
+
+}  // namespace
+
+TfDadosRegistro::TfDadosRegistro(TdmRegistro& dm, QWidget* parent)
+    : ui::TelaModal(parent), dm_(dm), registro_(dm.registro()) {
+    constroi();
+}
+
+ui::TEditK* TfDadosRegistro::edit(const QString& controle) const {
+    return qobject_cast<ui::TEditK*>(campo(controle));
+}
+
+ui::TMemoK* TfDadosRegistro::memo(const QString& controle) const {
+    return qobject_cast<ui::TMemoK*>(campo(controle));
+}
+
+void TfDadosRegistro::constroi() {
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(2);
+    for (int c = 0; c < kGridColumns; ++c) {
+        grid->setColumnStretch(c, 1);
+        grid->setColumnMinimumWidth(c, 64);
+    }
+    QWidget* previous = nullptr;
+    for (const Campo& c : registro_.campos) {
+        QWidget* control = nullptr;
+        QString rotulo = c.rotulo;
+        switch (c.tipo) {
+            case TipoCampo::Ativo: {
+                cbAI = new ui::TComboBoxK(this);
+                cbAI->addItems({QStringLiteral("Ativo"), QStringLiteral("Inativo")});
+                connect(cbAI, &QComboBox::activated, this, [this] { cbAIChange(); });
+                control = cbAI;
+                break;
+            }
+            case TipoCampo::Memo: {
+                auto* m = new ui::TMemoK(this);
+                m->setUpperCase(true);
+                m->setWantReturns(false);
+                m->setMaxLength(c.maxLength);
+                m->setFixedHeight(64);
+                control = m;
+                break;
+            }
+            default: {
+                auto* e = new ui::TEditK(this);
+                e->setCharCase(ui::TEditK::CharCase::Upper);
+                if (c.maxLength > 0)
+                    e->setMaxLength(c.maxLength);
+                if (c.tipo == TipoCampo::Data) {
+                    e->setData(true);
+                    e->setMaxLength(10);
+                } else if (c.tipo == TipoCampo::Moeda) {
+                    e->setNumero(true);
+                    e->setMoeda(true);
+                    e->setCasaDecimal(2);
+                    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                } else if (c.tipo == TipoCampo::Codigo) {
+                    edCodigo = e;
+                    if (registro_.regra == RegraCodigo::SeisDigitos)
+                        e->setNumbersOnly(true);
+                    else
+                        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                    connect(e, &ui::TEditK::exited, this, [this] { edCodigoExit(); });
+                } else if (c.tipo == TipoCampo::Motivo) {
+                    edMI = e;
+                }
+                control = e;
+                break;
+            }
+        }
+        control->setObjectName(c.controle);
+        auto* label = new ui::TLabelK(rotulo, this);
+        label->setAutoFillBackground(false);  // on the form's own colour, not in white boxes
+        label->setBuddy(control);
+        if (c.tipo == TipoCampo::Motivo) {
+            lbMI = label;
+            lbMI->setObjectName(QStringLiteral("lbMI"));
+        }
+        grid->addWidget(label, 2 * c.linha, c.colunaGrade, 1, c.largura);
+        grid->addWidget(control, 2 * c.linha + 1, c.colunaGrade, 1, c.largura);
+        campos_.insert(c.controle, control);
+        if (previous)
+            setTabOrder(previous, control);
+        previous = control;
+    }
+
+    ImageList1[0] = ui::themeIcon(QStringLiteral("document-save"), QStringLiteral("G"),
+                                  QColor(0x2a, 0x6f, 0xb0));
+    ImageList1[1] =
+        ui::themeIcon(QStringLiteral("edit-delete"), QStringLiteral("E"), QColor(0xb0, 0x30, 0x30));
+    btnGravar = new ui::TBitBtnK(QStringLiteral("Gravar"), this);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    BitBtnK2 = new ui::TBitBtnK(QStringLiteral("Fechar"), this);
+    BitBtnK2->setObjectName(QStringLiteral("BitBtnK2"));
+    BitBtnK2->setIcon(ui::themeIcon(QStringLiteral("dialog-close"), QStringLiteral("F"),
+                                    QColor(0x60, 0x60, 0x60)));
+    for (auto* b : {btnGravar, BitBtnK2}) {
+        b->setMinimumWidth(110);
+        b->setAutoDefault(false);
+    }
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(BitBtnK2, &QPushButton::clicked, this, [this] { BitBtnK2Click(); });
+    if (previous)
+        setTabOrder(previous, btnGravar);
+    setTabOrder(btnGravar, BitBtnK2);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnGravar);
+    buttons->addWidget(BitBtnK2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->addLayout(grid);
+    layout->addSpacing(10);
+    layout->addLayout(buttons);
+}
+
+void TfDadosRegistro::Limpar() {
+    for (const Campo& c : registro_.campos) {
+        QWidget* w = campos_.value(c.controle);
+        switch (c.tipo) {
+            case TipoCampo::Data:
+                edit(c.controle)->setText(ptbr::formatDate(QDate::currentDate()));
+                break;
+            case TipoCampo::Moeda:
+                edit(c.controle)->setText(QStringLiteral("R$ 0,00"));
+                break;
+            case TipoCampo::Memo:
+                memo(c.controle)->clear();
+                break;
+            case TipoCampo::Ativo:
+                cbAI->setCurrentIndex(0);
+                break;
+            default:
+                qobject_cast<ui::TEditK*>(w)->clear();
+                break;
+        }
+    }
+    if (edMI)
+        edMI->hide();
+    if (lbMI)
+        lbMI->hide();
+}
+
+void TfDadosRegistro::somenteLeitura(bool on) {
+    for (QWidget* w : std::as_const(campos_)) {
+        if (auto* e = qobject_cast<ui::TEditK*>(w))
+            e->setReadOnly(on);
+        else if (auto* m = qobject_cast<ui::TMemoK*>(w))
+            m->setReadOnly(on);
+    }
+    if (cbAI)
+        cbAI->setEnabled(!on);
+}
+
+void TfDadosRegistro::NovoCodigo() {
+    db::Query& q = dm_.sqlq;
+    q.setSql(registro_.sql.maiorCodigo);
+    q.open();
+    edCodigo->setText(
+        proximoCodigo(q.isEmpty() ? QString() : q.field(QStringLiteral("maior")).asString()));
+}
+
+void TfDadosRegistro::ChecaCodigo() {
+    edCodigo->setText(formaDoCodigo(registro_.regra, edCodigo->text()));
+    db::Query& q = dm_.sqlq;
+    q.setSql(registro_.sql.codigoDeOutro);
+    q.setParam(QStringLiteral("codigo"), edCodigo->text());
+    q.setParam(QStringLiteral("id"), auxId);
+    q.open();
+    if (q.isEmpty())
+        return;
+    ui::informacao(registro_.textos.codigoEmUso.arg(edCodigo->text()));
+    NovoCodigo();
+    edCodigo->setFocus();
+}
+
+void TfDadosRegistro::edCodigoExit() {
+    if ((criando() || operacao == u"Alterar") && !edCodigo->text().isEmpty())
+        ChecaCodigo();
+}
+
+void TfDadosRegistro::cbAIChange() {
+    const bool inativo = cbAI->currentIndex() == 1;
+    lbMI->setVisible(inativo);
+    edMI->setVisible(inativo);
+    if (!inativo)
+        edMI->clear();
+}
+
+void TfDadosRegistro::FormShow() {
+    Limpar();
+    btnGravar->setIcon(QIcon());
+    somenteLeitura(false);
+    const Textos& t = registro_.textos;
+
+    if (criando()) {
+        auxId = 0;
+        NovoCodigo();
+        setWindowTitle(t.tituloNovo);
+        btnGravar->setIcon(ImageList1[0]);
+        btnGravar->setText(QStringLiteral("Gravar"));
+        btnGravar->show();
+        edCodigo->setFocus();
+        return;
+    }
+
+    auxId = dm_.cds.isEmpty() ? 0 : dm_.cds.field(QStringLiteral("ID")).asInt();
+    db::Query& q = dm_.sqlq;
+    q.setSql(registro_.sql.carrega);
+    q.setParam(QStringLiteral("id"), auxId);
+    q.open();
+    if (q.isEmpty()) {
+        ui::informacao(t.naoEncontrado);
+        dm_.atualizaLista();
+        q.close();
+        fecha();
+        return;
+    }
+    carrega(q.rows());
+
+    if (operacao == u"Alterar") {
+        setWindowTitle(t.tituloAlterar);
+        btnGravar->setIcon(ImageList1[0]);
+        btnGravar->setText(QStringLiteral("Gravar"));
+        btnGravar->show();
+        edCodigo->setFocus();
+    } else if (operacao == u"Excluir") {
+        setWindowTitle(t.tituloExcluir);
+        btnGravar->setIcon(ImageList1[1]);
+        btnGravar->setText(QStringLiteral("Excluir"));
+        btnGravar->show();
+        BitBtnK2->setFocus();
+    } else {
+        setWindowTitle(t.tituloConsultar);
+        btnGravar->hide();
+        BitBtnK2->setFocus();
+    }
+    if (operacao == u"Consultar" || operacao == u"Excluir")
+        somenteLeitura(true);
+}
+
+void TfDadosRegistro::carrega(const db::RowSet& row) {
+    for (const Campo& c : registro_.campos) {
+        const int col = row.columnIndex(c.coluna);
+        if (col < 0)
+            continue;
+        const QString text = row.text(0, col);
+        switch (c.tipo) {
+            case TipoCampo::Data:
+                edit(c.controle)
+                    ->setText(row.isNull(0, col) ? QString() : ptbr::formatDate(row.date(0, col)));
+                break;
+            case TipoCampo::Moeda:
+                edit(c.controle)->setText(ptbr::formatCurrency(row.number(0, col)));
+                break;
+            case TipoCampo::Memo:
+                memo(c.controle)->setPlainText(text);
+                break;
+            case TipoCampo::Ativo: {
+                const bool ativo = text == u"A";
+                cbAI->setCurrentIndex(ativo ? 0 : 1);
+                lbMI->setVisible(!ativo);
+                edMI->setVisible(!ativo);
+                break;
+            }
+            case TipoCampo::Motivo: {
+                const int ai = row.columnIndex(QStringLiteral("ai"));
+                if (ai >= 0 && row.text(0, ai) != u"A")
+                    edMI->setText(text);
+                break;
+            }
+            default:
+                edit(c.controle)->setText(text);
+                break;
+        }
+    }
+}
+
+db::Params TfDadosRegistro::valores() const {
+    db::Params p;
+    const bool inativo = cbAI && cbAI->currentIndex() == 1;
+    for (const Campo& c : registro_.campos) {
+        QWidget* w = campos_.value(c.controle);
+        switch (c.tipo) {
+            case TipoCampo::Data: {
+                const auto d = ptbr::parseDate(textOf(w));
+                if (!d)
+                    throw std::runtime_error(
+                        QStringLiteral("'%1' não é uma data válida.").arg(textOf(w)).toStdString());
+                p.emplace_back(c.coluna, *d);
+                break;
+            }
+            case TipoCampo::Moeda: {
+                const auto v = ptbr::toDouble(SomenteNumeros(textOf(w)));
+                if (!v)
+                    throw std::runtime_error(
+                        QStringLiteral("'%1' não é um valor válido.").arg(textOf(w)).toStdString());
+                p.emplace_back(c.coluna, *v);
+                break;
+            }
+            case TipoCampo::Ativo:
+                p.emplace_back(c.coluna, inativo ? QStringLiteral("I") : QStringLiteral("A"));
+                break;
+            case TipoCampo::Motivo:
+                p.emplace_back(c.coluna, inativo ? edMI->text() : QString(u""_qs));
+                break;
+            default:
+                p.emplace_back(c.coluna, textOf(w));
+                break;
+        }
+    }
+    p.emplace_back(QStringLiteral("id"), auxId);
+    return p;
+}
+
+void TfDadosRegistro::preparaCodigo() {
+    if (operacao == u"Alterar") {
+        ChecaCodigo();
+        return;
+    }
+    edCodigo->setText(formaDoCodigo(registro_.regra, edCodigo->text()));
+    db::Query& q = dm_.sqlq;
+    q.setSql(registro_.sql.codigo);
+    q.setParam(QStringLiteral("codigo"), edCodigo->text());
+    q.open();
+    if (q.isEmpty())
+        return;
+    codigoDigitado_ = edCodigo->text();
+    NovoCodigo();
+    codigoGerado_ = true;
+}
+
+void TfDadosRegistro::btnGravarClick() {
+    const Textos& t = registro_.textos;
+    codigoGerado_ = false;
+    if (edCodigo->text().isEmpty()) {
+        ui::informacao(t.codigoVazio);
+        edCodigo->setFocus();
+        ui::Abort();
+    }
+    if (criando() || operacao == u"Alterar") {
+        preparaCodigo();
+        ui::TEditK* nome = edit(registro_.campoNome);
+        if (nome->text().trimmed().isEmpty()) {
+            ui::informacao(t.nomeVazio);
+            nome->setFocus();
+            ui::Abort();
+        }
+    }
+    if (criando())
+        insere();
+    else if (operacao == u"Alterar")
+        altera();
+    else if (operacao == u"Excluir")
+        exclui();
+}
+
+void TfDadosRegistro::insere() {
+    const Textos& t = registro_.textos;
+    db::Query& q = dm_.sqlq;
+    const bool ok = ui::grava(q.connection(), t.falhaInclusao, [&] {
+        q.setSql(registro_.sql.insere);
+        q.setParamsUsed(valores());
+        q.execSql();
+    });
+    if (!ok)
+        return;
+    if (operacao == u"Novo")
+        dm_.atualizaLista();
+    ui::informacao(codigoGerado_ ? t.cadastradoNovoCodigo.arg(codigoDigitado_, edCodigo->text())
+                                 : t.cadastrado);
+    Limpar();
+    NovoCodigo();
+    edCodigo->setFocus();
+}
+
+void TfDadosRegistro::altera() {
+    db::Query& q = dm_.sqlq;
+    const bool ok = ui::grava(q.connection(), registro_.textos.falhaAlteracao, [&] {
+        q.setSql(registro_.sql.altera);
+        q.setParamsUsed(valores());
+        q.execSql();
+    });
+    if (!ok)
+        return;
+    ui::informacao(registro_.textos.alterado);
+    dm_.atualizaLista();
+    fecha(QDialog::Accepted);
+}
+
+void TfDadosRegistro::exclui() {
+    db::Query& q = dm_.sqlq;
+    q.setSql(registro_.sql.emUso);
+    q.setParam(QStringLiteral("id"), auxId);
+    q.open();
+    if (!q.isEmpty()) {
+        ui::informacao(registro_.textos.exclusaoRecusada);
+        q.close();
+        ui::Abort();
+    }
+    q.close();
+    const bool ok = ui::grava(q.connection(), registro_.textos.falhaExclusao, [&] {
+        q.setSql(registro_.sql.exclui);
+        q.setParam(QStringLiteral("id"), auxId);
+        q.execSql();
+    });
+    if (!ok)
+        return;
+    ui::informacao(registro_.textos.excluido);
+    dm_.atualizaLista();
+    fecha(QDialog::Accepted);
+}
+
+}  // namespace registros

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QIcon>
+#include <QMap>
+
+#include "db/connection.h"
+#include "registers/common/registro.h"
+#include "ui/telamodal.h"
+
+namespace ui {
+class TBitBtnK;
+class TComboBoxK;
+class TEditK;
+class TLabelK;
+class TMemoK;
+}  // namespace ui
+
+namespace registros {
+
+class TdmRegistro;
+
+// The record editor every register shares: one window for the modes "Novo", "Novo_Fora",
+// "Alterar", "Consultar" and "Excluir", built from the register's description. The opener sets
+// `operacao` and shows it; the editor loads the list's current row, writes the database and
+// refreshes the list.
+class TfDadosRegistro : public ui::TelaModal {
+    Q_OBJECT
+  public:
+    TfDadosRegistro(TdmRegistro& dm, QWidget* parent = nullptr);
+
+    QString operacao;
+    qint64 auxId = 0;
+
+    ui::TEditK* edCodigo = nullptr;
+    ui::TComboBoxK* cbAI = nullptr;
+    ui::TLabelK* lbMI = nullptr;
+    ui::TEditK* edMI = nullptr;
+    ui::TBitBtnK* btnGravar = nullptr;
+    ui::TBitBtnK* BitBtnK2 = nullptr;
+    QIcon ImageList1[2];  // 0: save, 1: delete
+
+    // A field by its control name ("edNome"): a TEditK or, for the note, a TMemoK.
+    QWidget* campo(const QString& controle) const { return campos_.value(controle); }
+    ui::TEditK* edit(const QString& controle) const;
+    ui::TMemoK* memo(const QString& controle) const;
+
+    void Limpar();
+    void NovoCodigo();
+    virtual void ChecaCodigo();
+    void edCodigoExit();
+    void cbAIChange();
+    void btnGravarClick();
+    void BitBtnK2Click() { fecha(); }
+
+  protected:
+    void FormShow() override;
+    TdmRegistro& dm() const { return dm_; }
+    const Registro& registro() const { return registro_; }
+    bool criando() const { return operacao == u"Novo" || operacao == u"Novo_Fora"; }
+
+    // The values the insert and update take from the fields, named as the statements' parameters.
+    virtual db::Params valores() const;
+    // Puts the row of the load statement into the fields.
+    virtual void carrega(const db::RowSet& row);
+    // Step 2 of a save: checks the code; may replace it, or stop with the silent abort.
+    virtual void preparaCodigo();
+
+  private:
+    void constroi();
+    void somenteLeitura(bool on);
+    void insere();
+    void altera();
+    void exclui();
+
+    TdmRegistro& dm_;
+    const Registro& registro_;
+    QMap<QString, QWidget*> campos_;
+    QString codigoDigitado_;  // the padded code typed before a new one was generated
+    bool codigoGerado_ = false;
+};
+
+}  // namespace registros

@@ -1,0 +1,238 @@
+#include "registers/common/tflistaregistro.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "registers/common/tdmregistro.h"
+#include "registers/common/tfdadosregistro.h"
+#include "ui/controls.h"
+#include "ui/dbgrid.h"
+#include "ui/editk.h"
+#include "ui/icons.h"
+#include "ui/messages.h"
+#include "ui/modalhost.h"
+
+namespace registros {
+
+namespace {
+
+ui::TBitBtnK* botao(QWidget* parent, const QString& name, const QString& text, const char* icon,
+                    QColor colour) {
+    auto* b = new ui::TBitBtnK(text, parent);
+    b->setObjectName(name);
+    b->setIcon(ui::themeIcon(QString::fromLatin1(icon), QString(text).remove(u'&'), colour));
+    b->setMinimumWidth(100);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+TfListaRegistro::TfListaRegistro(TdmRegistro& dm, bool busca, QWidget* parent)
+    : ui::TelaModal(parent), dm_(dm), registro_(dm.registro()) {
+    setWindowTitle(busca ? registro_.textos.tituloBusca : registro_.textos.tituloLista);
+    resize(940, 580);
+
+    grupoOrdem = new QGroupBox(QStringLiteral("Ordenar/Filtrar por"), this);
+    auto* ordem = new QHBoxLayout(grupoOrdem);
+    auto* radios = new QButtonGroup(this);
+    for (const ModoBusca& m : registro_.modos) {
+        auto* rb = new ui::TRadioButtonK(m.legenda, grupoOrdem);
+        rb->setObjectName(m.controle);
+        if (!m.dica.isEmpty())
+            rb->setToolTip(m.dica);
+        radios->addButton(rb);
+        ordem->addWidget(rb);
+        radios_.insert(m.modo, rb);
+        connect(rb, &QRadioButton::clicked, this, [this, modo = m.modo] { escolheModo(modo); });
+    }
+
+    grupoFiltro = new QGroupBox(QStringLiteral("Filtro"), this);
+    auto* filtro = new QHBoxLayout(grupoFiltro);
+    lbFiltro = new ui::TLabelK(QString(), grupoFiltro);
+    lbFiltro->setObjectName(QStringLiteral("lbFiltro"));
+    lbFiltro->setAutoFillBackground(false);
+    lbFiltro->setMinimumWidth(130);
+    edFiltro = new ui::TEditK(grupoFiltro);
+    edFiltro->setObjectName(QStringLiteral("edFiltro"));
+    edFiltro->setCharCase(ui::TEditK::CharCase::Upper);
+    edFiltro->setMinimumWidth(220);
+    lbFiltro->setBuddy(edFiltro);
+    connect(edFiltro, &ui::TEditK::exited, this, [this] { edFiltroExit(); });
+    btnFiltrar = botao(grupoFiltro, QStringLiteral("btnFiltrar"), QStringLiteral("Filtrar"),
+                       "view-filter", QColor(0x2a, 0x6f, 0xb0));
+    btnFiltrar->setDefault(true);
+    connect(btnFiltrar, &QPushButton::clicked, this, [this] { btnFiltrarClick(); });
+    filtro->addWidget(lbFiltro);
+    filtro->addWidget(edFiltro, 1);
+    filtro->addWidget(btnFiltrar);
+    areaFiltro_ = filtro;
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(grupoOrdem);
+    topo->addWidget(grupoFiltro, 1);
+
+    grade = new ui::TDBGrid(this);
+    grade->setObjectName(busca ? registro_.nomeGradeBusca : registro_.nomeGradeLista);
+    grade->setDataSet(dm_.cds, registro_.grade);
+
+    btnFechar = botao(this, QStringLiteral("btnFechar"), QStringLiteral("&Fechar"), "dialog-close",
+                      QColor(0x60, 0x60, 0x60));
+    connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
+    auto* botoes = new QHBoxLayout;
+    areaBotoes_ = botoes;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(topo);
+    layout->addWidget(grade, 1);
+    layout->addLayout(botoes);
+}
+
+void TfListaRegistro::marcaModo(const QString& modo) {
+    ordenado = modo;
+    if (auto* rb = radios_.value(modo))
+        rb->setChecked(true);
+    for (const ModoBusca& m : registro_.modos)
+        if (m.modo == modo)
+            lbFiltro->setText(m.rotulo);
+    edFiltro->clear();
+}
+
+void TfListaRegistro::escolheModo(const QString& modo) {
+    marcaModo(modo);
+    btnFiltrarClick();
+}
+
+void TfListaRegistro::iniciaBusca() {
+    escolheModo(registro_.modoInicial);
+}
+
+void TfListaRegistro::edFiltroExit() {
+    if (ordenado == u"codigo" && radios_.value(ordenado)->isChecked())
+        edFiltro->setText(filtroDeCodigo(registro_.regra, edFiltro->text()));
+}
+
+void TfListaRegistro::btnFiltrarClick() {
+    const bool chave = ordenado == u"chave";
+    const QString texto = edFiltro->text();
+    // The order column comes from the register's own modes, never from typed text.
+    QString ordem = registro_.ordemChave;
+    if (!chave) {
+        ordem.clear();
+        for (const ModoBusca& m : registro_.modos)
+            if (m.modo == ordenado)
+                ordem = m.modo;
+        if (ordem.isEmpty())
+            throw std::runtime_error(
+                QStringLiteral("Modo de busca desconhecido: %1").arg(ordenado).toStdString());
+    }
+    QStringList condicoes;
+    db::Params params;
+    if (chave && !texto.isEmpty()) {
+        QStringList likes;
+        for (const QString& coluna : registro_.colunasChave)
+            likes << coluna + QStringLiteral(" LIKE :chave");
+        condicoes << (likes.size() > 1 ? u'(' + likes.join(QStringLiteral(" OR ")) + u')'
+                                       : likes.first());
+        params.emplace_back(QStringLiteral("chave"), u'%' + texto + u'%');
+    }
+    if (somenteAtivos())
+        condicoes << QStringLiteral("ai = 'A'");
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2").arg(registro_.sql.colunasLista, registro_.sql.tabela);
+    if (!condicoes.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY ") + ordem;
+    dm_.abreLista(sql, params);
+    if (!chave)
+        dm_.cds.locatePrefix(ordenado, texto);
+}
+
+TfManutRegistro::TfManutRegistro(TdmRegistro& dm, TfDadosRegistro& editor, QWidget* parent)
+    : TfListaRegistro(dm, false, parent), editor_(editor) {
+    btnNovo = botao(this, QStringLiteral("btnNovo"), QStringLiteral("&Novo"), "document-new",
+                    QColor(0x4a, 0x8a, 0x3a));
+    btnAlterar = botao(this, QStringLiteral("btnAlterar"), QStringLiteral("&Alterar"),
+                       "document-edit", QColor(0x2a, 0x6f, 0xb0));
+    btnConsultar = botao(this, QStringLiteral("btnConsultar"), QStringLiteral("&Consultar"),
+                         "document-preview", QColor(0x6a, 0x4a, 0x9a));
+    btnExcluir = botao(this, QStringLiteral("btnExcluir"), QStringLiteral("&Excluir"),
+                       "edit-delete", QColor(0xb0, 0x30, 0x30));
+    connect(btnNovo, &QPushButton::clicked, this, [this] { btnNovoClick(); });
+    connect(btnAlterar, &QPushButton::clicked, this, [this] { btnAlterarClick(); });
+    connect(btnConsultar, &QPushButton::clicked, this, [this] { btnConsultarClick(); });
+    connect(btnExcluir, &QPushButton::clicked, this, [this] { btnExcluirClick(); });
+    auto* b = static_cast<QHBoxLayout*>(areaBotoes());
+    for (auto* w : {btnNovo, btnAlterar, btnConsultar, btnExcluir})
+        b->addWidget(w);
+    b->addStretch();
+    b->addWidget(btnFechar);
+}
+
+void TfManutRegistro::FormShow() {
+    iniciaBusca();
+    if (dm().cds.isEmpty())
+        btnNovoClick();
+    edFiltro->setFocus();
+}
+
+void TfManutRegistro::btnNovoClick() {
+    editor_.operacao = QStringLiteral("Novo");
+    ui::showModal(editor_);
+}
+
+void TfManutRegistro::abreEditor(const QString& operacao, const QString& semSelecao) {
+    if (dm().cds.isEmpty() || dm().cds.field(QStringLiteral("ID")).asInt() == 0) {
+        ui::informacao(semSelecao);
+        return;
+    }
+    editor_.operacao = operacao;
+    ui::showModal(editor_);
+}
+
+TfBuscaRegistro::TfBuscaRegistro(TdmRegistro& dm, QWidget* parent)
+    : TfListaRegistro(dm, true, parent) {
+    cbInativos = new ui::TCheckBoxK(registro().textos.mostrarInativos, grupoFiltro);
+    cbInativos->setObjectName(registro().nomeMostrarInativos);
+    areaFiltro()->addWidget(cbInativos);
+    btnSelecionar = botao(this, QStringLiteral("btnSelecionar"), QStringLiteral("&Selecionar"),
+                          "dialog-ok-apply", QColor(0x4a, 0x8a, 0x3a));
+    connect(btnSelecionar, &QPushButton::clicked, this, [this] { btnSelecionarClick(); });
+    auto* b = static_cast<QHBoxLayout*>(areaBotoes());
+    b->addStretch();
+    b->addWidget(btnSelecionar);
+    b->addWidget(btnFechar);
+}
+
+bool TfBuscaRegistro::somenteAtivos() const {
+    return !cbInativos->isChecked();
+}
+
+void TfBuscaRegistro::FormShow() {
+    if (!registro().buscaMantemInativos)
+        cbInativos->setChecked(false);
+    iniciaBusca();
+    if (dm().cds.isEmpty() && !registro().textos.buscaVazia.isEmpty()) {
+        ui::informacao(registro().textos.buscaVazia);
+        fecha();
+        return;
+    }
+    edFiltro->setFocus();
+}
+
+void TfBuscaRegistro::btnSelecionarClick() {
+    const db::DataSet& cds = dm().cds;
+    QString codigo, nome;
+    if (!cds.isEmpty()) {
+        codigo = cds.field(QStringLiteral("CODIGO")).asString();
+        if (cds.columnIndex(QStringLiteral("NOME")) >= 0)
+            nome = cds.field(QStringLiteral("NOME")).asString();
+    }
+    if (DestinoBusca* destino = destinos_.value(modulo))
+        destino->recebeBusca(codigo, nome);
+    fecha(QDialog::Accepted);
+}
+
+}  // namespace registros

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QMap>
+
+#include "registers/common/registro.h"
+#include "ui/telamodal.h"
+
+class QButtonGroup;
+class QGroupBox;
+
+namespace ui {
+class TBitBtnK;
+class TCheckBoxK;
+class TDBGrid;
+class TEditK;
+class TLabelK;
+class TRadioButtonK;
+}  // namespace ui
+
+namespace registros {
+
+class TdmRegistro;
+class TfDadosRegistro;
+
+// What the list and the lookup of a register share: the sort and search modes, the filter field,
+// "Filtrar" and the grid of the register's list rows.
+class TfListaRegistro : public ui::TelaModal {
+    Q_OBJECT
+  public:
+    QString ordenado;
+
+    QGroupBox* grupoOrdem = nullptr;   // "Ordenar/Filtrar por"
+    QGroupBox* grupoFiltro = nullptr;  // "Filtro"
+    ui::TLabelK* lbFiltro = nullptr;
+    ui::TEditK* edFiltro = nullptr;
+    ui::TBitBtnK* btnFiltrar = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
+    ui::TDBGrid* grade = nullptr;
+
+    ui::TRadioButtonK* radio(const QString& modo) const { return radios_.value(modo); }
+    // Chooses a mode as a click on its radio button does: empties the filter and searches.
+    void escolheModo(const QString& modo);
+    void edFiltroExit();
+    void btnFiltrarClick();
+    void btnFecharClick() { fecha(); }
+
+  protected:
+    TfListaRegistro(TdmRegistro& dm, bool busca, QWidget* parent);
+    TdmRegistro& dm() const { return dm_; }
+    const Registro& registro() const { return registro_; }
+    // Only active records unless the user asks for the others (the lookup).
+    virtual bool somenteAtivos() const { return false; }
+    // Puts the mode of each showing in place, empties the filter and searches.
+    void iniciaBusca();
+    // Where a screen adds its own controls: beside the filter, and below the grid.
+    QLayout* areaFiltro() const { return areaFiltro_; }
+    QLayout* areaBotoes() const { return areaBotoes_; }
+
+  private:
+    void marcaModo(const QString& modo);
+
+    TdmRegistro& dm_;
+    const Registro& registro_;
+    QMap<QString, ui::TRadioButtonK*> radios_;
+    QLayout* areaFiltro_ = nullptr;
+    QLayout* areaBotoes_ = nullptr;
+};
+
+// The list of a register: opens its editor to create, alter, consult or delete.
+class TfManutRegistro : public TfListaRegistro {
+    Q_OBJECT
+  public:
+    TfManutRegistro(TdmRegistro& dm, TfDadosRegistro& editor, QWidget* parent = nullptr);
+
+    ui::TBitBtnK* btnNovo = nullptr;
+    ui::TBitBtnK* btnAlterar = nullptr;
+    ui::TBitBtnK* btnConsultar = nullptr;
+    ui::TBitBtnK* btnExcluir = nullptr;
+
+    void btnNovoClick();
+    void btnAlterarClick() {
+        abreEditor(QStringLiteral("Alterar"), registro().textos.selecioneAlterar);
+    }
+    void btnConsultarClick() {
+        abreEditor(QStringLiteral("Consultar"), registro().textos.selecioneConsultar);
+    }
+    void btnExcluirClick() {
+        abreEditor(QStringLiteral("Excluir"), registro().textos.selecioneExcluir);
+    }
+
+  protected:
+    void FormShow() override;
+
+  private:
+    void abreEditor(const QString& operacao, const QString& semSelecao);
+    TfDadosRegistro& editor_;
+};
+
+// A screen that receives the record chosen in a lookup.
+class DestinoBusca {
+  public:
+    virtual ~DestinoBusca() = default;
+    // The code as stored (and the name, for the screens that take it); the receiver puts it in
+    // its code field and gives that field the focus.
+    virtual void recebeBusca(const QString& codigo, const QString& nome) = 0;
+};
+
+// The lookup of a register: hides inactive records unless asked, and hands the chosen code
+// back to the screen named by `modulo`.
+class TfBuscaRegistro : public TfListaRegistro {
+    Q_OBJECT
+  public:
+    explicit TfBuscaRegistro(TdmRegistro& dm, QWidget* parent = nullptr);
+
+    QString modulo;
+    ui::TCheckBoxK* cbInativos = nullptr;
+    ui::TBitBtnK* btnSelecionar = nullptr;
+
+    // The screens that receive the choice, by the `modulo` their opener sets.
+    void registraDestino(const QString& modulo, DestinoBusca* destino) {
+        destinos_[modulo] = destino;
+    }
+    void btnSelecionarClick();
+
+  protected:
+    void FormShow() override;
+    bool somenteAtivos() const override;
+
+  private:
+    QMap<QString, DestinoBusca*> destinos_;
+};
+
+}  // namespace registros

@@ -1,0 +1,520 @@
+// The registers of clients and service providers, driven through their real screens against a
+// real embedded database.
+#include <QComboBox>
+#include <QTest>
+
+#include "registers/clientes/clientes.h"
+#include "registers/prestadores/prestadores.h"
+#include "support/fixture.h"
+#include "ui/colors.h"
+#include "ui/controls.h"
+#include "ui/dbgrid.h"
+#include "ui/editk.h"
+#include "ui/messages.h"
+#include "ui/modalhost.h"
+
+using namespace clientes;
+using namespace prestadores;
+using registros::TfDadosRegistro;
+using testing::messages;
+using testing::modalHost;
+
+namespace {
+
+// The register's screens over a fresh database, as the program creates them.
+struct Clientes {
+    testing::TempDeployment folder;
+    db::Connection c;
+    std::unique_ptr<TdmClientes> dm;
+    std::unique_ptr<TfDadosCli> editor;
+    std::unique_ptr<TfManutCli> lista;
+    std::unique_ptr<TfBuscaClientes> busca;
+    std::unique_ptr<TdmPrestadores> dmP;
+    std::unique_ptr<TfDadosPrestadores> editorP;
+    std::unique_ptr<TfManutPrestadores> listaP;
+    std::unique_ptr<TfBuscaPrestadores> buscaP;
+
+    Clientes() {
+        folder.createDatabase();
+        testing::configureEmbedded(c, folder.databasePath());
+        dm = std::make_unique<TdmClientes>(c);
+        editor = std::make_unique<TfDadosCli>(*dm);
+        lista = std::make_unique<TfManutCli>(*dm, *editor);
+        busca = std::make_unique<TfBuscaClientes>(*dm);
+        dmP = std::make_unique<TdmPrestadores>(c);
+        editorP = std::make_unique<TfDadosPrestadores>(*dmP);
+        listaP = std::make_unique<TfManutPrestadores>(*dmP, *editorP);
+        buscaP = std::make_unique<TfBuscaPrestadores>(*dmP);
+    }
+
+    void add(const QString& tabela, const QString& codigo, const QString& nome,
+             const QString& fanta = {}, const QString& ai = "A", const QString& mi = {}) {
+        c.execute("INSERT INTO " + tabela +
+                      " (codigo, nome, fanta, ai, mi, dcad) VALUES "
+                      "(:c, :n, :f, :ai, :mi, '2024-01-15')",
+                  {{"c", codigo}, {"n", nome}, {"f", fanta}, {"ai", ai}, {"mi", mi}});
+    }
+    QStringList column(const QString& sql) {
+        QStringList out;
+        const db::RowSet r = c.query(sql);
+        for (int i = 0; i < r.rowCount(); ++i)
+            out << r.text(i, 0);
+        return out;
+    }
+    // Shows a screen as its opener would, without a modal loop.
+    static void open(QDialog& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+    }
+    void openEditor(const QString& operacao, int listRow = 0) {
+        lista->escolheModo("codigo");
+        dm->cds.setCurrentRow(listRow);
+        editor->operacao = operacao;
+        open(*editor);
+    }
+};
+
+void type(ui::TEditK* e, const QString& text) {
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+}
+
+void leave(QWidget* w) {
+    QTest::keyClick(w, Qt::Key_Tab);
+}
+
+void click(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// A screen that takes the lookup's choice, as the work editor and the entry dialogs do.
+class Receiver : public registros::DestinoBusca {
+  public:
+    QWidget window;
+    ui::TEditK* code = new ui::TEditK(&window);
+    QString name;
+    void recebeBusca(const QString& codigo, const QString& nome) override {
+        code->setText(codigo);
+        name = nome;
+        code->setFocus();
+    }
+};
+
+}  // namespace
+
+class TestRegistros : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() {
+        messages().clear();
+        modalHost().scripts.clear();
+        modalHost().opened.clear();
+        ui::TraduzDialogos();
+    }
+
+    void editorModes_data() {
+        QTest::addColumn<QString>("operacao");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("action");  // "" when hidden
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("Novo") << "Novo"
+                              << "Inclusão de Novos Clientes"
+                              << "Gravar" << false;
+        QTest::newRow("Novo_Fora") << "Novo_Fora"
+                                   << "Inclusão de Novos Clientes"
+                                   << "Gravar" << false;
+        QTest::newRow("Alterar") << "Alterar"
+                                 << "Alteração de um Cliente"
+                                 << "Gravar" << false;
+        QTest::newRow("Excluir") << "Excluir"
+                                 << "Exclusão de um Cliente"
+                                 << "Excluir" << true;
+        QTest::newRow("Consultar") << "Consultar"
+                                   << "Consulta de um Cliente"
+                                   << "" << true;
+    }
+    void editorModes() {
+        QFETCH(QString, operacao);
+        QFETCH(QString, caption);
+        QFETCH(QString, action);
+        QFETCH(bool, readOnly);
+        Clientes s;
+        s.add("clientes", "000007", "JOAO", "JJ", "I", "MUDOU-SE");
+        s.openEditor(operacao);
+        TfDadosRegistro& e = *s.editor;
+        QCOMPARE(e.windowTitle(), caption);
+        QCOMPARE(e.btnGravar->isVisible(), !action.isEmpty());
+        if (!action.isEmpty()) {
+            QCOMPARE(e.btnGravar->text(), action);
+            QCOMPARE(e.btnGravar->icon().cacheKey(),
+                     e.ImageList1[action == "Gravar" ? 0 : 1].cacheKey());
+        }
+        QCOMPARE(e.edit("edNome")->isReadOnly(), readOnly);
+        QCOMPARE(e.memo("edObs")->isReadOnly(), readOnly);
+        QCOMPARE(e.cbAI->isEnabled(), !readOnly);
+        if (operacao.startsWith("Novo")) {
+            QCOMPARE(e.auxId, 0);
+            QCOMPARE(e.edCodigo->text(), QStringLiteral("000008"));  // after the highest code
+            QCOMPARE(e.edit("edDCad")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+            QVERIFY(!e.edMI->isVisible());
+        } else {
+            QCOMPARE(e.edCodigo->text(), QStringLiteral("000007"));
+            QCOMPARE(e.edit("edDCad")->text(), QStringLiteral("15/01/2024"));
+            QCOMPARE(e.cbAI->currentText(), QStringLiteral("Inativo"));
+            QVERIFY(e.edMI->isVisible());
+            QCOMPARE(e.edMI->text(), QStringLiteral("MUDOU-SE"));
+        }
+        QVERIFY(messages().shown.isEmpty());
+        e.BitBtnK2Click();
+        QVERIFY(!e.isVisible());
+    }
+
+    void newClientFromAnEmptyList() {
+        Clientes s;
+        modalHost().scripts.push_back([&](QDialog& d) {
+            auto& e = static_cast<TfDadosRegistro&>(d);
+            QCOMPARE(e.edCodigo->text(), QStringLiteral("000001"));
+            QCOMPARE(QApplication::focusWidget(), e.edCodigo);
+            type(e.edit("edNome"), "maria da silva");
+            type(e.edit("edCNPJ"), "123.456.789-00");
+            type(e.edit("edEmail"), "maria@x.com.br");
+            type(e.edit("edFone1"), "(11) 5555-1234");
+            e.memo("edObs")->setFocus();
+            QTest::keyClicks(e.memo("edObs"), "cliente antiga");
+            QTest::keyClick(e.memo("edObs"), Qt::Key_Return);  // no line break in a note
+            click(e.btnGravar);
+            QCOMPARE(messages().last().text, QStringLiteral("Cliente cadastrado com sucesso."));
+            QVERIFY(e.isVisible());  // ready for the next client
+            QCOMPARE(e.edCodigo->text(), QStringLiteral("000002"));
+            QCOMPARE(e.edit("edNome")->text(), QString());
+            QCOMPARE(s.dm->cds.rowCount(), 1);  // the list was refreshed
+            e.BitBtnK2Click();
+        });
+        Clientes::open(*s.lista);
+        QCOMPARE(modalHost().opened, QStringList({"TfDadosCli"}));
+        QCOMPARE(s.lista->grade->rowTexts(0).mid(0, 4),
+                 QStringList({"000001", "MARIA DA SILVA", "", "123.456.789-00"}));
+        QCOMPARE(s.column("SELECT email || '|' || fone1 || '|' || obs || '|' || ai || '|' || mi "
+                          "FROM clientes"),
+                 QStringList({"MARIA@X.COM.BR|(11) 5555-1234|CLIENTE ANTIGA|A|"}));
+        QCOMPARE(QApplication::focusWidget(), s.lista->edFiltro);
+    }
+
+    // Codes: padded on leaving, a taken one replaced by the next free code with its message.
+    void codes() {
+        Clientes s;
+        s.add("clientes", "000012", "ANA");
+        s.add("clientes", "000030", "BIA");
+        s.editor->operacao = "Novo";
+        Clientes::open(*s.editor);
+        TfDadosRegistro& e = *s.editor;
+        QCOMPARE(e.edCodigo->text(), QStringLiteral("000031"));
+        type(e.edCodigo, "5");
+        leave(e.edCodigo);
+        QCOMPARE(e.edCodigo->text(), QStringLiteral("000005"));
+        QVERIFY(messages().shown.isEmpty());
+        type(e.edCodigo, "12");
+        leave(e.edCodigo);
+        QCOMPARE(messages().texts(), QStringList({"O código 000012 já está sendo utilizado para "
+                                                  "outro cliente, tente outro código."}));
+        QCOMPARE(e.edCodigo->text(), QStringLiteral("000031"));
+        QCOMPARE(QApplication::focusWidget(), e.edCodigo);
+
+        // The same code saved straight away: a new code is generated and both are named.
+        messages().clear();
+        e.edCodigo->setText("12");
+        click(e.btnGravar);  // no name yet: refused, the generated code stays
+        QCOMPARE(
+            messages().last().text,
+            QStringLiteral("O campo do nome/razão social precisa ser preenchido, preencha o campo "
+                           "do nome/razão social e tente novamente."));
+        QCOMPARE(e.edCodigo->text(), QStringLiteral("000031"));
+        QCOMPARE(QApplication::focusWidget(), e.edit("edNome"));
+        e.edCodigo->setText("000012");
+        e.edit("edNome")->setText("CAIO");
+        click(e.btnGravar);
+        QCOMPARE(messages().last().text,
+                 QStringLiteral(
+                     "Cliente cadastrado com sucesso, o código 000012 que foi digitado já estava "
+                     "sendo utilizado por outro cliente, o sistema gerou automaticamente um novo "
+                     "código para o cliente cadastrado, o código 000031."));
+        QCOMPARE(s.column("SELECT codigo FROM clientes WHERE nome = 'CAIO'"),
+                 QStringList({"000031"}));
+
+        e.edCodigo->clear();
+        click(e.btnGravar);
+        QCOMPARE(messages().last().text,
+                 QStringLiteral("O campo do código precisa ser preenchido, preencha o campo do "
+                                "código e tente novamente."));
+        e.BitBtnK2Click();
+    }
+
+    // In "Alterar" the client's own code does not count; another's is replaced.
+    void alterClient() {
+        Clientes s;
+        s.add("clientes", "000001", "ANA", "", "I", "VIAJOU");
+        s.add("clientes", "000002", "BIA");
+        s.openEditor("Alterar");
+        TfDadosRegistro& e = *s.editor;
+        leave(e.edCodigo);
+        QVERIFY(messages().shown.isEmpty());
+        // Back to active: the reason is hidden, emptied and stored empty.
+        e.cbAI->setFocus();
+        QTest::keyClick(e.cbAI, Qt::Key_Up);
+        QCOMPARE(e.cbAI->currentText(), QStringLiteral("Ativo"));
+        QVERIFY(!e.edMI->isVisible());
+        QCOMPARE(e.edMI->text(), QString());
+        type(e.edit("edNome"), "ANA MARIA");
+        e.edCodigo->setText("2");
+        click(e.btnGravar);
+        QCOMPARE(
+            messages().texts(),
+            QStringList(
+                {"O código 000002 já está sendo utilizado para outro cliente, tente outro código.",
+                 "Cliente alterado com sucesso."}));
+        QVERIFY(!e.isVisible());
+        QCOMPARE(s.column("SELECT codigo || nome || ai || '[' || mi || ']' FROM clientes WHERE "
+                          "fanta IS NOT NULL ORDER BY id"),
+                 QStringList({"000003ANA MARIAA[]", "000002BIAA[]"}));
+        QCOMPARE(s.dm->cds.rowCount(), 2);
+    }
+
+    void deleteClient() {
+        Clientes s;
+        s.add("clientes", "000001", "ANA");
+        s.add("clientes", "000002", "BIA");
+        const qint64 ana =
+            s.c.query("SELECT id FROM clientes WHERE codigo = '000001'").integer(0, 0);
+        s.c.execute("INSERT INTO obras (codigo, nome, idcli) VALUES ('000001', 'CASA', :id)",
+                    {{"id", ana}});
+        s.openEditor("Excluir", 0);
+        click(s.editor->btnGravar);
+        QCOMPARE(messages().last().text,
+                 QStringLiteral(
+                     "O cliente não pode ser excluído pois está vinculado a uma ou mais obras."));
+        QVERIFY(s.editor->isVisible());
+        s.editor->BitBtnK2Click();
+
+        s.openEditor("Excluir", 1);
+        click(s.editor->btnGravar);
+        QCOMPARE(messages().last().text, QStringLiteral("Cliente excluído com sucesso."));
+        QVERIFY(!s.editor->isVisible());
+        QCOMPARE(s.column("SELECT codigo FROM clientes"), QStringList({"000001"}));
+        QCOMPARE(s.dm->cds.rowCount(), 1);
+    }
+
+    void clientDeletedMeanwhile() {
+        Clientes s;
+        s.add("clientes", "000001", "ANA");
+        s.lista->escolheModo("nome");
+        s.c.execute("DELETE FROM clientes");
+        s.editor->operacao = "Consultar";
+        Clientes::open(*s.editor);
+        QTRY_VERIFY(!s.editor->isVisible());
+        QCOMPARE(
+            messages().texts(),
+            QStringList(
+                {"O cliente não foi encontrado, tente novamente, caso o problema persista entre "
+                 "em contato com o suporte técnico."}));
+        QCOMPARE(s.dm->cds.rowCount(), 0);
+    }
+
+    void listButtonsNeedARow() {
+        Clientes s;
+        modalHost().scripts.push_back(
+            [](QDialog& d) { static_cast<TfDadosRegistro&>(d).BitBtnK2Click(); });
+        Clientes::open(*s.lista);
+        click(s.lista->btnAlterar);
+        click(s.lista->btnConsultar);
+        click(s.lista->btnExcluir);
+        QCOMPARE(messages().texts(),
+                 QStringList({"É necessário selecionar o cliente que deseja alterar.",
+                              "É necessário selecionar o cliente que deseja consultar.",
+                              "É necessário selecionar o cliente que deseja excluir."}));
+        QCOMPARE(modalHost().opened, QStringList({"TfDadosCli"}));  // only the automatic "Novo"
+    }
+
+    void searches_data() {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<QStringList>("codes");  // grid order
+        QTest::addColumn<QString>("current");
+        QTest::newRow("code jumps")
+            << "codigo"
+            << "12" << QStringList({"000003", "000012", "000020", "000021"}) << "000012";
+        QTest::newRow("name jumps")
+            << "nome"
+            << "JO" << QStringList({"000020", "000012", "000021", "000003"}) << "000012";
+        QTest::newRow("no match stays")
+            << "nome"
+            << "ZZ" << QStringList({"000020", "000012", "000021", "000003"}) << "000020";
+        QTest::newRow("trade name")
+            << "fanta"
+            << "Z" << QStringList({"000012", "000021", "000003", "000020"}) << "000020";
+        QTest::newRow("key word in name or trade name")
+            << "chave"
+            << "SILVA" << QStringList({"000012", "000003"}) << "000012";
+        QTest::newRow("key word with a quote") << "chave"
+                                               << "D'AVILA" << QStringList({"000021"}) << "000021";
+        QTest::newRow("empty key word")
+            << "chave"
+            << "" << QStringList({"000020", "000012", "000021", "000003"}) << "000020";
+    }
+    void searches() {
+        QFETCH(QString, modo);
+        QFETCH(QString, filtro);
+        QFETCH(QStringList, codes);
+        QFETCH(QString, current);
+        Clientes s;
+        s.add("clientes", "000003", "PEDRO", "SILVA CONSTRUCOES");
+        s.add("clientes", "000012", "JOSE SILVA", "JS");
+        s.add("clientes", "000020", "ANA", "ZEZINHA", "I");
+        s.add("clientes", "000021", "MARIA D'AVILA", "MD");
+        Clientes::open(*s.lista);
+        QCOMPARE(s.lista->ordenado, QStringLiteral("nome"));
+        s.lista->radio(modo)->click();
+        QCOMPARE(s.lista->edFiltro->text(), QString());
+        type(s.lista->edFiltro, filtro);
+        leave(s.lista->edFiltro);
+        if (modo == "codigo")
+            QCOMPARE(s.lista->edFiltro->text(), QStringLiteral("000012"));
+        click(s.lista->btnFiltrar);
+        QStringList grid;
+        for (int r = 0; r < s.dm->cds.rowCount(); ++r)
+            grid << s.lista->grade->rowTexts(r).first();
+        QCOMPARE(grid, codes);
+        QCOMPARE(s.dm->cds.field("CODIGO").asString(), current);
+        for (int r = 0; r < codes.size(); ++r)
+            QCOMPARE(s.lista->grade->isRowRed(r), codes[r] == "000020");
+    }
+
+    void gridBands() {
+        Clientes s;
+        for (int i = 1; i <= 3; ++i)
+            s.add("clientes", QString("00000%1").arg(i), QString("C%1").arg(i));
+        Clientes::open(*s.lista);
+        auto bg = [&](int row) {
+            return s.lista->grade->model()->index(row, 0).data(Qt::BackgroundRole);
+        };
+        QVERIFY(!bg(0).isValid());
+        QCOMPARE(bg(1).value<QColor>(), QApplication::palette().color(QPalette::Button));
+        QVERIFY(!bg(2).isValid());
+    }
+
+    // The lookup hides inactive clients until asked, hands code and name back, and closes at once
+    // (with its message) when there is nobody to show.
+    void clientLookup() {
+        Clientes s;
+        Receiver receiver;
+        receiver.window.show();
+        s.busca->registraDestino("Obras", &receiver);
+        s.add("clientes", "000001", "ZECA", "", "I");
+        s.busca->modulo = "Obras";
+        Clientes::open(*s.busca);
+        QTRY_VERIFY(!s.busca->isVisible());
+        QCOMPARE(messages().texts(), QStringList({"Nenhum cliente cadastrado, faça o cadastro do "
+                                                  "cliente em Cadastros->Clientes->Novo."}));
+
+        s.add("clientes", "000002", "ANA");
+        messages().clear();
+        Clientes::open(*s.busca);
+        QVERIFY(s.busca->isVisible());
+        QCOMPARE(s.dm->cds.rowCount(), 1);
+        click(s.busca->cbInativos);
+        click(s.busca->btnFiltrar);
+        QCOMPARE(s.dm->cds.rowCount(), 2);
+        QVERIFY(s.busca->grade->isRowRed(1));
+        s.dm->cds.setCurrentRow(1);
+        click(s.busca->btnSelecionar);
+        QVERIFY(!s.busca->isVisible());
+        QCOMPARE(receiver.code->text(), QStringLiteral("000001"));
+        QCOMPARE(receiver.name, QStringLiteral("ZECA"));
+        QCOMPARE(receiver.window.focusWidget(), receiver.code);
+
+        // The check box keeps its state to the next showing; another module only closes.
+        s.busca->modulo = "Outro";
+        Clientes::open(*s.busca);
+        QVERIFY(s.busca->cbInativos->isChecked());
+        QCOMPARE(s.dm->cds.rowCount(), 2);
+        receiver.code->clear();
+        click(s.busca->btnSelecionar);
+        QCOMPARE(receiver.code->text(), QString());
+        QVERIFY(messages().shown.isEmpty());
+    }
+
+    void providers() {
+        Clientes s;
+        // The list on an empty register opens the editor for the first provider.
+        modalHost().scripts.push_back([&](QDialog& d) {
+            auto& e = static_cast<TfDadosRegistro&>(d);
+            QCOMPARE(e.windowTitle(), QStringLiteral("Inclusão de Novos Prestadores de Serviço"));
+            type(e.edit("edNome"), "PEDREIRO JOAO");
+            click(e.btnGravar);
+            e.BitBtnK2Click();
+        });
+        Clientes::open(*s.listaP);
+        QCOMPARE(modalHost().opened, QStringList({"TfDadosPrestadores"}));
+        QCOMPARE(messages().texts(), QStringList({"Prestador de serviço cadastrado com sucesso."}));
+        QCOMPARE(s.dmP->cds.rowCount(), 1);
+        QCOMPARE(s.listaP->windowTitle(), QStringLiteral("Manutenção de Prestadores de Serviço"));
+
+        // Deletion is refused while a service entry names the provider, whatever works exist.
+        const qint64 id = s.c.query("SELECT id FROM prestadores").integer(0, 0);
+        s.c.execute("INSERT INTO servicosobras (idobra, idservico, idprestador) VALUES (1, 1, :id)",
+                    {{"id", id}});
+        messages().clear();
+        s.editorP->operacao = "Excluir";
+        Clientes::open(*s.editorP);
+        click(s.editorP->btnGravar);
+        QCOMPARE(
+            messages().texts(),
+            QStringList(
+                {"O prestador de serviço não pode ser excluído pois está vinculado a um ou mais "
+                 "lançamentos de serviços."}));
+        s.c.execute("DELETE FROM servicosobras");
+        s.c.execute("INSERT INTO obras (codigo, nome, idcli) VALUES ('000001', 'CASA', :id)",
+                    {{"id", id}});
+        click(s.editorP->btnGravar);
+        QCOMPARE(messages().last().text,
+                 QStringLiteral("Prestador de serviço excluído com sucesso."));
+        QCOMPARE(s.dmP->cds.rowCount(), 0);
+
+        // The lookup opens on an empty grid without a message and hands back an empty code.
+        Receiver receiver;
+        s.buscaP->registraDestino("ServicosObras", &receiver);
+        s.buscaP->modulo = "ServicosObras";
+        messages().clear();
+        receiver.code->setText("X");
+        Clientes::open(*s.buscaP);
+        QVERIFY(s.buscaP->isVisible());
+        QVERIFY(messages().shown.isEmpty());
+        QCOMPARE(s.buscaP->cbInativos->text(),
+                 QStringLiteral("Mostrar Prestadores de Serviço Inativos"));
+        QCOMPARE(s.buscaP->cbInativos->objectName(), QStringLiteral("cbMostrarI"));
+        click(s.buscaP->btnSelecionar);
+        QCOMPARE(receiver.code->text(), QString());
+    }
+
+    // A failed write shows the warning with the database's own text and keeps what was typed.
+    void failedInsertKeepsTheFields() {
+        Clientes s;
+        s.editor->operacao = "Novo";
+        Clientes::open(*s.editor);
+        type(s.editor->edit("edNome"), "ANA");
+        s.editor->edit("edDCad")->setText("31/02/2024");  // set by code: never checked by the field
+        click(s.editor->btnGravar);
+        QCOMPARE(messages().last().kind, ui::MessageKind::Warning);
+        QVERIFY(messages().last().text.startsWith(
+            "Não consegui fazer a inclusão do novo cliente, tente novamente, caso o problema "
+            "persista "
+            "entre em contato com o suporte técnico.\rMensagem de erro:  "));
+        QCOMPARE(s.editor->edit("edNome")->text(), QStringLiteral("ANA"));
+        QCOMPARE(s.column("SELECT COUNT(*) FROM clientes"), QStringList({"0"}));
+        s.editor->BitBtnK2Click();
+    }
+};
+
+TARVENIL_TEST_MAIN(TestRegistros)
+#include "tst_registros.moc"
