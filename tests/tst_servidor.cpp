@@ -1,0 +1,135 @@
+// Server mode against a real Firebird server on 127.0.0.1, started for this test by the project's
+// own script: start-up from Config.INI, and two stations saving the same new client code at once.
+#include <QProcess>
+#include <QTcpServer>
+#include <QTest>
+#include <future>
+#include <thread>
+
+#include "app/dmconexao.h"
+#include "app/fabertura.h"
+#include "app/fconfigbancodados.h"
+#include "app/settings.h"
+#include "db/clientlibrary.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "registers/clientes/clientes.h"
+#include "support/fixture.h"
+#include "ui/controls.h"
+#include "ui/editk.h"
+
+using testing::messages;
+
+class TestServidor : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir root_;
+    QString script_ = QStringLiteral(TARVENIL_SOURCE_DIR "/scripts/fbserver.sh");
+    QString folder_;  // the PATH a station's Config.INI holds: server, port and folder
+    app::Settings settings_;
+
+  private Q_SLOTS:
+    void initTestCase() {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const QString port = QString::number(probe.serverPort());
+        probe.close();
+        QProcess start;
+        start.start(script_, {"start", root_.filePath("server"), port});
+        QVERIFY(start.waitForFinished(30000));
+        QVERIFY2(start.exitCode() == 0, start.readAllStandardError().constData());
+        settings_.databasePassword = QString::fromUtf8(start.readAllStandardOutput()).trimmed();
+        QVERIFY(!settings_.databasePassword.isEmpty());
+
+        QDir(root_.path()).mkdir("dados");
+        folder_ = "127.0.0.1/" + port + ":" + root_.filePath("dados");
+        try {
+            db::createDatabase(db::ClientLibrary::systemLibrary(), folder_ + "/Tarvenil.fdb",
+                               "SYSDBA", settings_.databasePassword);
+        } catch (const db::DbError& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+    }
+    void cleanupTestCase() { QProcess::execute(script_, {"stop", root_.filePath("server")}); }
+    void init() {
+        messages().clear();
+        ui::TraduzDialogos();
+    }
+
+    void startUpInServerMode() {
+        testing::TempDeployment station;
+        station.writeConfigIni(folder_);
+        app::TdmConexao conexao(settings_);
+        app::TfConfigBancoDados dialog(station.deployment(), settings_, conexao);
+        const app::Deployment deployment = station.deployment();
+        app::TfAbertura abertura(deployment, settings_, conexao, dialog);
+        QVERIFY(abertura.FormShow());
+        QCOMPARE(conexao.SQLCTarvenil.query("SELECT COUNT(*) FROM cabec").integer(0, 0), 1);
+
+        app::Settings wrong = settings_;
+        wrong.databasePassword = "errada";
+        app::TdmConexao refused(wrong);
+        app::TfAbertura again(deployment, wrong, refused, dialog);
+        QVERIFY(!again.FormShow());
+        QCOMPARE(messages().last().kind, ui::MessageKind::Error);
+        QVERIFY2(messages().last().text.contains("user name and password are not defined"),
+                 qPrintable(messages().last().text));
+        QVERIFY(!messages().last().text.contains("errada"));
+        QVERIFY(!messages().last().text.contains(settings_.databasePassword));
+    }
+
+    // Station B saves code 000001 while station A's screen is saving the same code: A's check
+    // cannot see B's row yet, A's insert waits for B and then meets the unique code. A gets the
+    // inclusion warning with the database's text and keeps what was typed; saving again takes
+    // the next free code. One row per client, nothing lost.
+    void twoStationsSaveTheSameCode() {
+        app::TdmConexao stationA(settings_), stationB(settings_);
+        stationA.configureServer(folder_);
+        stationB.configureServer(folder_);
+        clientes::TdmClientes dm(stationA.SQLCTarvenil);
+        clientes::TfDadosCli editor(dm);
+        editor.operacao = "Novo";
+        editor.show();
+        QCOMPARE(editor.edCodigo->text(), QStringLiteral("000001"));
+        editor.edit("edNome")->setText("CLIENTE DA ESTACAO A");
+
+        std::promise<void> inserted;
+        std::thread b([&] {
+            db::Connection& c = stationB.SQLCTarvenil;
+            c.startTransaction();
+            c.execute(
+                "INSERT INTO clientes (codigo, nome, ai, mi) VALUES ('000001', 'CLIENTE DA ESTACAO "
+                "B', 'A', '')");
+            inserted.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            c.commit();
+        });
+        inserted.get_future().wait();
+        QTest::mouseClick(editor.btnGravar, Qt::LeftButton);
+        b.join();
+
+        QCOMPARE(messages().shown.size(), 1);
+        QCOMPARE(messages().last().kind, ui::MessageKind::Warning);
+        QVERIFY(messages().last().text.startsWith(clientes::registro().textos.falhaInclusao +
+                                                  "\rMensagem de erro:  "));
+        QVERIFY2(messages().last().text.contains("UQ_CLIENTES_CODIGO"),
+                 qPrintable(messages().last().text));
+        QCOMPARE(editor.edit("edNome")->text(), QStringLiteral("CLIENTE DA ESTACAO A"));
+
+        QTest::mouseClick(editor.btnGravar, Qt::LeftButton);
+        QCOMPARE(messages().last().text,
+                 QStringLiteral(
+                     "Cliente cadastrado com sucesso, o código 000001 que foi digitado já estava "
+                     "sendo utilizado por outro cliente, o sistema gerou automaticamente um novo "
+                     "código para o cliente cadastrado, o código 000002."));
+        const db::RowSet rows =
+            stationB.SQLCTarvenil.query("SELECT codigo, nome FROM clientes ORDER BY codigo");
+        QCOMPARE(rows.rowCount(), 2);
+        QCOMPARE(rows.text(0, 1), QStringLiteral("CLIENTE DA ESTACAO B"));
+        QCOMPARE(rows.text(1, 0) + rows.text(1, 1), QStringLiteral("000002CLIENTE DA ESTACAO A"));
+        editor.BitBtnK2Click();
+    }
+};
+
+TARVENIL_TEST_MAIN(TestServidor)
+#include "tst_servidor.moc"
