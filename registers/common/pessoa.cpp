@@ -91,12 +91,12 @@ Registro registroDePessoa(const QString& tabela, const Textos& textos, const QSt
     r.ordemChave = QStringLiteral("nome");
     r.grade = {
         {"CODIGO", "Código", 6},
-        {"NOME", "Nome/R.Social", 30},
+        {"NOME", "Nome/R.Social", 32},
         {"FANTA", "Apelido/Nome Fantasia", 22},
-        {"CNPJ", "CPF/CNPJ", 18},
-        {"FONE1", "Telefone 1", 14},
-        {"FONE2", "Telefone 2", 14},
-        {"FONE3", "Telefone 3", 14},
+        {"CNPJ", "CPF/CNPJ", 20},
+        {"FONE1", "Telefone 1", 17},
+        {"FONE2", "Telefone 2", 17},
+        {"FONE3", "Telefone 3", 17},
     };
     return r;
 }
