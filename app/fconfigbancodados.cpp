@@ -33,10 +33,7 @@ QLabel* boldLabel(const QString& text, int points, QWidget* parent) {
 
 TfConfigBancoDados::TfConfigBancoDados(const Deployment& deployment, const Settings& settings,
                                        TdmConexao& conexao, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      deployment_(deployment),
-      settings_(settings),
-      conexao_(conexao) {
+    : ui::TelaModal(parent), deployment_(deployment), settings_(settings), conexao_(conexao) {
     setObjectName(QStringLiteral("TfConfigBancoDados"));
     setWindowTitle(QStringLiteral("Configurações do Banco de Dados"));
 
@@ -106,14 +103,7 @@ TfConfigBancoDados::TfConfigBancoDados(const Deployment& deployment, const Setti
     setTabOrder(btnTestar, btnSair);
 }
 
-void TfConfigBancoDados::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
-}
-
 void TfConfigBancoDados::FormShow() {
-    quitting_ = false;
     edPathDados->setText(deployment_.folder());
     edPathDados->setFocus();
 }
@@ -146,7 +136,7 @@ void TfConfigBancoDados::BitBtnK1Click() {
     ini.writeString(QStringLiteral("PASTA"), QStringLiteral("PATH"), edPathDados->text());
     const QString folder = ini.readString(QStringLiteral("PASTA"), QStringLiteral("PATH"));
     if (tryFolder(folder))
-        accept();
+        fecha(QDialog::Accepted);
 }
 
 void TfConfigBancoDados::btnTestarClick() {
@@ -155,14 +145,7 @@ void TfConfigBancoDados::btnTestarClick() {
 }
 
 void TfConfigBancoDados::btnSairClick() {
-    quitting_ = true;
-    QDialog::reject();
-}
-
-// Escape does not leave the dialog: only its buttons do.
-void TfConfigBancoDados::reject() {
-    if (quitting_)
-        QDialog::reject();
+    fecha();
 }
 
 }  // namespace app

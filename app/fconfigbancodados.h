@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/telamodal.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +17,7 @@ struct Settings;
 
 // Asks for the database folder on the first start of a station: tests it, writes Config.INI.
 // Accepted after a successful "Gravar"; rejected by "Sair do Programa".
-class TfConfigBancoDados : public QDialog {
+class TfConfigBancoDados : public ui::TelaModal {
     Q_OBJECT
   public:
     TfConfigBancoDados(const Deployment& deployment, const Settings& settings, TdmConexao& conexao,
@@ -34,15 +34,13 @@ class TfConfigBancoDados : public QDialog {
     ui::TBitBtnK* btnTestar;
     ui::TBitBtnK* btnSair;
 
-    void FormShow();
+    void FormShow() override;
     void BitBtnK1Click();
     void btnTestarClick();
     void btnSairClick();
 
   protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void reject() override;
 
   private:
     // Opens the connection on `folder`; on failure shows message B, deletes Config.INI and
@@ -52,7 +50,6 @@ class TfConfigBancoDados : public QDialog {
     const Deployment& deployment_;
     const Settings& settings_;
     TdmConexao& conexao_;
-    bool quitting_ = false;
 };
 
 }  // namespace app

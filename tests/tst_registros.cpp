@@ -75,11 +75,7 @@ struct Clientes {
     }
 };
 
-void type(ui::TEditK* e, const QString& text) {
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, text);
-}
+using testing::type;
 
 void leave(QWidget* w) {
     QTest::keyClick(w, Qt::Key_Tab);

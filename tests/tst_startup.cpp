@@ -73,10 +73,7 @@ bool ownerOnly(const QString& path) {
            !(p & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 }
 
-void type(QLineEdit* field, const QString& text) {
-    field->clear();
-    QTest::keyClicks(field, text);
-}
+using testing::type;
 
 }  // namespace
 

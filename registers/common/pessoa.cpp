@@ -6,6 +6,12 @@ Registro registroDePessoa(const QString& tabela, const Textos& textos, const QSt
     Registro r;
     r.regra = RegraCodigo::SeisDigitos;
     r.textos = textos;
+    r.textos.codigoVazio = QStringLiteral(
+        "O campo do código precisa ser preenchido, preencha o campo do código e tente novamente.");
+    r.textos.nomeVazio = QStringLiteral(
+        "O campo do nome/razão social precisa ser preenchido, preencha o campo do nome/razão "
+        "social "
+        "e tente novamente.");
 
     Sql& s = r.sql;
     s.tabela = tabela;

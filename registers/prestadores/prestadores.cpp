@@ -12,12 +12,6 @@ const registros::Registro& registro() {
         t.tituloExcluir = QStringLiteral("Exclusão de um Prestador de Serviços");
         t.tituloConsultar = QStringLiteral("Consulta de um Prestador de Serviços");
         t.tituloLista = t.tituloBusca = QStringLiteral("Manutenção de Prestadores de Serviço");
-        t.codigoVazio = QStringLiteral(
-            "O campo do código precisa ser preenchido, preencha o campo do código e tente "
-            "novamente.");
-        t.nomeVazio = QStringLiteral(
-            "O campo do nome/razão social precisa ser preenchido, preencha o campo do nome/razão "
-            "social e tente novamente.");
         t.codigoEmUso = QStringLiteral(
             "O código %1 já está sendo utilizado para outro prestador de serviço, tente outro "
             "código.");

@@ -46,6 +46,20 @@ void TempDeployment::writeConfigIni(const QString& path) const {
         .writeString(QStringLiteral("PASTA"), QStringLiteral("PATH"), path);
 }
 
+void type(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+QStringList column(db::Connection& c, const QString& sql) {
+    QStringList out;
+    const db::RowSet r = c.query(sql);
+    for (int i = 0; i < r.rowCount(); ++i)
+        out << r.text(i, 0);
+    return out;
+}
+
 void configureEmbedded(db::Connection& c, const QString& databasePath) {
     c.close();
     c.clearParams();

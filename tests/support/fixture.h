@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,11 @@ class TempDeployment {
   private:
     QTemporaryDir dir_;
 };
+
+// Replaces a field's text by typing, as a user would: focus, select all, keys.
+void type(QLineEdit* field, const QString& text);
+// The first column of every row a query returns, as text.
+QStringList column(db::Connection& c, const QString& sql);
 
 // Configures `c` as the program does for an embedded database at `databasePath`.
 void configureEmbedded(db::Connection& c, const QString& databasePath);
