@@ -24,9 +24,11 @@ using Params = std::vector<std::pair<QString, QVariant>>;
 // the order given, and opens itself on demand: any statement or transaction on a closed
 // connection first attaches with the current parameters.
 //
-// Parameters understood (names case-insensitive): User_Name, Password, Database, BlobSize,
-// CommitRetain, RoleName, ServerCharSet (WIN1252), SQLDialect, "Interbase TransIsolation"
-// (ReadCommited, RepeatableRead), WaitOnLocks, "Trim Char". Others are kept and ignored.
+// Parameters understood (names case-insensitive): User_Name, Password, Database, RoleName,
+// ServerCharSet (WIN1252 only), SQLDialect, "Interbase TransIsolation" (ReadCommited,
+// RepeatableRead), WaitOnLocks, "Trim Char". The others are kept for param() and change nothing:
+// text blobs are always read whole (BlobSize), and a commit always ends its transaction
+// (CommitRetain).
 class Connection {
   public:
     Connection();
