@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/namedsql.h"
 #include "db/numeric.h"
+#include "registers/common/codigo.h"
 #include "support/fixture.h"
 #include "ui/ptbr.h"
 
@@ -158,6 +159,26 @@ class TestPtBr : public QObject {
         QCOMPARE(s.size(), 2);
         QCOMPARE(s.at(1), QStringLiteral("INSERT INTO a VALUES (';')"));
         QCOMPARE(db::schemaStatements().filter("CREATE TABLE").size(), 10);
+    }
+
+    void registerCodes() {
+        using registros::RegraCodigo;
+        QCOMPARE(registros::formaDoCodigo(RegraCodigo::SeisDigitos, "12"),
+                 QStringLiteral("000012"));
+        QCOMPARE(registros::formaDoCodigo(RegraCodigo::SeisDigitos, "0000007"),
+                 QStringLiteral("000007"));
+        QCOMPARE(registros::formaDoCodigo(RegraCodigo::Material, " ABC "),
+                 QString(12, ' ') + "ABC");
+        QCOMPARE(registros::formaDoCodigo(RegraCodigo::Material, "123456789012345"),
+                 QStringLiteral("123456789012345"));
+        QCOMPARE(registros::filtroDeCodigo(RegraCodigo::SeisDigitos, ""), QStringLiteral("000000"));
+        QCOMPARE(registros::filtroDeCodigo(RegraCodigo::SeisDigitos, "1234567"),
+                 QStringLiteral("1234567"));
+        QCOMPARE(registros::filtroDeCodigo(RegraCodigo::Material, "12"), QString(13, ' ') + "12");
+        QCOMPARE(registros::proximoCodigo(""), QStringLiteral("000001"));
+        QCOMPARE(registros::proximoCodigo("000041"), QStringLiteral("000042"));
+        QCOMPARE(registros::proximoCodigo("999999"),
+                 QStringLiteral("1000000"));  // too long to store
     }
 
     void iniFiles() {

@@ -101,7 +101,7 @@ class TestServidor : public QObject {
                 "INSERT INTO clientes (codigo, nome, ai, mi) VALUES ('000001', 'CLIENTE DA ESTACAO "
                 "B', 'A', '')");
             inserted.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             c.commit();
         });
         inserted.get_future().wait();
