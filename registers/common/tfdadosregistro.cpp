@@ -397,7 +397,7 @@ void TfDadosRegistro::insere() {
     });
     if (!ok)
         return;
-    if (operacao == u"Novo")
+    if (atualizaListaAoIncluir())
         dm_.atualizaLista();
     ui::informacao(codigoGerado_ ? t.cadastradoNovoCodigo.arg(codigoDigitado_, edCodigo->text())
                                  : t.cadastrado);

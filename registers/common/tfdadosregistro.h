@@ -45,7 +45,9 @@ class TfDadosRegistro : public ui::TelaModal {
     ui::TMemoK* memo(const QString& controle) const;
 
     void Limpar();
-    void NovoCodigo();
+    // Puts the next free code into edCodigo (a register without generated codes shows a hint).
+    virtual void NovoCodigo();
+    // Tests the code against the other records; a register may replace it or empty it.
     virtual void ChecaCodigo();
     void edCodigoExit();
     void cbAIChange();
@@ -56,7 +58,10 @@ class TfDadosRegistro : public ui::TelaModal {
     void FormShow() override;
     TdmRegistro& dm() const { return dm_; }
     const Registro& registro() const { return registro_; }
-    bool criando() const { return operacao == u"Novo" || operacao == u"Novo_Fora"; }
+    // The modes that create a record (the works register names them in the feminine).
+    virtual bool criando() const { return operacao == u"Novo" || operacao == u"Novo_Fora"; }
+    // Whether a new record refreshes the list: not when created from another screen.
+    virtual bool atualizaListaAoIncluir() const { return operacao == u"Novo"; }
 
     // The values the insert and update take from the fields, named as the statements' parameters.
     virtual db::Params valores() const;
