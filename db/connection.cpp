@@ -16,7 +16,6 @@ namespace db {
 namespace {
 
 constexpr unsigned kCharSetWin1252 = 53;
-constexpr qint64 kJulianDayOfFirebirdEpoch = 2400001;
 
 bool isConnectionLoss(const intptr_t* v) {
     while (v && *v != isc_arg_end) {
@@ -436,7 +435,7 @@ class InputMessage {
                     break;
                 }
                 case QMetaType::QDate: {
-                    const auto x = ISC_DATE(v.toDate().toJulianDay() - kJulianDayOfFirebirdEpoch);
+                    const auto x = ISC_DATE(v.toDate().toJulianDay() - kFirebirdEpochJulianDay);
                     std::memcpy(p, &x, sizeof x);
                     break;
                 }

@@ -6,6 +6,9 @@
 
 namespace db {
 
+// Firebird counts dates from 17 November 1858, which is Julian day 2400001 for QDate.
+inline constexpr long long kFirebirdEpochJulianDay = 2400001;
+
 // Holds one reference of a Firebird interface and releases it on every path. The calls that end
 // an object (commit, rollback, detach, close, free) release it themselves when they succeed;
 // after such a call succeeds, `forget()` drops the pointer without a second release.

@@ -11,9 +11,6 @@ namespace db {
 
 namespace {
 
-// Firebird counts dates from 17 November 1858; QDate counts Julian days.
-constexpr qint64 kJulianDayOfFirebirdEpoch = 2400001;
-
 template <class T>
 T load(const char* p) {
     T v;
@@ -143,12 +140,12 @@ QVariant RowSet::value(int row, int col) const {
         case SQL_D_FLOAT:
             return load<double>(p);
         case SQL_TYPE_DATE:
-            return QDate::fromJulianDay(load<ISC_DATE>(p) + kJulianDayOfFirebirdEpoch);
+            return QDate::fromJulianDay(load<ISC_DATE>(p) + kFirebirdEpochJulianDay);
         case SQL_TYPE_TIME:
             return QTime::fromMSecsSinceStartOfDay(int(load<ISC_TIME>(p) / 10));
         case SQL_TIMESTAMP: {
             const auto ts = load<ISC_TIMESTAMP>(p);
-            return QDateTime(QDate::fromJulianDay(ts.timestamp_date + kJulianDayOfFirebirdEpoch),
+            return QDateTime(QDate::fromJulianDay(ts.timestamp_date + kFirebirdEpochJulianDay),
                              QTime::fromMSecsSinceStartOfDay(int(ts.timestamp_time / 10)));
         }
         case SQL_BOOLEAN:
