@@ -8,7 +8,9 @@
 #include "app/fconfigbancodados.h"
 #include "app/fprincipal.h"
 #include "registers/clientes/clientes.h"
+#include "registers/materiais/materiais.h"
 #include "registers/prestadores/prestadores.h"
+#include "registers/servicos/servicos.h"
 #include "ui/messages.h"
 #include "ui/modalhost.h"
 
@@ -44,18 +46,29 @@ bool Programa::start() {
     return true;
 }
 
-// Screens and data modules in the order the program has always created them; the queries some
-// data modules open on creation need the connection made above.
+// Screens and data modules in the order the program has always created them; the queries the
+// data modules open on creation need the connection made above. A screen is created after the
+// data module and the screens it works with, so the materials module comes before its editor
+// and the services editor before their list.
 void Programa::createScreens() {
     db::Connection& c = dmConexao_->SQLCTarvenil;
     fPrincipal_ = std::make_unique<TfPrincipal>(settings_, lock_);
     dmPrestadores_ = std::make_unique<prestadores::TdmPrestadores>(c);
     fBuscaPrestadores_ = std::make_unique<prestadores::TfBuscaPrestadores>(*dmPrestadores_);
     fDadosPrestadores_ = std::make_unique<prestadores::TfDadosPrestadores>(*dmPrestadores_);
+    dmServicos_ = std::make_unique<servicos::TdmServicos>(c);
+    fBuscaServicos_ = std::make_unique<servicos::TfBuscaServicos>(*dmServicos_);
+    dmMateriais_ = std::make_unique<materiais::TdmMateriais>(c);
+    fDadosMateriais_ = std::make_unique<materiais::TfDadosMateriais>(*dmMateriais_);
+    fDadosServicos_ = std::make_unique<servicos::TfDadosServicos>(*dmServicos_);
+    fManutServicos_ = std::make_unique<servicos::TfManutServicos>(*dmServicos_, *fDadosServicos_);
     dmClientes_ = std::make_unique<clientes::TdmClientes>(c);
     fBuscaClientes_ = std::make_unique<clientes::TfBuscaClientes>(*dmClientes_);
     fDadosCli_ = std::make_unique<clientes::TfDadosCli>(*dmClientes_);
     fManutCli_ = std::make_unique<clientes::TfManutCli>(*dmClientes_, *fDadosCli_);
+    fManutMateriais_ =
+        std::make_unique<materiais::TfManutMateriais>(*dmMateriais_, *fDadosMateriais_);
+    fBuscaMateriais_ = std::make_unique<materiais::TfBuscaMateriais>(*dmMateriais_);
     fManutPrestadores_ =
         std::make_unique<prestadores::TfManutPrestadores>(*dmPrestadores_, *fDadosPrestadores_);
     dmVersao_ = std::make_unique<TdmVersao>(c);
@@ -66,6 +79,8 @@ void Programa::createScreens() {
     using Comando = TfPrincipal::Comando;
     fPrincipal_->setComando(Comando::Clientes, [this] { ui::showModal(*fManutCli_); });
     fPrincipal_->setComando(Comando::Prestadores, [this] { ui::showModal(*fManutPrestadores_); });
+    fPrincipal_->setComando(Comando::Materiais, [this] { ui::showModal(*fManutMateriais_); });
+    fPrincipal_->setComando(Comando::Servicos, [this] { ui::showModal(*fManutServicos_); });
 }
 
 int Programa::run() {

@@ -12,6 +12,18 @@ class TfBuscaClientes;
 class TfDadosCli;
 class TfManutCli;
 }  // namespace clientes
+namespace materiais {
+class TdmMateriais;
+class TfBuscaMateriais;
+class TfDadosMateriais;
+class TfManutMateriais;
+}  // namespace materiais
+namespace servicos {
+class TdmServicos;
+class TfBuscaServicos;
+class TfDadosServicos;
+class TfManutServicos;
+}  // namespace servicos
 namespace prestadores {
 class TdmPrestadores;
 class TfBuscaPrestadores;
@@ -59,10 +71,18 @@ class Programa {
     std::unique_ptr<prestadores::TdmPrestadores> dmPrestadores_;
     std::unique_ptr<prestadores::TfBuscaPrestadores> fBuscaPrestadores_;
     std::unique_ptr<prestadores::TfDadosPrestadores> fDadosPrestadores_;
+    std::unique_ptr<servicos::TdmServicos> dmServicos_;
+    std::unique_ptr<servicos::TfBuscaServicos> fBuscaServicos_;
+    std::unique_ptr<materiais::TdmMateriais> dmMateriais_;
+    std::unique_ptr<materiais::TfDadosMateriais> fDadosMateriais_;
+    std::unique_ptr<servicos::TfDadosServicos> fDadosServicos_;
+    std::unique_ptr<servicos::TfManutServicos> fManutServicos_;
     std::unique_ptr<clientes::TdmClientes> dmClientes_;
     std::unique_ptr<clientes::TfBuscaClientes> fBuscaClientes_;
     std::unique_ptr<clientes::TfDadosCli> fDadosCli_;
     std::unique_ptr<clientes::TfManutCli> fManutCli_;
+    std::unique_ptr<materiais::TfManutMateriais> fManutMateriais_;
+    std::unique_ptr<materiais::TfBuscaMateriais> fBuscaMateriais_;
     std::unique_ptr<prestadores::TfManutPrestadores> fManutPrestadores_;
     std::unique_ptr<TdmVersao> dmVersao_;
     std::unique_ptr<TdmConfig> dmConfig_;

@@ -51,6 +51,9 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
 QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o == Qt::Horizontal && role == Qt::DisplayRole)
         return columns_.value(section).title;
+    // Titles line up with their cells (right-aligned over money and codes).
+    if (o == Qt::Horizontal && role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(columns_.value(section).alignment);
     return QAbstractTableModel::headerData(section, o, role);
 }
 

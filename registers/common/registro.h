@@ -55,6 +55,7 @@ struct Textos {
     QString selecioneAlterar, selecioneConsultar, selecioneExcluir;
     QString buscaVazia;       // lookup shown with no row; empty: no message, the lookup stays
     QString mostrarInativos;  // caption of the lookup's check box
+    QString tituloValor;      // title of the grid's unit value column (catalogue registers)
 };
 
 struct Sql {

@@ -142,8 +142,14 @@ void TfDadosRegistro::constroi() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->addLayout(grid);
+    rodape_ = new QVBoxLayout;
+    layout->addLayout(rodape_);
     layout->addSpacing(10);
     layout->addLayout(buttons);
+}
+
+void TfDadosRegistro::adicionaRodape(QWidget* widget) {
+    rodape_->addWidget(widget);
 }
 
 void TfDadosRegistro::Limpar() {
@@ -192,18 +198,23 @@ void TfDadosRegistro::NovoCodigo() {
         proximoCodigo(q.isEmpty() ? QString() : q.field(QStringLiteral("maior")).asString()));
 }
 
-void TfDadosRegistro::ChecaCodigo() {
+bool TfDadosRegistro::codigoDeOutro() {
     edCodigo->setText(formaDoCodigo(registro_.regra, edCodigo->text()));
     db::Query& q = dm_.sqlq;
     q.setSql(registro_.sql.codigoDeOutro);
     q.setParam(QStringLiteral("codigo"), edCodigo->text());
     q.setParam(QStringLiteral("id"), auxId);
     q.open();
-    if (q.isEmpty())
-        return;
+    return !q.isEmpty();
+}
+
+bool TfDadosRegistro::ChecaCodigo() {
+    if (!codigoDeOutro())
+        return true;
     ui::informacao(registro_.textos.codigoEmUso.arg(edCodigo->text()));
     NovoCodigo();
     edCodigo->setFocus();
+    return true;
 }
 
 void TfDadosRegistro::edCodigoExit() {

@@ -7,6 +7,8 @@
 #include "registers/common/registro.h"
 #include "ui/telamodal.h"
 
+class QVBoxLayout;
+
 namespace ui {
 class TBitBtnK;
 class TComboBoxK;
@@ -47,8 +49,9 @@ class TfDadosRegistro : public ui::TelaModal {
     void Limpar();
     // Puts the next free code into edCodigo (a register without generated codes shows a hint).
     virtual void NovoCodigo();
-    // Tests the code against the other records; a register may replace it or empty it.
-    virtual void ChecaCodigo();
+    // Tests the code against the other records: a code held by another record is replaced by the
+    // next free one (true), or, in a register without generated codes, emptied (false).
+    virtual bool ChecaCodigo();
     void edCodigoExit();
     void cbAIChange();
     void btnGravarClick();
@@ -69,6 +72,10 @@ class TfDadosRegistro : public ui::TelaModal {
     virtual void carrega(const db::RowSet& row);
     // Step 2 of a save: checks the code; may replace it, or stop with the silent abort.
     virtual void preparaCodigo();
+    // Puts the code into its stored form; true when another record holds it.
+    bool codigoDeOutro();
+    // A line under the fields (the materials editor shows its last code there).
+    void adicionaRodape(QWidget* widget);
 
   private:
     void constroi();
@@ -80,6 +87,7 @@ class TfDadosRegistro : public ui::TelaModal {
     TdmRegistro& dm_;
     const Registro& registro_;
     QMap<QString, QWidget*> campos_;
+    QVBoxLayout* rodape_ = nullptr;
     QString codigoDigitado_;  // the padded code typed before a new one was generated
     bool codigoGerado_ = false;
 };

@@ -1,0 +1,244 @@
+// The catalogue registers (materials and services) on the same framework as clients and providers,
+// driven through their real screens against a real embedded database.
+#include <QTest>
+
+#include "registers/materiais/materiais.h"
+#include "registers/servicos/servicos.h"
+#include "support/fixture.h"
+#include "ui/controls.h"
+#include "ui/dbgrid.h"
+#include "ui/editk.h"
+#include "ui/messages.h"
+
+using testing::messages;
+using testing::modalHost;
+using testing::type;
+
+namespace {
+
+struct Catalogo {
+    testing::TempDeployment folder;
+    db::Connection c;
+    std::unique_ptr<materiais::TdmMateriais> dmM;
+    std::unique_ptr<materiais::TfDadosMateriais> editorM;
+    std::unique_ptr<materiais::TfManutMateriais> listaM;
+    std::unique_ptr<materiais::TfBuscaMateriais> buscaM;
+    std::unique_ptr<servicos::TdmServicos> dmS;
+    std::unique_ptr<servicos::TfDadosServicos> editorS;
+    std::unique_ptr<servicos::TfManutServicos> listaS;
+
+    Catalogo() {
+        folder.createDatabase();
+        testing::configureEmbedded(c, folder.databasePath());
+        dmM = std::make_unique<materiais::TdmMateriais>(c);
+        editorM = std::make_unique<materiais::TfDadosMateriais>(*dmM);
+        listaM = std::make_unique<materiais::TfManutMateriais>(*dmM, *editorM);
+        buscaM = std::make_unique<materiais::TfBuscaMateriais>(*dmM);
+        dmS = std::make_unique<servicos::TdmServicos>(c);
+        editorS = std::make_unique<servicos::TfDadosServicos>(*dmS);
+        listaS = std::make_unique<servicos::TfManutServicos>(*dmS, *editorS);
+    }
+    void add(const QString& tabela, const QString& codigo, const QString& descricao, double valor,
+             const QString& ai = "A") {
+        c.execute("INSERT INTO " + tabela +
+                      " (codigo, descricao, unidade, valor, ai, mi) VALUES "
+                      "(:c, :d, 'UN', :v, :ai, '')",
+                  {{"c", codigo}, {"d", descricao}, {"v", valor}, {"ai", ai}});
+    }
+    QStringList column(const QString& sql) { return testing::column(c, sql); }
+    static void open(QDialog& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+    }
+};
+
+void leave(QWidget* w) {
+    QTest::keyClick(w, Qt::Key_Tab);
+}
+void click(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+QString blanks(int n) {
+    return QString(n, ' ');
+}
+
+}  // namespace
+
+class TestCatalogo : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() {
+        messages().clear();
+        modalHost().scripts.clear();
+        modalHost().opened.clear();
+        ui::TraduzDialogos();
+    }
+
+    // An empty catalogue opens the editor; codes are the user's, right-aligned; the hint shows the
+    // code saved last; the value is money.
+    void newMaterials() {
+        Catalogo s;
+        modalHost().scripts.push_back([&](QDialog& d) {
+            auto& e = static_cast<materiais::TfDadosMateriais&>(d);
+            QCOMPARE(e.windowTitle(), QStringLiteral("Inclusão de Novos Materiais"));
+            QCOMPARE(e.edCodigo->text(), QString());
+            QCOMPARE(e.lbUltimoCodigo->text(), QString());
+            QCOMPARE(e.edit("edValor")->text(), QStringLiteral("R$ 0,00"));
+            type(e.edCodigo, "abc");
+            leave(e.edCodigo);
+            QCOMPARE(e.edCodigo->text(), blanks(12) + "ABC");
+            type(e.edit("edDescricao"), "areia media");
+            type(e.edit("edUnidade"), "m3");
+            type(e.edit("edValor"), "1234,5");
+            leave(e.edit("edValor"));
+            QCOMPARE(e.edit("edValor")->text(), QStringLiteral("R$ 1.234,50"));
+            click(e.btnGravar);
+            QCOMPARE(messages().last().text, QStringLiteral("Material cadastrado com sucesso."));
+            QCOMPARE(e.edCodigo->text(), QString());
+            QCOMPARE(e.lbUltimoCodigo->text(),
+                     "O último código cadastrado é:" + blanks(12) + "ABC");
+
+            // The same code again: refused when the field is left and emptied; saving then
+            // stops at the empty code, and nothing is saved.
+            messages().clear();
+            type(e.edCodigo, "ABC");
+            type(e.edit("edDescricao"), "OUTRA");
+            QCOMPARE(e.edCodigo->text(), QString());
+            click(e.btnGravar);
+            QCOMPARE(
+                messages().texts(),
+                QStringList(
+                    {"O código " + blanks(12) +
+                         "ABC já está sendo utilizado para outro material, tente outro código.",
+                     "O campo do código precisa ser preenchido, preencha o campo do código "
+                     "e tente novamente."}));
+            QCOMPARE(QApplication::focusWidget(), e.edCodigo);
+            e.BitBtnK2Click();
+        });
+        Catalogo::open(*s.listaM);
+        QCOMPARE(modalHost().opened, QStringList({"TfDadosMateriais"}));
+        QCOMPARE(s.column("SELECT codigo || '|' || descricao || '|' || unidade || '|' || valor "
+                          "FROM materiais"),
+                 QStringList({blanks(12) + "ABC|AREIA MEDIA|M3|1234.50"}));
+        QCOMPARE(s.listaM->grade->rowTexts(0),
+                 QStringList({blanks(12) + "ABC", "AREIA MEDIA", "M3", "R$ 1.234,50"}));
+        QCOMPARE(s.listaM->ordenado, QStringLiteral("chave"));
+    }
+
+    // Searches and the lookup: key word anywhere in the description, the code put into its form,
+    // inactive materials in red, hidden by the lookup until asked at each showing.
+    void materialSearches() {
+        Catalogo s;
+        s.add("materiais", blanks(13) + "12", "AREIA FINA", 10);
+        s.add("materiais", blanks(13) + "20", "CIMENTO", 30);
+        s.add("materiais", blanks(13) + "30", "AREIA GROSSA", 12, "I");
+        Catalogo::open(*s.listaM);
+        type(s.listaM->edFiltro, "AREIA");
+        click(s.listaM->btnFiltrar);
+        QCOMPARE(s.dmM->cds.rowCount(), 2);
+        QVERIFY(s.listaM->grade->isRowRed(1));
+
+        s.listaM->radio("codigo")->click();
+        type(s.listaM->edFiltro, "20");
+        leave(s.listaM->edFiltro);
+        QCOMPARE(s.listaM->edFiltro->text(), blanks(13) + "20");
+        click(s.listaM->btnFiltrar);
+        QCOMPARE(s.dmM->cds.rowCount(), 3);
+        QCOMPARE(s.dmM->cds.field("DESCRICAO").asString(), QStringLiteral("CIMENTO"));
+
+        Catalogo::open(*s.buscaM);
+        QCOMPARE(s.buscaM->windowTitle(), QStringLiteral("Busca de Materiais"));
+        QCOMPARE(s.dmM->cds.rowCount(), 2);
+        click(s.buscaM->cbInativos);
+        QCOMPARE(s.dmM->cds.rowCount(), 2);  // the box acts at the next search
+        click(s.buscaM->btnFiltrar);
+        QCOMPARE(s.dmM->cds.rowCount(), 3);
+        s.buscaM->btnFecharClick();
+        Catalogo::open(*s.buscaM);
+        QVERIFY(!s.buscaM->cbInativos->isChecked());  // cleared at every showing
+        QCOMPARE(s.dmM->cds.rowCount(), 2);
+    }
+
+    // A material used by an entry cannot be deleted; a new one made from another screen does not
+    // reload the list.
+    void materialRules() {
+        Catalogo s;
+        s.add("materiais", blanks(14) + "1", "TIJOLO", 1);
+        const qint64 id = s.c.query("SELECT id FROM materiais").integer(0, 0);
+        s.c.execute(
+            "INSERT INTO materiaisobras (idobra, idmaterial, quant, valor) VALUES (1, :id, 1, 1)",
+            {{"id", id}});
+        s.listaM->escolheModo("codigo");
+        s.editorM->operacao = "Excluir";
+        Catalogo::open(*s.editorM);
+        click(s.editorM->btnGravar);
+        QCOMPARE(messages().last().text,
+                 QStringLiteral("O material não pode ser excluído pois está vinculado a um ou mais "
+                                "lançamentos de obras."));
+        QVERIFY(s.editorM->isVisible());
+        s.editorM->BitBtnK2Click();
+
+        s.editorM->operacao = "Novo_Fora";
+        Catalogo::open(*s.editorM);
+        type(s.editorM->edCodigo, "2");
+        type(s.editorM->edit("edDescricao"), "TELHA");
+        click(s.editorM->btnGravar);
+        QCOMPARE(s.dmM->cds.rowCount(), 1);  // not reloaded
+        s.editorM->BitBtnK2Click();
+        QCOMPARE(s.column("SELECT COUNT(*) FROM materiais"), QStringList({"2"}));
+    }
+
+    // Services: proposed codes, the generated code on a clash, reload in both creating modes.
+    void services() {
+        Catalogo s;
+        modalHost().scripts.push_back([&](QDialog& d) {
+            auto& e = static_cast<servicos::TfDadosServicos&>(d);
+            QCOMPARE(e.edCodigo->text(), QStringLiteral("000001"));
+            type(e.edit("edDescricao"), "reboco");
+            click(e.btnGravar);
+            QCOMPARE(e.edCodigo->text(), QStringLiteral("000002"));
+            e.BitBtnK2Click();
+        });
+        Catalogo::open(*s.listaS);
+        QCOMPARE(
+            s.listaS->grade->dataModel()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+            QStringLiteral("Valor Unitário"));
+
+        s.editorS->operacao = "Novo_Fora";
+        Catalogo::open(*s.editorS);
+        type(s.editorS->edit("edDescricao"), "pintura");
+        s.editorS->edCodigo->setText("1");  // typed over the proposal, saved without leaving it
+        click(s.editorS->btnGravar);
+        QCOMPARE(messages().last().text,
+                 QStringLiteral(
+                     "Serviço cadastrado com sucesso, o código 000001 que foi digitado já estava "
+                     "sendo utilizado por outro serviço, o sistema gerou automaticamente um novo "
+                     "código para o serviço cadastrado, o código 000002."));
+        QCOMPARE(s.dmS->cds.rowCount(), 2);  // reloaded from another screen too
+        s.editorS->BitBtnK2Click();
+
+        const qint64 id =
+            s.c.query("SELECT id FROM servicos WHERE codigo = '000001'").integer(0, 0);
+        s.c.execute("INSERT INTO servicosobras (idobra, idservico) VALUES (1, :id)", {{"id", id}});
+        s.listaS->escolheModo("codigo");
+        s.editorS->operacao = "Excluir";
+        Catalogo::open(*s.editorS);
+        click(s.editorS->btnGravar);
+        QCOMPARE(messages().last().text,
+                 QStringLiteral("O serviço não pode ser excluído pois está vinculado a um ou mais "
+                                "lançamentos de serviços em obra."));
+        s.editorS->BitBtnK2Click();
+
+        QApplication::setActiveWindow(s.listaS.get());
+        s.listaS->radio("codigo")->click();
+        type(s.listaS->edFiltro, "2");
+        leave(s.listaS->edFiltro);
+        QCOMPARE(s.listaS->edFiltro->text(), QStringLiteral("000002"));
+        click(s.listaS->btnFiltrar);
+        QCOMPARE(s.dmS->cds.field("DESCRICAO").asString(), QStringLiteral("PINTURA"));
+    }
+};
+
+TARVENIL_TEST_MAIN(TestCatalogo)
+#include "tst_catalogo.moc"
