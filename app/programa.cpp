@@ -9,6 +9,7 @@
 #include "app/fprincipal.h"
 #include "registers/clientes/clientes.h"
 #include "registers/materiais/materiais.h"
+#include "registers/obras/obras.h"
 #include "registers/prestadores/prestadores.h"
 #include "registers/servicos/servicos.h"
 #include "ui/messages.h"
@@ -48,8 +49,8 @@ bool Programa::start() {
 
 // Screens and data modules in the order the program has always created them; the queries the
 // data modules open on creation need the connection made above. A screen is created after the
-// data module and the screens it works with, so the materials module comes before its editor
-// and the services editor before their list.
+// data module and the screens it works with, so the materials and works modules come before their
+// editors, the services editor before its list, and the clients' screens before the works'.
 void Programa::createScreens() {
     db::Connection& c = dmConexao_->SQLCTarvenil;
     fPrincipal_ = std::make_unique<TfPrincipal>(settings_, lock_);
@@ -66,6 +67,10 @@ void Programa::createScreens() {
     fBuscaClientes_ = std::make_unique<clientes::TfBuscaClientes>(*dmClientes_);
     fDadosCli_ = std::make_unique<clientes::TfDadosCli>(*dmClientes_);
     fManutCli_ = std::make_unique<clientes::TfManutCli>(*dmClientes_, *fDadosCli_);
+    dmObras_ = std::make_unique<obras::TdmObras>(c);
+    fBuscaObras_ = std::make_unique<obras::TfBuscaObras>(*dmObras_);
+    fDadosObras_ = std::make_unique<obras::TfDadosObras>(*dmObras_, *fBuscaClientes_, *fDadosCli_);
+    fManutObras_ = std::make_unique<obras::TfManutObras>(*dmObras_, *fDadosObras_);
     fManutMateriais_ =
         std::make_unique<materiais::TfManutMateriais>(*dmMateriais_, *fDadosMateriais_);
     fBuscaMateriais_ = std::make_unique<materiais::TfBuscaMateriais>(*dmMateriais_);
@@ -81,6 +86,7 @@ void Programa::createScreens() {
     fPrincipal_->setComando(Comando::Prestadores, [this] { ui::showModal(*fManutPrestadores_); });
     fPrincipal_->setComando(Comando::Materiais, [this] { ui::showModal(*fManutMateriais_); });
     fPrincipal_->setComando(Comando::Servicos, [this] { ui::showModal(*fManutServicos_); });
+    fPrincipal_->setComando(Comando::Obras, [this] { ui::showModal(*fManutObras_); });
 }
 
 int Programa::run() {

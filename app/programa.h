@@ -24,6 +24,12 @@ class TfBuscaServicos;
 class TfDadosServicos;
 class TfManutServicos;
 }  // namespace servicos
+namespace obras {
+class TdmObras;
+class TfBuscaObras;
+class TfDadosObras;
+class TfManutObras;
+}  // namespace obras
 namespace prestadores {
 class TdmPrestadores;
 class TfBuscaPrestadores;
@@ -81,6 +87,10 @@ class Programa {
     std::unique_ptr<clientes::TfBuscaClientes> fBuscaClientes_;
     std::unique_ptr<clientes::TfDadosCli> fDadosCli_;
     std::unique_ptr<clientes::TfManutCli> fManutCli_;
+    std::unique_ptr<obras::TdmObras> dmObras_;
+    std::unique_ptr<obras::TfBuscaObras> fBuscaObras_;
+    std::unique_ptr<obras::TfDadosObras> fDadosObras_;
+    std::unique_ptr<obras::TfManutObras> fManutObras_;
     std::unique_ptr<materiais::TfManutMateriais> fManutMateriais_;
     std::unique_ptr<materiais::TfBuscaMateriais> fBuscaMateriais_;
     std::unique_ptr<prestadores::TfManutPrestadores> fManutPrestadores_;

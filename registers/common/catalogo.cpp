@@ -40,7 +40,7 @@ Registro registroDeCatalogo(const QString& tabela, RegraCodigo regra, const Text
                    "unidade=:unidade,\nobs=:obs, ai=:ai, mi=:mi WHERE id=:id")
                    .arg(tabela);
     s.emUso = emUso;
-    s.exclui = QStringLiteral("DELETE FROM %1 WHERE id=:id").arg(tabela);
+    s.exclui = {QStringLiteral("DELETE FROM %1 WHERE id=:id").arg(tabela)};
 
     using T = TipoCampo;
     const int larguraCodigo = regra == RegraCodigo::Material ? 15 : 6;

@@ -51,7 +51,7 @@ Registro registroDePessoa(const QString& tabela, const Textos& textos, const QSt
             })
             .join(u'\n');
     s.emUso = emUso;
-    s.exclui = QStringLiteral("DELETE FROM %1 WHERE id=:id").arg(tabela);
+    s.exclui = {QStringLiteral("DELETE FROM %1 WHERE id=:id").arg(tabela)};
 
     // The form, row by row on a grid of 12 columns; the order is the tab order.
     using T = TipoCampo;

@@ -31,6 +31,7 @@ struct Campo {
     int linha = 0;
     int colunaGrade = 0;
     int largura = 1;
+    bool somenteLeitura = false;  // shows a value, never typed in (and no tab stop)
 };
 
 // A sort and search mode of the list and the lookup ("codigo", "nome", ..., "chave").
@@ -59,9 +60,12 @@ struct Textos {
 };
 
 struct Sql {
-    QString tabela;
+    QString tabela;        // what the list selects from (a join, for works)
+    QString alias;         // prefix of the table's own columns in the list ("o." for works)
     QString colunasLista;  // "id, codigo, nome, ..."
-    QString carrega, maiorCodigo, codigoDeOutro, codigo, insere, altera, emUso, exclui;
+    QString carrega, maiorCodigo, codigoDeOutro, codigo, insere, altera;
+    QString emUso;       // a row here refuses the deletion; empty: never refused
+    QStringList exclui;  // run in one transaction, in this order
 };
 
 struct Registro {
@@ -77,6 +81,14 @@ struct Registro {
     QList<db::DataSetModel::ColumnSpec> grade;
     QString nomeGradeLista, nomeGradeBusca, nomeMostrarInativos;
     bool buscaMantemInativos = true;  // the lookup's check box keeps its state between showings
+
+    // Registers with an active flag write inactive rows in red and let the lookup hide them.
+    bool temAtivo() const {
+        for (const Campo& c : campos)
+            if (c.tipo == TipoCampo::Ativo)
+                return true;
+        return false;
+    }
 };
 
 }  // namespace registros

@@ -43,7 +43,7 @@ ui::TMemoK* TfDadosRegistro::memo(const QString& controle) const {
 }
 
 void TfDadosRegistro::constroi() {
-    auto* grid = new QGridLayout;
+    auto* grid = grade_ = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(2);
     for (int c = 0; c < kGridColumns; ++c) {
@@ -99,6 +99,11 @@ void TfDadosRegistro::constroi() {
             }
         }
         control->setObjectName(c.controle);
+        if (c.somenteLeitura) {
+            if (auto* e = qobject_cast<ui::TEditK*>(control))
+                e->setReadOnly(true);
+            control->setFocusPolicy(Qt::NoFocus);
+        }
         auto* label = new ui::TLabelK(rotulo, this);
         label->setAutoFillBackground(false);  // on the form's own colour, not in white boxes
         label->setBuddy(control);
@@ -109,6 +114,8 @@ void TfDadosRegistro::constroi() {
         grid->addWidget(label, 2 * c.linha, c.colunaGrade, 1, c.largura);
         grid->addWidget(control, 2 * c.linha + 1, c.colunaGrade, 1, c.largura);
         campos_.insert(c.controle, control);
+        if (c.somenteLeitura)
+            continue;
         if (previous)
             setTabOrder(previous, control);
         previous = control;
@@ -180,7 +187,10 @@ void TfDadosRegistro::Limpar() {
 }
 
 void TfDadosRegistro::somenteLeitura(bool on) {
-    for (QWidget* w : std::as_const(campos_)) {
+    for (const Campo& c : registro_.campos) {
+        QWidget* w = campos_.value(c.controle);
+        if (c.somenteLeitura)
+            continue;
         if (auto* e = qobject_cast<ui::TEditK*>(w))
             e->setReadOnly(on);
         else if (auto* m = qobject_cast<ui::TMemoK*>(w))
@@ -247,7 +257,7 @@ void TfDadosRegistro::FormShow() {
         return;
     }
 
-    auxId = dm_.cds.isEmpty() ? 0 : dm_.cds.field(QStringLiteral("ID")).asInt();
+    auxId = idParaMostrar();
     db::Query& q = dm_.sqlq;
     q.setSql(registro_.sql.carrega);
     q.setParam(QStringLiteral("id"), auxId);
@@ -280,6 +290,10 @@ void TfDadosRegistro::FormShow() {
     }
     if (operacao == u"Consultar" || operacao == u"Excluir")
         somenteLeitura(true);
+}
+
+qint64 TfDadosRegistro::idParaMostrar() const {
+    return dm_.cds.isEmpty() ? 0 : dm_.cds.field(QStringLiteral("ID")).asInt();
 }
 
 void TfDadosRegistro::carrega(const db::RowSet& row) {
@@ -433,19 +447,23 @@ void TfDadosRegistro::altera() {
 
 void TfDadosRegistro::exclui() {
     db::Query& q = dm_.sqlq;
-    q.setSql(registro_.sql.emUso);
-    q.setParam(QStringLiteral("id"), auxId);
-    q.open();
-    if (!q.isEmpty()) {
-        ui::informacao(registro_.textos.exclusaoRecusada);
-        q.close();
-        ui::Abort();
-    }
-    q.close();
-    const bool ok = ui::grava(q.connection(), registro_.textos.falhaExclusao, [&] {
-        q.setSql(registro_.sql.exclui);
+    if (!registro_.sql.emUso.isEmpty()) {
+        q.setSql(registro_.sql.emUso);
         q.setParam(QStringLiteral("id"), auxId);
-        q.execSql();
+        q.open();
+        if (!q.isEmpty()) {
+            ui::informacao(registro_.textos.exclusaoRecusada);
+            q.close();
+            ui::Abort();
+        }
+        q.close();
+    }
+    const bool ok = ui::grava(q.connection(), registro_.textos.falhaExclusao, [&] {
+        for (const QString& statement : registro_.sql.exclui) {
+            q.setSql(statement);
+            q.setParam(QStringLiteral("id"), auxId);
+            q.execSql();
+        }
     });
     if (!ok)
         return;

@@ -7,6 +7,7 @@
 #include "registers/common/registro.h"
 #include "ui/telamodal.h"
 
+class QGridLayout;
 class QVBoxLayout;
 
 namespace ui {
@@ -57,6 +58,9 @@ class TfDadosRegistro : public ui::TelaModal {
     void btnGravarClick();
     void BitBtnK2Click() { fecha(); }
 
+    // The mode in which the list opens the editor to create a record.
+    virtual QString modoNovo() const { return QStringLiteral("Novo"); }
+
   protected:
     void FormShow() override;
     TdmRegistro& dm() const { return dm_; }
@@ -74,6 +78,10 @@ class TfDadosRegistro : public ui::TelaModal {
     virtual void preparaCodigo();
     // Puts the code into its stored form; true when another record holds it.
     bool codigoDeOutro();
+    // The id of the record a showing loads: the list's current row.
+    virtual qint64 idParaMostrar() const;
+    // The form's grid (12 columns; a field's label on row 2n, its control on row 2n+1).
+    QGridLayout* grade() const { return grade_; }
     // A line under the fields (the materials editor shows its last code there).
     void adicionaRodape(QWidget* widget);
 
@@ -88,6 +96,7 @@ class TfDadosRegistro : public ui::TelaModal {
     const Registro& registro_;
     QMap<QString, QWidget*> campos_;
     QVBoxLayout* rodape_ = nullptr;
+    QGridLayout* grade_ = nullptr;
     QString codigoDigitado_;  // the padded code typed before a new one was generated
     bool codigoGerado_ = false;
 };

@@ -76,7 +76,8 @@ TfListaRegistro::TfListaRegistro(TdmRegistro& dm, bool busca, QWidget* parent)
 
     grade = new ui::TDBGrid(this);
     grade->setObjectName(busca ? registro_.nomeGradeBusca : registro_.nomeGradeLista);
-    grade->setDataSet(dm_.cds, registro_.grade);
+    grade->setDataSet(dm_.cds, registro_.grade,
+                      registro_.temAtivo() ? QStringLiteral("AI") : QString());
 
     btnFechar = botao(this, QStringLiteral("btnFechar"), QStringLiteral("&Fechar"), "dialog-close",
                       QColor(0x60, 0x60, 0x60));
@@ -144,7 +145,7 @@ void TfListaRegistro::btnFiltrarClick() {
         QStringLiteral("SELECT %1 FROM %2").arg(registro_.sql.colunasLista, registro_.sql.tabela);
     if (!condicoes.isEmpty())
         sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + ordem;
+    sql += QStringLiteral(" ORDER BY ") + (chave ? QString() : registro_.sql.alias) + ordem;
     dm_.abreLista(sql, params);
     if (!chave)
         dm_.cds.locatePrefix(ordenado, texto);
@@ -179,7 +180,7 @@ void TfManutRegistro::FormShow() {
 }
 
 void TfManutRegistro::btnNovoClick() {
-    editor_.operacao = QStringLiteral("Novo");
+    editor_.operacao = editor_.modoNovo();
     ui::showModal(editor_);
 }
 
@@ -194,9 +195,11 @@ void TfManutRegistro::abreEditor(const QString& operacao, const QString& semSele
 
 TfBuscaRegistro::TfBuscaRegistro(TdmRegistro& dm, QWidget* parent)
     : TfListaRegistro(dm, true, parent) {
-    cbInativos = new ui::TCheckBoxK(registro().textos.mostrarInativos, grupoFiltro);
-    cbInativos->setObjectName(registro().nomeMostrarInativos);
-    areaFiltro()->addWidget(cbInativos);
+    if (registro().temAtivo()) {
+        cbInativos = new ui::TCheckBoxK(registro().textos.mostrarInativos, grupoFiltro);
+        cbInativos->setObjectName(registro().nomeMostrarInativos);
+        areaFiltro()->addWidget(cbInativos);
+    }
     btnSelecionar = botao(this, QStringLiteral("btnSelecionar"), QStringLiteral("&Selecionar"),
                           "dialog-ok-apply", QColor(0x4a, 0x8a, 0x3a));
     connect(btnSelecionar, &QPushButton::clicked, this, [this] { btnSelecionarClick(); });
@@ -207,11 +210,11 @@ TfBuscaRegistro::TfBuscaRegistro(TdmRegistro& dm, QWidget* parent)
 }
 
 bool TfBuscaRegistro::somenteAtivos() const {
-    return !cbInativos->isChecked();
+    return cbInativos && !cbInativos->isChecked();
 }
 
 void TfBuscaRegistro::FormShow() {
-    if (!registro().buscaMantemInativos)
+    if (cbInativos && !registro().buscaMantemInativos)
         cbInativos->setChecked(false);
     iniciaBusca();
     if (dm().cds.isEmpty() && !registro().textos.buscaVazia.isEmpty()) {

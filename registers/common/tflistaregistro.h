@@ -113,7 +113,7 @@ class TfBuscaRegistro : public TfListaRegistro {
     explicit TfBuscaRegistro(TdmRegistro& dm, QWidget* parent = nullptr);
 
     QString modulo;
-    ui::TCheckBoxK* cbInativos = nullptr;
+    ui::TCheckBoxK* cbInativos = nullptr;  // only in registers with an active flag
     ui::TBitBtnK* btnSelecionar = nullptr;
 
     // The screens that receive the choice, by the `modulo` their opener sets.

@@ -1,0 +1,273 @@
+#include "registers/obras/obras.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+#include "registers/clientes/clientes.h"
+#include "ui/controls.h"
+#include "ui/editk.h"
+#include "ui/icons.h"
+#include "ui/messages.h"
+#include "ui/modalhost.h"
+#include "ui/silentabort.h"
+
+namespace obras {
+
+const registros::Registro& registro() {
+    static const registros::Registro r = [] {
+        registros::Registro r;
+        r.regra = registros::RegraCodigo::SeisDigitos;
+        registros::Textos& t = r.textos;
+        t.tituloNovo = QStringLiteral("Inclusão de Novas Obras");
+        t.tituloAlterar = QStringLiteral("Alteração de uma Obra");
+        t.tituloExcluir = QStringLiteral("Exclusão de uma Obra");
+        t.tituloConsultar = QStringLiteral("Consulta de uma Obra");
+        t.tituloLista = QStringLiteral("Manutenção de Obras");
+        t.tituloBusca = QStringLiteral("Busca de Obras");
+        t.codigoVazio = QStringLiteral(
+            "O campo do código precisa ser preenchido, preencha o campo do código e tente "
+            "novamente.");
+        t.nomeVazio = QStringLiteral(
+            "O campo do nome precisa ser preenchido, preencha o campo do nome e tente novamente.");
+        t.codigoEmUso = QStringLiteral(
+            "O código %1 já está sendo utilizado para outra obra, tente outro código.");
+        t.cadastradoNovoCodigo = QStringLiteral(
+            "Obra cadastrada com sucesso, o código %1 que foi digitado já estava sendo utilizado "
+            "por outra obra, o sistema gerou automaticamente um novo código para a obra "
+            "cadastrado, o código %2.");
+        t.cadastrado = QStringLiteral("Obra cadastrada com sucesso.");
+        t.alterado = QStringLiteral("Obra alterada com sucesso.");
+        t.excluido = QStringLiteral("Obra excluída com sucesso.");
+        t.falhaInclusao = QStringLiteral(
+            "Não consegui fazer a inclusão da nova obra, tente novamente, caso o problema persista "
+            "entre em contato com o suporte técnico.");
+        t.falhaAlteracao = QStringLiteral(
+            "Não consegui fazer a alteração da obra, tente novamente, caso o problema persista "
+            "entre em contato com o suporte técnico.");
+        t.falhaExclusao = QStringLiteral(
+            "Não consegui fazer a exclusão da obra, tente novamente, caso o problema persista "
+            "entre "
+            "em contato com o suporte técnico.");
+        t.naoEncontrado = QStringLiteral(
+            "A obra não foi encontrada, tente novamente, caso o problema persista entre em contato "
+            "com o suporte técnico.");
+        t.selecioneAlterar = QStringLiteral("É necessário selecionar a obra que deseja alterar.");
+        t.selecioneConsultar =
+            QStringLiteral("É necessário selecionar a obra que deseja consultar.");
+        t.selecioneExcluir = QStringLiteral("É necessário selecionar a obra que deseja excluir.");
+
+        registros::Sql& s = r.sql;
+        s.tabela = QStringLiteral("obras o LEFT OUTER JOIN clientes c ON (o.idcli=c.id)");
+        s.alias = QStringLiteral("o.");
+        s.colunasLista = QStringLiteral(
+            "o.id, o.codigo, o.nome, o.responsavel, o.fone, c.codigo AS codcli, c.nome AS nomecli");
+        s.carrega = QStringLiteral("SELECT * FROM obras WHERE id = :id");
+        s.maiorCodigo = QStringLiteral("SELECT MAX(codigo) AS maior FROM obras");
+        s.codigoDeOutro =
+            QStringLiteral("SELECT codigo FROM obras WHERE codigo = :codigo AND id != :id");
+        s.codigo = QStringLiteral("SELECT codigo FROM obras WHERE codigo = :codigo");
+        s.insere = QStringLiteral(
+            "INSERT INTO obras (idcli, codigo, nome, ender, numero, bairro, cidade, uf, cep,\n"
+            "comple, fone, responsavel, obs) VALUES (\n"
+            ":idcli, :codigo, :nome, :ender, :numero, :bairro, :cidade, :uf, :cep,\n"
+            ":comple, :fone, :responsavel, :obs)");
+        s.altera = QStringLiteral(
+            "UPDATE obras set idcli=:idcli, codigo=:codigo, nome=:nome, ender=:ender,\n"
+            "numero=:numero, bairro=:bairro, cidade=:cidade, uf=:uf, cep=:cep, comple=:comple,\n"
+            "fone=:fone, responsavel=:responsavel, obs=:obs WHERE id=:id");
+        // Never refused: the work's entries go with it, in the same transaction.
+        s.exclui = {QStringLiteral("DELETE FROM obras WHERE id=:id"),
+                    QStringLiteral("DELETE FROM materiaisobras WHERE idobra=:id"),
+                    QStringLiteral("DELETE FROM servicosobras WHERE idobra=:id")};
+
+        using T = registros::TipoCampo;
+        r.campos = {
+            {"edCodigo", "codigo", "Código", 6, T::Codigo, 0, 0, 2},
+            {"edNome", "nome", "Nome", 50, T::Texto, 0, 2, 10},
+            {"edCodCli", "codcli", "Cód.Cliente", 6, T::Texto, 1, 0, 2},
+            {"edNomeCli", "nomecli", "Nome do Cliente", 50, T::Texto, 1, 4, 8, true},
+            {"edEnder", "ender", "Endereço", 40, T::Texto, 2, 0, 6},
+            {"edNumero", "numero", "Número", 10, T::Texto, 2, 6, 2},
+            {"edComple", "comple", "Complemento", 25, T::Texto, 2, 8, 4},
+            {"edBairro", "bairro", "Bairro", 25, T::Texto, 3, 0, 4},
+            {"edCidade", "cidade", "Cidade", 25, T::Texto, 3, 4, 4},
+            {"edUF", "uf", "UF", 2, T::Texto, 3, 8, 1},
+            {"edCEP", "cep", "CEP", 10, T::Texto, 3, 9, 3},
+            {"edFone", "fone", "Telefone", 15, T::Texto, 4, 0, 3},
+            {"edResponsavel", "responsavel", "Responsável", 50, T::Texto, 4, 3, 9},
+            {"edObs", "obs", "Obervações", 1000, T::Memo, 5, 0, 12},
+        };
+        r.campoNome = QStringLiteral("edNome");
+        r.modos = {
+            {"codigo", "rbCodigo", "Código", "Código:", {}},
+            {"nome", "rbNome", "Nome", "Nome:", {}},
+        };
+        r.modoInicial = QStringLiteral("nome");
+        r.grade = {
+            {"CODIGO", "Código", 6},
+            {"NOME", "Nome da Obra", 32},
+            {"CODCLI", "Cód.Cli.", 6},
+            {"NOMECLI", "Nome do Cliente", 28},
+            {"RESPONSAVEL", "Responsável", 22},
+            {"FONE", "Telefone", 15},
+        };
+        r.nomeGradeLista = QStringLiteral("dbGridObras");
+        r.nomeGradeBusca = QStringLiteral("dbGridBuscaObras");
+        return r;
+    }();
+    return r;
+}
+
+TdmObras::TdmObras(db::Connection& connection) : TdmRegistro(connection, obras::registro()) {
+    setObjectName(QStringLiteral("TdmObras"));
+}
+
+TfDadosObras::TfDadosObras(TdmObras& dm, clientes::TfBuscaClientes& buscaClientes,
+                           clientes::TfDadosCli& dadosCli, QWidget* parent)
+    : TfDadosRegistro(dm, parent), buscaClientes_(buscaClientes), dadosCli_(dadosCli) {
+    setObjectName(QStringLiteral("TfDadosObras"));
+    edCodCli = edit(QStringLiteral("edCodCli"));
+    edNomeCli = edit(QStringLiteral("edNomeCli"));
+    connect(edCodCli, &ui::TEditK::exited, this, [this] { edCodCliExit(); });
+
+    btnNCli = new ui::TBitBtnK(QString(), this);
+    btnNCli->setObjectName(QStringLiteral("btnNCli"));
+    btnNCli->setIcon(ui::themeIcon(QStringLiteral("list-add-user"), QStringLiteral("+"),
+                                   QColor(0x4a, 0x8a, 0x3a)));
+    btnNCli->setToolTip(QStringLiteral("Cadastra um novo cliente"));
+    btnBCli = new ui::TBitBtnK(QString(), this);
+    btnBCli->setObjectName(QStringLiteral("btnBCli"));
+    btnBCli->setIcon(
+        ui::themeIcon(QStringLiteral("edit-find"), QStringLiteral("?"), QColor(0x2a, 0x6f, 0xb0)));
+    btnBCli->setToolTip(QStringLiteral("Faz a busca de um cliente já cadastrado."));
+    auto* botoes = new QHBoxLayout;
+    for (auto* b : {btnNCli, btnBCli}) {
+        b->setAutoDefault(false);
+        b->setFixedWidth(40);
+        botoes->addWidget(b);
+    }
+    botoes->addStretch();
+    grade()->addLayout(botoes, 3, 2, 1, 2);  // beside the client code
+    connect(btnNCli, &QPushButton::clicked, this, [this] { btnNCliClick(); });
+    connect(btnBCli, &QPushButton::clicked, this, [this] { btnBCliClick(); });
+    setTabOrder(edCodCli, btnNCli);
+    setTabOrder(btnNCli, btnBCli);
+    setTabOrder(btnBCli, edit(QStringLiteral("edEnder")));
+
+    buscaClientes_.registraDestino(QStringLiteral("Obras"), this);
+}
+
+void TfDadosObras::FormShow() {
+    fora_ = operacao == u"Consultar_Fora";
+    if (fora_)
+        operacao = QStringLiteral("Consultar");
+    idCliente_ = 0;
+    TfDadosRegistro::FormShow();
+    const bool leitura = operacao == u"Consultar" || operacao == u"Excluir";
+    btnNCli->setEnabled(!leitura);
+    btnBCli->setEnabled(!leitura);
+}
+
+qint64 TfDadosObras::idParaMostrar() const {
+    return fora_ ? auxId : TfDadosRegistro::idParaMostrar();
+}
+
+void TfDadosObras::carrega(const db::RowSet& row) {
+    TfDadosRegistro::carrega(row);
+    const qint64 idcli = row.integer(0, row.requireColumn(QStringLiteral("idcli")));
+    if (idcli <= 0)
+        return;
+    db::Query& q = dm().sqlq;  // replaces `row`, which is not read again
+    q.setSql(QStringLiteral("SELECT codigo, nome FROM clientes WHERE id=:id"));
+    q.setParam(QStringLiteral("id"), idcli);
+    q.open();
+    if (q.isEmpty())
+        return;
+    edCodCli->setText(q.field(QStringLiteral("codigo")).asString());
+    edNomeCli->setText(q.field(QStringLiteral("nome")).asString());
+}
+
+void TfDadosObras::edCodCliExit() {
+    edNomeCli->clear();
+    if (edCodCli->text().trimmed().isEmpty())
+        return;
+    edCodCli->setText(
+        registros::formaDoCodigo(registros::RegraCodigo::SeisDigitos, edCodCli->text()));
+    db::Query& q = dm().sqlq;
+    q.setSql(QStringLiteral("SELECT ai, nome FROM clientes WHERE codigo=:codigo"));
+    q.setParam(QStringLiteral("codigo"), edCodCli->text());
+    q.open();
+    QString recusa;
+    if (q.isEmpty())
+        recusa = QStringLiteral(
+            "Não existe nenhum cliente cadastrado com esse código, tente outro código, faça a "
+            "busca "
+            "ou cadastre um novo cliente.");
+    else if (q.field(QStringLiteral("ai")).asString() == u"I")
+        recusa =
+            QStringLiteral("Cliente inativo, um cliente inativo não pode ser vinculado a um obra.");
+    if (!recusa.isEmpty()) {
+        ui::informacao(recusa);
+        edCodCli->clear();
+        edCodCli->setFocus();
+        ui::Abort();
+    }
+    edNomeCli->setText(q.field(QStringLiteral("nome")).asString());
+}
+
+void TfDadosObras::preparaCodigo() {
+    // The client first; its active flag was tested when the field was left.
+    idCliente_ = 0;
+    if (!edCodCli->text().trimmed().isEmpty()) {
+        edCodCli->setText(
+            registros::formaDoCodigo(registros::RegraCodigo::SeisDigitos, edCodCli->text()));
+        db::Query& q = dm().sqlq;
+        q.setSql(QStringLiteral("SELECT id FROM clientes WHERE codigo=:codigo"));
+        q.setParam(QStringLiteral("codigo"), edCodCli->text());
+        q.open();
+        if (q.isEmpty()) {
+            ui::informacao(
+                QStringLiteral("Não foi possível encontrar o cliente de código ") +
+                edCodCli->text() +
+                QStringLiteral(" no cadastro, corrija o código do cliente e tente novamente."));
+            edCodCli->clear();
+            edCodCli->setFocus();
+            ui::Abort();
+        }
+        idCliente_ = q.field(QStringLiteral("id")).asInt();
+    }
+    TfDadosRegistro::preparaCodigo();
+}
+
+db::Params TfDadosObras::valores() const {
+    db::Params p = TfDadosRegistro::valores();
+    p.emplace_back(QStringLiteral("idcli"), idCliente_);
+    return p;
+}
+
+void TfDadosObras::recebeBusca(const QString& codigo, const QString& nome) {
+    edCodCli->setText(codigo);
+    edNomeCli->setText(nome);
+    edCodCli->setFocus();
+}
+
+void TfDadosObras::btnBCliClick() {
+    buscaClientes_.modulo = QStringLiteral("Obras");
+    ui::showModal(buscaClientes_);
+}
+
+void TfDadosObras::btnNCliClick() {
+    dadosCli_.operacao = QStringLiteral("Novo_Fora");
+    ui::showModal(dadosCli_);
+}
+
+TfManutObras::TfManutObras(TdmObras& dm, TfDadosObras& editor, QWidget* parent)
+    : TfManutRegistro(dm, editor, parent) {
+    setObjectName(QStringLiteral("TfManutObras"));
+}
+
+TfBuscaObras::TfBuscaObras(TdmObras& dm, QWidget* parent) : TfBuscaRegistro(dm, parent) {
+    setObjectName(QStringLiteral("TfBuscaObras"));
+}
+
+}  // namespace obras

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "registers/common/tdmregistro.h"
+#include "registers/common/tfdadosregistro.h"
+#include "registers/common/tflistaregistro.h"
+
+namespace clientes {
+class TfBuscaClientes;
+class TfDadosCli;
+}  // namespace clientes
+
+// The register of works: each optionally belongs to a client. Its modes are feminine ("Nova",
+// "Nova_Fora"), it has no active flag, and deleting a work deletes its entries with it.
+namespace obras {
+
+const registros::Registro& registro();
+
+class TdmObras : public registros::TdmRegistro {
+    Q_OBJECT
+  public:
+    explicit TdmObras(db::Connection& connection);
+    db::Query& sqlqObras = sqlq;
+    db::DataSet& cdsObras = cds;
+};
+
+class TfDadosObras : public registros::TfDadosRegistro, public registros::DestinoBusca {
+    Q_OBJECT
+  public:
+    TfDadosObras(TdmObras& dm, clientes::TfBuscaClientes& buscaClientes,
+                 clientes::TfDadosCli& dadosCli, QWidget* parent = nullptr);
+
+    ui::TEditK* edCodCli = nullptr;
+    ui::TEditK* edNomeCli = nullptr;
+    ui::TBitBtnK* btnNCli = nullptr;
+    ui::TBitBtnK* btnBCli = nullptr;
+
+    void edCodCliExit();
+    void btnBCliClick();
+    void btnNCliClick();
+    QString modoNovo() const override { return QStringLiteral("Nova"); }
+    // The client chosen in the client lookup.
+    void recebeBusca(const QString& codigo, const QString& nome) override;
+
+  protected:
+    void FormShow() override;
+    bool criando() const override { return operacao == u"Nova" || operacao == u"Nova_Fora"; }
+    bool atualizaListaAoIncluir() const override { return operacao == u"Nova"; }
+    qint64 idParaMostrar() const override;
+    void carrega(const db::RowSet& row) override;
+    db::Params valores() const override;
+    void preparaCodigo() override;
+
+  private:
+    clientes::TfBuscaClientes& buscaClientes_;
+    clientes::TfDadosCli& dadosCli_;
+    bool fora_ = false;     // shown as "Consultar_Fora": the opener chose the work
+    qint64 idCliente_ = 0;  // of the client code, found when saving
+};
+
+class TfManutObras : public registros::TfManutRegistro {
+    Q_OBJECT
+  public:
+    TfManutObras(TdmObras& dm, TfDadosObras& editor, QWidget* parent = nullptr);
+};
+
+// Opened by the work entries screen; hands back the work's code.
+class TfBuscaObras : public registros::TfBuscaRegistro {
+    Q_OBJECT
+  public:
+    explicit TfBuscaObras(TdmObras& dm, QWidget* parent = nullptr);
+};
+
+}  // namespace obras

@@ -1,0 +1,261 @@
+// The works register: the work editor with its client, the list and the lookup, on the same
+// framework, against a real embedded database.
+#include <QTest>
+
+#include "registers/clientes/clientes.h"
+#include "registers/obras/obras.h"
+#include "support/fixture.h"
+#include "ui/controls.h"
+#include "ui/dbgrid.h"
+#include "ui/editk.h"
+#include "ui/messages.h"
+
+using testing::messages;
+using testing::modalHost;
+using testing::type;
+
+namespace {
+
+struct Obras {
+    testing::TempDeployment folder;
+    db::Connection c;
+    std::unique_ptr<clientes::TdmClientes> dmC;
+    std::unique_ptr<clientes::TfBuscaClientes> buscaC;
+    std::unique_ptr<clientes::TfDadosCli> dadosC;
+    std::unique_ptr<obras::TdmObras> dm;
+    std::unique_ptr<obras::TfDadosObras> editor;
+    std::unique_ptr<obras::TfManutObras> lista;
+    std::unique_ptr<obras::TfBuscaObras> busca;
+
+    Obras() {
+        folder.createDatabase();
+        testing::configureEmbedded(c, folder.databasePath());
+        dmC = std::make_unique<clientes::TdmClientes>(c);
+        buscaC = std::make_unique<clientes::TfBuscaClientes>(*dmC);
+        dadosC = std::make_unique<clientes::TfDadosCli>(*dmC);
+        dm = std::make_unique<obras::TdmObras>(c);
+        editor = std::make_unique<obras::TfDadosObras>(*dm, *buscaC, *dadosC);
+        lista = std::make_unique<obras::TfManutObras>(*dm, *editor);
+        busca = std::make_unique<obras::TfBuscaObras>(*dm);
+        c.execute("INSERT INTO clientes (codigo, nome, ai) VALUES ('000001', 'ANA', 'A')");
+        c.execute("INSERT INTO clientes (codigo, nome, ai) VALUES ('000002', 'BETO', 'I')");
+    }
+    qint64 addWork(const QString& codigo, const QString& nome, qint64 idcli = 0) {
+        c.execute("INSERT INTO obras (codigo, nome, idcli) VALUES (:c, :n, :i)",
+                  {{"c", codigo}, {"n", nome}, {"i", idcli}});
+        return c.query("SELECT id FROM obras WHERE codigo = :c", {{"c", codigo}}).integer(0, 0);
+    }
+    qint64 clientId(const QString& codigo) {
+        return c.query("SELECT id FROM clientes WHERE codigo = :c", {{"c", codigo}}).integer(0, 0);
+    }
+    QStringList column(const QString& sql) { return testing::column(c, sql); }
+    static void open(QDialog& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+    }
+};
+
+void leave(QWidget* w) {
+    QTest::keyClick(w, Qt::Key_Tab);
+}
+void click(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Takes the work chosen in the lookup, as the work entries screen does.
+class Receiver : public registros::DestinoBusca {
+  public:
+    QString code;
+    void recebeBusca(const QString& codigo, const QString&) override { code = codigo; }
+};
+
+}  // namespace
+
+class TestObras : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() {
+        messages().clear();
+        modalHost().scripts.clear();
+        modalHost().opened.clear();
+        ui::TraduzDialogos();
+    }
+
+    // An empty register opens the editor in "Nova"; the client is checked when its field is left.
+    void newWorkWithItsClient() {
+        Obras s;
+        modalHost().scripts.push_back([&](QDialog& d) {
+            auto& e = static_cast<obras::TfDadosObras&>(d);
+            QCOMPARE(e.operacao, QStringLiteral("Nova"));
+            QCOMPARE(e.windowTitle(), QStringLiteral("Inclusão de Novas Obras"));
+            QCOMPARE(e.edCodigo->text(), QStringLiteral("000001"));
+            type(e.edit("edNome"), "casa da praia");
+            type(e.edCodCli, "9");
+            leave(e.edCodCli);
+            QCOMPARE(
+                messages().last().text,
+                QStringLiteral(
+                    "Não existe nenhum cliente cadastrado com esse código, tente outro código, "
+                    "faça a busca ou cadastre um novo cliente."));
+            QCOMPARE(e.edCodCli->text(), QString());
+            type(e.edCodCli, "2");
+            leave(e.edCodCli);
+            QCOMPARE(messages().last().text,
+                     QStringLiteral(
+                         "Cliente inativo, um cliente inativo não pode ser vinculado a um obra."));
+            type(e.edCodCli, "1");
+            leave(e.edCodCli);
+            QCOMPARE(e.edCodCli->text(), QStringLiteral("000001"));
+            QCOMPARE(e.edNomeCli->text(), QStringLiteral("ANA"));
+            QVERIFY(e.edNomeCli->isReadOnly());
+            type(e.edit("edResponsavel"), "eng. paulo");
+            click(e.btnGravar);
+            QCOMPARE(messages().last().text, QStringLiteral("Obra cadastrada com sucesso."));
+            QCOMPARE(e.edCodigo->text(), QStringLiteral("000002"));
+            QCOMPARE(e.edCodCli->text(), QString());
+
+            // No client: idcli 0.
+            type(e.edit("edNome"), "galpao");
+            click(e.btnGravar);
+            e.BitBtnK2Click();
+        });
+        Obras::open(*s.lista);
+        QCOMPARE(modalHost().opened, QStringList({"TfDadosObras"}));
+        QCOMPARE(
+            s.column("SELECT codigo || ' ' || nome || ' ' || idcli FROM obras ORDER BY codigo"),
+            QStringList({"000001 CASA DA PRAIA " + QString::number(s.clientId("000001")),
+                         "000002 GALPAO 0"}));
+        QCOMPARE(s.dm->cds.rowCount(), 2);
+        QCOMPARE(s.lista->grade->rowTexts(0),
+                 QStringList({"000001", "CASA DA PRAIA", "000001", "ANA", "ENG. PAULO", ""}));
+        QCOMPARE(s.lista->grade->rowTexts(1), QStringList({"000002", "GALPAO", "", "", "", ""}));
+    }
+
+    // The client lookup hands back code and name; the new-client button opens the client editor.
+    void clientButtons() {
+        Obras s;
+        s.editor->operacao = "Nova";
+        Obras::open(*s.editor);
+        modalHost().scripts.push_back([&](QDialog& d) {
+            auto& b = static_cast<clientes::TfBuscaClientes&>(d);
+            QCOMPARE(b.modulo, QStringLiteral("Obras"));
+            click(b.btnSelecionar);
+        });
+        click(s.editor->btnBCli);
+        QCOMPARE(s.editor->edCodCli->text(), QStringLiteral("000001"));
+        QCOMPARE(s.editor->edNomeCli->text(), QStringLiteral("ANA"));
+        QCOMPARE(s.editor->focusWidget(), s.editor->edCodCli);
+
+        modalHost().scripts.push_back([&](QDialog& d) {
+            QCOMPARE(static_cast<clientes::TfDadosCli&>(d).operacao, QStringLiteral("Novo_Fora"));
+            static_cast<clientes::TfDadosCli&>(d).BitBtnK2Click();
+        });
+        click(s.editor->btnNCli);
+        QCOMPARE(modalHost().opened, QStringList({"TfBuscaClientes", "TfDadosCli"}));
+
+        // A client code typed and saved without leaving the field is still looked up.
+        s.editor->edit("edNome")->setText("OBRA");
+        s.editor->edCodCli->setText("77");
+        click(s.editor->btnGravar);
+        QCOMPARE(messages().last().text,
+                 QStringLiteral(
+                     "Não foi possível encontrar o cliente de código 000077 no cadastro, corrija o "
+                     "código do cliente e tente novamente."));
+        QCOMPARE(s.column("SELECT COUNT(*) FROM obras"), QStringList({"0"}));
+        s.editor->BitBtnK2Click();
+    }
+
+    // "Consultar_Fora" shows the work the opener chose, read-only.
+    void consultFromAnotherScreen() {
+        Obras s;
+        s.addWork("000001", "PRIMEIRA");
+        const qint64 id = s.addWork("000002", "SEGUNDA", s.clientId("000001"));
+        s.editor->operacao = "Consultar_Fora";
+        s.editor->auxId = id;
+        Obras::open(*s.editor);
+        QCOMPARE(s.editor->operacao, QStringLiteral("Consultar"));
+        QCOMPARE(s.editor->windowTitle(), QStringLiteral("Consulta de uma Obra"));
+        QCOMPARE(s.editor->edit("edNome")->text(), QStringLiteral("SEGUNDA"));
+        QCOMPARE(s.editor->edNomeCli->text(), QStringLiteral("ANA"));
+        QVERIFY(s.editor->edit("edNome")->isReadOnly());
+        QVERIFY(!s.editor->btnBCli->isEnabled());
+        QVERIFY(!s.editor->btnGravar->isVisible());
+        s.editor->BitBtnK2Click();
+    }
+
+    // Altering: emptying the client removes it; deleting takes the entries along, all or nothing.
+    void alterAndDelete() {
+        Obras s;
+        const qint64 id = s.addWork("000001", "CASA", s.clientId("000001"));
+        s.c.execute("INSERT INTO materiaisobras (idobra, idmaterial) VALUES (:id, 1)",
+                    {{"id", id}});
+        s.c.execute("INSERT INTO servicosobras (idobra, idservico) VALUES (:id, 1)", {{"id", id}});
+        s.lista->escolheModo("nome");
+        s.editor->operacao = "Alterar";
+        Obras::open(*s.editor);
+        QCOMPARE(s.editor->edCodCli->text(), QStringLiteral("000001"));
+        s.editor->edCodCli->clear();
+        s.editor->edNomeCli->clear();
+        click(s.editor->btnGravar);
+        QCOMPARE(messages().last().text, QStringLiteral("Obra alterada com sucesso."));
+        QCOMPARE(s.column("SELECT idcli FROM obras"), QStringList({"0"}));
+
+        s.c.execute("CREATE EXCEPTION recusa 'entrada protegida'");
+        s.c.execute(
+            "CREATE TRIGGER protege FOR servicosobras BEFORE DELETE AS BEGIN EXCEPTION recusa; "
+            "END");
+        s.editor->operacao = "Excluir";
+        Obras::open(*s.editor);
+        click(s.editor->btnGravar);
+        QCOMPARE(messages().last().kind, ui::MessageKind::Warning);
+        QVERIFY(messages().last().text.contains("entrada protegida"));
+        QCOMPARE(
+            s.column(
+                "SELECT (SELECT COUNT(*) FROM obras) || (SELECT COUNT(*) FROM materiaisobras) || "
+                "(SELECT COUNT(*) FROM servicosobras) FROM RDB$DATABASE"),
+            QStringList({"111"}));
+        s.c.execute("DROP TRIGGER protege");
+        click(s.editor->btnGravar);
+        QCOMPARE(messages().last().text, QStringLiteral("Obra excluída com sucesso."));
+        QCOMPARE(
+            s.column(
+                "SELECT (SELECT COUNT(*) FROM obras) || (SELECT COUNT(*) FROM materiaisobras) || "
+                "(SELECT COUNT(*) FROM servicosobras) FROM RDB$DATABASE"),
+            QStringList({"000"}));
+        QVERIFY(!s.editor->isVisible());
+    }
+
+    // The list finds a row without narrowing; the lookup hands the code to the entries screen.
+    void listAndLookup() {
+        Obras s;
+        s.addWork("000045", "REFORMA CASA AZUL");
+        s.addWork("000007", "CASA VERDE");
+        s.addWork("000100", "APARTAMENTO");
+        Obras::open(*s.lista);
+        type(s.lista->edFiltro, "CASA");
+        click(s.lista->btnFiltrar);
+        QCOMPARE(s.dm->cds.rowCount(), 3);
+        QCOMPARE(s.dm->cds.field("CODIGO").asString(), QStringLiteral("000007"));
+        s.lista->radio("codigo")->click();
+        type(s.lista->edFiltro, "45");
+        leave(s.lista->edFiltro);
+        QCOMPARE(s.lista->edFiltro->text(), QStringLiteral("000045"));
+        click(s.lista->btnFiltrar);
+        QCOMPARE(s.dm->cds.field("NOME").asString(), QStringLiteral("REFORMA CASA AZUL"));
+        QVERIFY(!s.lista->grade->isRowRed(0));
+
+        Receiver entries;
+        s.busca->registraDestino("LancamentosObras", &entries);
+        s.busca->modulo = "LancamentosObras";
+        Obras::open(*s.busca);
+        QVERIFY(!s.busca->cbInativos);  // works have no active flag
+        QCOMPARE(s.busca->windowTitle(), QStringLiteral("Busca de Obras"));
+        s.dm->cds.setCurrentRow(2);
+        click(s.busca->btnSelecionar);
+        QCOMPARE(entries.code, QStringLiteral("000045"));
+    }
+};
+
+TARVENIL_TEST_MAIN(TestObras)
+#include "tst_obras.moc"
