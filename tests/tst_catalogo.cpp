@@ -10,8 +10,11 @@
 #include "ui/editk.h"
 #include "ui/messages.h"
 
+using testing::click;
+using testing::leave;
 using testing::messages;
 using testing::modalHost;
+using testing::open;
 using testing::type;
 
 namespace {
@@ -46,19 +49,8 @@ struct Catalogo {
                   {{"c", codigo}, {"d", descricao}, {"v", valor}, {"ai", ai}});
     }
     QStringList column(const QString& sql) { return testing::column(c, sql); }
-    static void open(QDialog& d) {
-        d.show();
-        QApplication::setActiveWindow(&d);
-        QApplication::processEvents();
-    }
 };
 
-void leave(QWidget* w) {
-    QTest::keyClick(w, Qt::Key_Tab);
-}
-void click(QAbstractButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 QString blanks(int n) {
     return QString(n, ' ');
 }
@@ -116,7 +108,7 @@ class TestCatalogo : public QObject {
             QCOMPARE(QApplication::focusWidget(), e.edCodigo);
             e.BitBtnK2Click();
         });
-        Catalogo::open(*s.listaM);
+        open(*s.listaM);
         QCOMPARE(modalHost().opened, QStringList({"TfDadosMateriais"}));
         QCOMPARE(s.column("SELECT codigo || '|' || descricao || '|' || unidade || '|' || valor "
                           "FROM materiais"),
@@ -133,7 +125,7 @@ class TestCatalogo : public QObject {
         s.add("materiais", blanks(13) + "12", "AREIA FINA", 10);
         s.add("materiais", blanks(13) + "20", "CIMENTO", 30);
         s.add("materiais", blanks(13) + "30", "AREIA GROSSA", 12, "I");
-        Catalogo::open(*s.listaM);
+        open(*s.listaM);
         type(s.listaM->edFiltro, "AREIA");
         click(s.listaM->btnFiltrar);
         QCOMPARE(s.dmM->cds.rowCount(), 2);
@@ -147,7 +139,7 @@ class TestCatalogo : public QObject {
         QCOMPARE(s.dmM->cds.rowCount(), 3);
         QCOMPARE(s.dmM->cds.field("DESCRICAO").asString(), QStringLiteral("CIMENTO"));
 
-        Catalogo::open(*s.buscaM);
+        open(*s.buscaM);
         QCOMPARE(s.buscaM->windowTitle(), QStringLiteral("Busca de Materiais"));
         QCOMPARE(s.dmM->cds.rowCount(), 2);
         click(s.buscaM->cbInativos);
@@ -155,7 +147,7 @@ class TestCatalogo : public QObject {
         click(s.buscaM->btnFiltrar);
         QCOMPARE(s.dmM->cds.rowCount(), 3);
         s.buscaM->btnFecharClick();
-        Catalogo::open(*s.buscaM);
+        open(*s.buscaM);
         QVERIFY(!s.buscaM->cbInativos->isChecked());  // cleared at every showing
         QCOMPARE(s.dmM->cds.rowCount(), 2);
     }
@@ -171,7 +163,7 @@ class TestCatalogo : public QObject {
             {{"id", id}});
         s.listaM->escolheModo("codigo");
         s.editorM->operacao = "Excluir";
-        Catalogo::open(*s.editorM);
+        open(*s.editorM);
         click(s.editorM->btnGravar);
         QCOMPARE(messages().last().text,
                  QStringLiteral("O material não pode ser excluído pois está vinculado a um ou mais "
@@ -180,7 +172,7 @@ class TestCatalogo : public QObject {
         s.editorM->BitBtnK2Click();
 
         s.editorM->operacao = "Novo_Fora";
-        Catalogo::open(*s.editorM);
+        open(*s.editorM);
         type(s.editorM->edCodigo, "2");
         type(s.editorM->edit("edDescricao"), "TELHA");
         click(s.editorM->btnGravar);
@@ -200,13 +192,13 @@ class TestCatalogo : public QObject {
             QCOMPARE(e.edCodigo->text(), QStringLiteral("000002"));
             e.BitBtnK2Click();
         });
-        Catalogo::open(*s.listaS);
+        open(*s.listaS);
         QCOMPARE(
             s.listaS->grade->dataModel()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
             QStringLiteral("Valor Unitário"));
 
         s.editorS->operacao = "Novo_Fora";
-        Catalogo::open(*s.editorS);
+        open(*s.editorS);
         type(s.editorS->edit("edDescricao"), "pintura");
         s.editorS->edCodigo->setText("1");  // typed over the proposal, saved without leaving it
         click(s.editorS->btnGravar);
@@ -223,7 +215,7 @@ class TestCatalogo : public QObject {
         s.c.execute("INSERT INTO servicosobras (idobra, idservico) VALUES (1, :id)", {{"id", id}});
         s.listaS->escolheModo("codigo");
         s.editorS->operacao = "Excluir";
-        Catalogo::open(*s.editorS);
+        open(*s.editorS);
         click(s.editorS->btnGravar);
         QCOMPARE(messages().last().text,
                  QStringLiteral("O serviço não pode ser excluído pois está vinculado a um ou mais "

@@ -10,8 +10,11 @@
 #include "ui/editk.h"
 #include "ui/messages.h"
 
+using testing::click;
+using testing::leave;
 using testing::messages;
 using testing::modalHost;
+using testing::open;
 using testing::type;
 
 namespace {
@@ -49,19 +52,7 @@ struct Obras {
         return c.query("SELECT id FROM clientes WHERE codigo = :c", {{"c", codigo}}).integer(0, 0);
     }
     QStringList column(const QString& sql) { return testing::column(c, sql); }
-    static void open(QDialog& d) {
-        d.show();
-        QApplication::setActiveWindow(&d);
-        QApplication::processEvents();
-    }
 };
-
-void leave(QWidget* w) {
-    QTest::keyClick(w, Qt::Key_Tab);
-}
-void click(QAbstractButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 // Takes the work chosen in the lookup, as the work entries screen does.
 class Receiver : public registros::DestinoBusca {
@@ -120,7 +111,7 @@ class TestObras : public QObject {
             click(e.btnGravar);
             e.BitBtnK2Click();
         });
-        Obras::open(*s.lista);
+        open(*s.lista);
         QCOMPARE(modalHost().opened, QStringList({"TfDadosObras"}));
         QCOMPARE(
             s.column("SELECT codigo || ' ' || nome || ' ' || idcli FROM obras ORDER BY codigo"),
@@ -136,7 +127,7 @@ class TestObras : public QObject {
     void clientButtons() {
         Obras s;
         s.editor->operacao = "Nova";
-        Obras::open(*s.editor);
+        open(*s.editor);
         modalHost().scripts.push_back([&](QDialog& d) {
             auto& b = static_cast<clientes::TfBuscaClientes&>(d);
             QCOMPARE(b.modulo, QStringLiteral("Obras"));
@@ -173,7 +164,7 @@ class TestObras : public QObject {
         const qint64 id = s.addWork("000002", "SEGUNDA", s.clientId("000001"));
         s.editor->operacao = "Consultar_Fora";
         s.editor->auxId = id;
-        Obras::open(*s.editor);
+        open(*s.editor);
         QCOMPARE(s.editor->operacao, QStringLiteral("Consultar"));
         QCOMPARE(s.editor->windowTitle(), QStringLiteral("Consulta de uma Obra"));
         QCOMPARE(s.editor->edit("edNome")->text(), QStringLiteral("SEGUNDA"));
@@ -193,7 +184,7 @@ class TestObras : public QObject {
         s.c.execute("INSERT INTO servicosobras (idobra, idservico) VALUES (:id, 1)", {{"id", id}});
         s.lista->escolheModo("nome");
         s.editor->operacao = "Alterar";
-        Obras::open(*s.editor);
+        open(*s.editor);
         QCOMPARE(s.editor->edCodCli->text(), QStringLiteral("000001"));
         s.editor->edCodCli->clear();
         s.editor->edNomeCli->clear();
@@ -206,7 +197,7 @@ class TestObras : public QObject {
             "CREATE TRIGGER protege FOR servicosobras BEFORE DELETE AS BEGIN EXCEPTION recusa; "
             "END");
         s.editor->operacao = "Excluir";
-        Obras::open(*s.editor);
+        open(*s.editor);
         click(s.editor->btnGravar);
         QCOMPARE(messages().last().kind, ui::MessageKind::Warning);
         QVERIFY(messages().last().text.contains("entrada protegida"));
@@ -232,7 +223,7 @@ class TestObras : public QObject {
         s.addWork("000045", "REFORMA CASA AZUL");
         s.addWork("000007", "CASA VERDE");
         s.addWork("000100", "APARTAMENTO");
-        Obras::open(*s.lista);
+        open(*s.lista);
         type(s.lista->edFiltro, "CASA");
         click(s.lista->btnFiltrar);
         QCOMPARE(s.dm->cds.rowCount(), 3);
@@ -248,7 +239,7 @@ class TestObras : public QObject {
         Receiver entries;
         s.busca->registraDestino("LancamentosObras", &entries);
         s.busca->modulo = "LancamentosObras";
-        Obras::open(*s.busca);
+        open(*s.busca);
         QVERIFY(!s.busca->cbInativos);  // works have no active flag
         QCOMPARE(s.busca->windowTitle(), QStringLiteral("Busca de Obras"));
         s.dm->cds.setCurrentRow(2);

@@ -16,8 +16,12 @@
 using namespace clientes;
 using namespace prestadores;
 using registros::TfDadosRegistro;
+using testing::click;
+using testing::leave;
 using testing::messages;
 using testing::modalHost;
+using testing::open;
+using testing::type;
 
 namespace {
 
@@ -62,11 +66,6 @@ struct Clientes {
         return out;
     }
     // Shows a screen as its opener would, without a modal loop.
-    static void open(QDialog& d) {
-        d.show();
-        QApplication::setActiveWindow(&d);
-        QApplication::processEvents();
-    }
     void openEditor(const QString& operacao, int listRow = 0) {
         lista->escolheModo("codigo");
         dm->cds.setCurrentRow(listRow);
@@ -74,16 +73,6 @@ struct Clientes {
         open(*editor);
     }
 };
-
-using testing::type;
-
-void leave(QWidget* w) {
-    QTest::keyClick(w, Qt::Key_Tab);
-}
-
-void click(QAbstractButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 // A screen that takes the lookup's choice, as the work editor and the entry dialogs do.
 class Receiver : public registros::DestinoBusca {
@@ -188,7 +177,7 @@ class TestRegistros : public QObject {
             QCOMPARE(s.dm->cds.rowCount(), 1);  // the list was refreshed
             e.BitBtnK2Click();
         });
-        Clientes::open(*s.lista);
+        open(*s.lista);
         QCOMPARE(modalHost().opened, QStringList({"TfDadosCli"}));
         QCOMPARE(s.lista->grade->rowTexts(0).mid(0, 4),
                  QStringList({"000001", "MARIA DA SILVA", "", "123.456.789-00"}));
@@ -204,7 +193,7 @@ class TestRegistros : public QObject {
         s.add("clientes", "000012", "ANA");
         s.add("clientes", "000030", "BIA");
         s.editor->operacao = "Novo";
-        Clientes::open(*s.editor);
+        open(*s.editor);
         TfDadosRegistro& e = *s.editor;
         QCOMPARE(e.edCodigo->text(), QStringLiteral("000031"));
         type(e.edCodigo, "5");
@@ -307,7 +296,7 @@ class TestRegistros : public QObject {
         s.lista->escolheModo("nome");
         s.c.execute("DELETE FROM clientes");
         s.editor->operacao = "Consultar";
-        Clientes::open(*s.editor);
+        open(*s.editor);
         QTRY_VERIFY(!s.editor->isVisible());
         QCOMPARE(
             messages().texts(),
@@ -321,7 +310,7 @@ class TestRegistros : public QObject {
         Clientes s;
         modalHost().scripts.push_back(
             [](QDialog& d) { static_cast<TfDadosRegistro&>(d).BitBtnK2Click(); });
-        Clientes::open(*s.lista);
+        open(*s.lista);
         click(s.lista->btnAlterar);
         click(s.lista->btnConsultar);
         click(s.lista->btnExcluir);
@@ -368,7 +357,7 @@ class TestRegistros : public QObject {
         s.add("clientes", "000012", "JOSE SILVA", "JS");
         s.add("clientes", "000020", "ANA", "ZEZINHA", "I");
         s.add("clientes", "000021", "MARIA D'AVILA", "MD");
-        Clientes::open(*s.lista);
+        open(*s.lista);
         QCOMPARE(s.lista->ordenado, QStringLiteral("nome"));
         s.lista->radio(modo)->click();
         QCOMPARE(s.lista->edFiltro->text(), QString());
@@ -390,7 +379,7 @@ class TestRegistros : public QObject {
         Clientes s;
         for (int i = 1; i <= 3; ++i)
             s.add("clientes", QString("00000%1").arg(i), QString("C%1").arg(i));
-        Clientes::open(*s.lista);
+        open(*s.lista);
         auto bg = [&](int row) {
             return s.lista->grade->model()->index(row, 0).data(Qt::BackgroundRole);
         };
@@ -408,14 +397,14 @@ class TestRegistros : public QObject {
         s.busca->registraDestino("Obras", &receiver);
         s.add("clientes", "000001", "ZECA", "", "I");
         s.busca->modulo = "Obras";
-        Clientes::open(*s.busca);
+        open(*s.busca);
         QTRY_VERIFY(!s.busca->isVisible());
         QCOMPARE(messages().texts(), QStringList({"Nenhum cliente cadastrado, faça o cadastro do "
                                                   "cliente em Cadastros->Clientes->Novo."}));
 
         s.add("clientes", "000002", "ANA");
         messages().clear();
-        Clientes::open(*s.busca);
+        open(*s.busca);
         QVERIFY(s.busca->isVisible());
         QCOMPARE(s.dm->cds.rowCount(), 1);
         click(s.busca->cbInativos);
@@ -431,7 +420,7 @@ class TestRegistros : public QObject {
 
         // The check box keeps its state to the next showing; another module only closes.
         s.busca->modulo = "Outro";
-        Clientes::open(*s.busca);
+        open(*s.busca);
         QVERIFY(s.busca->cbInativos->isChecked());
         QCOMPARE(s.dm->cds.rowCount(), 2);
         receiver.code->clear();
@@ -450,7 +439,7 @@ class TestRegistros : public QObject {
             click(e.btnGravar);
             e.BitBtnK2Click();
         });
-        Clientes::open(*s.listaP);
+        open(*s.listaP);
         QCOMPARE(modalHost().opened, QStringList({"TfDadosPrestadores"}));
         QCOMPARE(messages().texts(), QStringList({"Prestador de serviço cadastrado com sucesso."}));
         QCOMPARE(s.dmP->cds.rowCount(), 1);
@@ -462,7 +451,7 @@ class TestRegistros : public QObject {
                     {{"id", id}});
         messages().clear();
         s.editorP->operacao = "Excluir";
-        Clientes::open(*s.editorP);
+        open(*s.editorP);
         click(s.editorP->btnGravar);
         QCOMPARE(
             messages().texts(),
@@ -483,7 +472,7 @@ class TestRegistros : public QObject {
         s.buscaP->modulo = "ServicosObras";
         messages().clear();
         receiver.code->setText("X");
-        Clientes::open(*s.buscaP);
+        open(*s.buscaP);
         QVERIFY(s.buscaP->isVisible());
         QVERIFY(messages().shown.isEmpty());
         QCOMPARE(s.buscaP->cbInativos->text(),
@@ -497,7 +486,7 @@ class TestRegistros : public QObject {
     void failedInsertKeepsTheFields() {
         Clientes s;
         s.editor->operacao = "Novo";
-        Clientes::open(*s.editor);
+        open(*s.editor);
         type(s.editor->edit("edNome"), "ANA");
         s.editor->edit("edDCad")->setText("31/02/2024");  // set by code: never checked by the field
         click(s.editor->btnGravar);

@@ -52,6 +52,20 @@ void type(QLineEdit* field, const QString& text) {
     QTest::keyClicks(field, text);
 }
 
+void leave(QWidget* w) {
+    QTest::keyClick(w, Qt::Key_Tab);
+}
+
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void open(QDialog& screen) {
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    QApplication::processEvents();
+}
+
 QStringList column(db::Connection& c, const QString& sql) {
     QStringList out;
     const db::RowSet r = c.query(sql);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QLineEdit>
 #include <QString>
 #include <QTemporaryDir>
@@ -33,6 +35,11 @@ class TempDeployment {
 
 // Replaces a field's text by typing, as a user would: focus, select all, keys.
 void type(QLineEdit* field, const QString& text);
+// Leaves a field with Tab, as a user would.
+void leave(QWidget* w);
+void click(QAbstractButton* button);
+// Shows a screen as its opener would, but without a modal loop, and makes it the active window.
+void open(QDialog& screen);
 // The first column of every row a query returns, as text.
 QStringList column(db::Connection& c, const QString& sql);
 
