@@ -14,6 +14,7 @@
 #include "registers/servicos/servicos.h"
 #include "ui/messages.h"
 #include "ui/modalhost.h"
+#include "utilities/fcabec.h"
 
 namespace app {
 
@@ -76,6 +77,8 @@ void Programa::createScreens() {
     fBuscaMateriais_ = std::make_unique<materiais::TfBuscaMateriais>(*dmMateriais_);
     fManutPrestadores_ =
         std::make_unique<prestadores::TfManutPrestadores>(*dmPrestadores_, *fDadosPrestadores_);
+    dmCabec_ = std::make_unique<utilitarios::TdmCabec>(c);
+    fCabec_ = std::make_unique<utilitarios::TfCabec>(*dmCabec_);
     dmVersao_ = std::make_unique<TdmVersao>(c);
     dmConfig_ = std::make_unique<TdmConfig>(c);
 
@@ -87,6 +90,7 @@ void Programa::createScreens() {
     fPrincipal_->setComando(Comando::Materiais, [this] { ui::showModal(*fManutMateriais_); });
     fPrincipal_->setComando(Comando::Servicos, [this] { ui::showModal(*fManutServicos_); });
     fPrincipal_->setComando(Comando::Obras, [this] { ui::showModal(*fManutObras_); });
+    fPrincipal_->setComando(Comando::Cabecalho, [this] { ui::showModal(*fCabec_); });
 }
 
 int Programa::run() {

@@ -37,6 +37,11 @@ class TfDadosPrestadores;
 class TfManutPrestadores;
 }  // namespace prestadores
 
+namespace utilitarios {
+struct TdmCabec;
+class TfCabec;
+}  // namespace utilitarios
+
 namespace app {
 
 class TdmConexao;
@@ -94,6 +99,8 @@ class Programa {
     std::unique_ptr<materiais::TfManutMateriais> fManutMateriais_;
     std::unique_ptr<materiais::TfBuscaMateriais> fBuscaMateriais_;
     std::unique_ptr<prestadores::TfManutPrestadores> fManutPrestadores_;
+    std::unique_ptr<utilitarios::TdmCabec> dmCabec_;
+    std::unique_ptr<utilitarios::TfCabec> fCabec_;
     std::unique_ptr<TdmVersao> dmVersao_;
     std::unique_ptr<TdmConfig> dmConfig_;
 };

@@ -1,0 +1,98 @@
+#include "utilities/fcabec.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "ui/controls.h"
+#include "ui/editk.h"
+#include "ui/gravacao.h"
+#include "ui/icons.h"
+#include "ui/messages.h"
+
+namespace utilitarios {
+
+TfCabec::TfCabec(TdmCabec& dm, QWidget* parent) : ui::TelaModal(parent), dm_(dm) {
+    setObjectName(QStringLiteral("TfCabec"));
+    setWindowTitle(QStringLiteral("Configurações de Cabeçalho de Relatórios"));
+
+    LabelK1 = new ui::TLabelK(
+        QStringLiteral("Digite nas linhas abaixo o que deseja que seja impresso no cabeçalho dos "
+                       "relatórios."),
+        this);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(12);
+    f.setBold(true);
+    LabelK1->setFont(f);
+    LabelK1->setAutoFillBackground(false);
+
+    edCabec1 = new ui::TEditK(this);
+    edCabec2 = new ui::TEditK(this);
+    edCabec1->setObjectName(QStringLiteral("edCabec1"));
+    edCabec2->setObjectName(QStringLiteral("edCabec2"));
+    for (auto* e : {edCabec1, edCabec2}) {
+        e->setMaxLength(80);  // letter case is kept: these lines are printed as typed
+        e->setMinimumWidth(QFontMetrics(e->font()).averageCharWidth() * 82);
+    }
+
+    btnGravar = new ui::TBitBtnK(QStringLiteral("Gravar"), this);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    btnGravar->setIcon(ui::themeIcon(QStringLiteral("document-save"), QStringLiteral("G"),
+                                     QColor(0x2a, 0x6f, 0xb0)));
+    btnFechar = new ui::TBitBtnK(QStringLiteral("Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    btnFechar->setIcon(ui::themeIcon(QStringLiteral("dialog-close"), QStringLiteral("F"),
+                                     QColor(0x60, 0x60, 0x60)));
+    for (auto* b : {btnGravar, btnFechar}) {
+        b->setMinimumWidth(110);
+        b->setAutoDefault(false);
+    }
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnFechar);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(LabelK1);
+    layout->addSpacing(8);
+    layout->addWidget(edCabec1);
+    layout->addWidget(edCabec2);
+    layout->addSpacing(8);
+    layout->addLayout(botoes);
+    setTabOrder(edCabec1, edCabec2);
+    setTabOrder(edCabec2, btnGravar);
+    setTabOrder(btnGravar, btnFechar);
+}
+
+void TfCabec::FormShow() {
+    db::Query& q = dm_.sqlqCabec;
+    q.setSql(QStringLiteral("SELECT * FROM cabec"));
+    q.open();
+    edCabec1->setText(q.isEmpty() ? QString() : q.field(QStringLiteral("cabec1")).asString());
+    edCabec2->setText(q.isEmpty() ? QString() : q.field(QStringLiteral("cabec2")).asString());
+    q.close();
+    edCabec1->setFocus();
+}
+
+void TfCabec::btnGravarClick() {
+    db::Query& q = dm_.sqlqCabec;
+    const bool ok = ui::grava(
+        q.connection(),
+        QStringLiteral(
+            "Não consegui fazer a alteração do cabeçalho, tente novamente, caso o problema "
+            "persista entre em contato com o suporte técnico."),
+        [&] {
+            q.setSql(QStringLiteral("UPDATE cabec SET cabec1 =:cabec1, cabec2=:cabec2"));
+            q.setParam(QStringLiteral("cabec1"), edCabec1->text());
+            q.setParam(QStringLiteral("cabec2"), edCabec2->text());
+            q.execSql();
+        });
+    if (!ok)
+        return;
+    ui::informacao(QStringLiteral("Cabeçalho alterado com sucesso."));
+    fecha(QDialog::Accepted);
+}
+
+}  // namespace utilitarios

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "db/query.h"
+#include "ui/telamodal.h"
+
+namespace ui {
+class TBitBtnK;
+class TEditK;
+class TLabelK;
+}  // namespace ui
+
+namespace utilitarios {
+
+// The report header: two lines kept in the one row of `cabec`.
+struct TdmCabec {
+    explicit TdmCabec(db::Connection& c) : sqlqCabec(c) {}
+    db::Query sqlqCabec;
+};
+
+class TfCabec : public ui::TelaModal {
+    Q_OBJECT
+  public:
+    explicit TfCabec(TdmCabec& dm, QWidget* parent = nullptr);
+
+    ui::TLabelK* LabelK1 = nullptr;
+    ui::TEditK* edCabec1 = nullptr;
+    ui::TEditK* edCabec2 = nullptr;
+    ui::TBitBtnK* btnGravar = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
+
+    void btnGravarClick();
+    void btnFecharClick() { fecha(); }
+
+  protected:
+    void FormShow() override;
+
+  private:
+    TdmCabec& dm_;
+};
+
+}  // namespace utilitarios
