@@ -14,6 +14,7 @@
 #include "registers/servicos/servicos.h"
 #include "ui/messages.h"
 #include "ui/modalhost.h"
+#include "utilities/fbackup.h"
 #include "utilities/fcabec.h"
 
 namespace app {
@@ -79,6 +80,11 @@ void Programa::createScreens() {
         std::make_unique<prestadores::TfManutPrestadores>(*dmPrestadores_, *fDadosPrestadores_);
     dmCabec_ = std::make_unique<utilitarios::TdmCabec>(c);
     fCabec_ = std::make_unique<utilitarios::TfCabec>(*dmCabec_);
+    const utilitarios::AcessoServicos servicos{deployment_.singleUserClientLibrary(),
+                                               settings_.databaseUser, settings_.databasePassword,
+                                               deployment_.folder()};
+    fBackup_ = std::make_unique<utilitarios::TfBackup>(c, servicos);
+    fRestauraBackup_ = std::make_unique<utilitarios::TfRestauraBackup>(c, servicos);
     dmVersao_ = std::make_unique<TdmVersao>(c);
     dmConfig_ = std::make_unique<TdmConfig>(c);
 
@@ -91,6 +97,8 @@ void Programa::createScreens() {
     fPrincipal_->setComando(Comando::Servicos, [this] { ui::showModal(*fManutServicos_); });
     fPrincipal_->setComando(Comando::Obras, [this] { ui::showModal(*fManutObras_); });
     fPrincipal_->setComando(Comando::Cabecalho, [this] { ui::showModal(*fCabec_); });
+    fPrincipal_->setComando(Comando::Backup, [this] { ui::showModal(*fBackup_); });
+    fPrincipal_->setComando(Comando::Restauracao, [this] { ui::showModal(*fRestauraBackup_); });
 }
 
 int Programa::run() {

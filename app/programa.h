@@ -39,7 +39,9 @@ class TfManutPrestadores;
 
 namespace utilitarios {
 struct TdmCabec;
+class TfBackup;
 class TfCabec;
+class TfRestauraBackup;
 }  // namespace utilitarios
 
 namespace app {
@@ -101,6 +103,8 @@ class Programa {
     std::unique_ptr<prestadores::TfManutPrestadores> fManutPrestadores_;
     std::unique_ptr<utilitarios::TdmCabec> dmCabec_;
     std::unique_ptr<utilitarios::TfCabec> fCabec_;
+    std::unique_ptr<utilitarios::TfBackup> fBackup_;
+    std::unique_ptr<utilitarios::TfRestauraBackup> fRestauraBackup_;
     std::unique_ptr<TdmVersao> dmVersao_;
     std::unique_ptr<TdmConfig> dmConfig_;
 };
