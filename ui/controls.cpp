@@ -5,6 +5,7 @@
 #include <QMimeData>
 
 #include "ui/colors.h"
+#include "ui/icons.h"
 
 namespace ui {
 
@@ -44,6 +45,15 @@ void TBitBtnK::focusOutEvent(QFocusEvent* e) {
     if (focus_.realOut(e))
         setBackground(this, clWindow());
     QPushButton::focusOutEvent(e);
+}
+
+TBitBtnK* botao(QWidget* parent, const QString& objectName, const QString& caption,
+                const QString& icon, const QColor& colour) {
+    auto* b = new TBitBtnK(caption, parent);
+    b->setObjectName(objectName);
+    b->setIcon(themeIcon(icon, QString(caption).remove(u'&'), colour));
+    b->setAutoDefault(false);
+    return b;
 }
 
 TMemoK::TMemoK(QWidget* parent) : QPlainTextEdit(parent), corFoco_(clCream()) {

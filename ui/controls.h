@@ -34,6 +34,11 @@ class TBitBtnK : public QPushButton {
     FocusChanges focus_;
 };
 
+// A button of the screens: its object name, caption (an "&" marks the accelerator) and a picture of
+// the icon theme, drawn in `colour` when the theme lacks it.
+TBitBtnK* botao(QWidget* parent, const QString& objectName, const QString& caption,
+                const QString& icon, const QColor& colour = QColor(0x2a, 0x6f, 0xb0));
+
 class TMemoK : public QPlainTextEdit {
     Q_OBJECT
   public:

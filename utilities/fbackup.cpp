@@ -27,22 +27,16 @@ void monta(ui::TelaModal* tela, ui::TBitBtnK* acao, ui::TBitBtnK* fechar) {
     QObject::connect(fechar, &QPushButton::clicked, tela, [tela] { tela->fecha(); });
 }
 
-ui::TBitBtnK* botao(QWidget* parent, const QString& nome, const QString& texto, const char* icone) {
-    auto* b = new ui::TBitBtnK(texto, parent);
-    b->setObjectName(nome);
-    b->setIcon(ui::themeIcon(QString::fromLatin1(icone), texto, QColor(0x2a, 0x6f, 0xb0)));
-    return b;
-}
-
 }  // namespace
 
 TfBackup::TfBackup(db::Connection& conexao, AcessoServicos acesso, QWidget* parent)
     : ui::TelaModal(parent), conexao_(conexao), acesso_(std::move(acesso)) {
     setObjectName(QStringLiteral("TfBackup"));
     setWindowTitle(QStringLiteral("Cópia de Segurança dos Dados - Backup"));
-    btnBackup = botao(this, QStringLiteral("btnBackup"), QStringLiteral("Fazer Backup"),
-                      "document-save-as");
-    btnFechar = botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"), "dialog-close");
+    btnBackup = ui::botao(this, QStringLiteral("btnBackup"), QStringLiteral("Fazer Backup"),
+                          QStringLiteral("document-save-as"));
+    btnFechar = ui::botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"),
+                          QStringLiteral("dialog-close"));
     monta(this, btnBackup, btnFechar);
     connect(btnBackup, &QPushButton::clicked, this, [this] { btnBackupClick(); });
 }
@@ -72,9 +66,10 @@ TfRestauraBackup::TfRestauraBackup(db::Connection& conexao, AcessoServicos acess
     : ui::TelaModal(parent), conexao_(conexao), acesso_(std::move(acesso)) {
     setObjectName(QStringLiteral("TfRestauraBackup"));
     setWindowTitle(QStringLiteral("Restauração de Backup"));
-    btnRestaura = botao(this, QStringLiteral("btnRestaura"), QStringLiteral("Restaura Backup"),
-                        "document-open");
-    btnFechar = botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"), "dialog-close");
+    btnRestaura = ui::botao(this, QStringLiteral("btnRestaura"), QStringLiteral("Restaura Backup"),
+                            QStringLiteral("document-open"));
+    btnFechar = ui::botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"),
+                          QStringLiteral("dialog-close"));
     monta(this, btnRestaura, btnFechar);
     connect(btnRestaura, &QPushButton::clicked, this, [this] { btnRestauraClick(); });
     terminate = [] { QCoreApplication::exit(0); };

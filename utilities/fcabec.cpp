@@ -34,14 +34,10 @@ TfCabec::TfCabec(TdmCabec& dm, QWidget* parent) : ui::TelaModal(parent), dm_(dm)
         e->setMinimumWidth(QFontMetrics(e->font()).averageCharWidth() * 82);
     }
 
-    btnGravar = new ui::TBitBtnK(QStringLiteral("Gravar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnGravar->setIcon(ui::themeIcon(QStringLiteral("document-save"), QStringLiteral("G"),
-                                     QColor(0x2a, 0x6f, 0xb0)));
-    btnFechar = new ui::TBitBtnK(QStringLiteral("Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setIcon(ui::themeIcon(QStringLiteral("dialog-close"), QStringLiteral("F"),
-                                     QColor(0x60, 0x60, 0x60)));
+    btnGravar = ui::botao(this, QStringLiteral("btnGravar"), QStringLiteral("Gravar"),
+                          QStringLiteral("document-save"));
+    btnFechar = ui::botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"),
+                          QStringLiteral("dialog-close"), QColor(0x60, 0x60, 0x60));
     for (auto* b : {btnGravar, btnFechar}) {
         b->setMinimumWidth(110);
         b->setAutoDefault(false);

@@ -127,10 +127,8 @@ void TfDadosRegistro::constroi() {
         ui::themeIcon(QStringLiteral("edit-delete"), QStringLiteral("E"), QColor(0xb0, 0x30, 0x30));
     btnGravar = new ui::TBitBtnK(QStringLiteral("Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    BitBtnK2 = new ui::TBitBtnK(QStringLiteral("Fechar"), this);
-    BitBtnK2->setObjectName(QStringLiteral("BitBtnK2"));
-    BitBtnK2->setIcon(ui::themeIcon(QStringLiteral("dialog-close"), QStringLiteral("F"),
-                                    QColor(0x60, 0x60, 0x60)));
+    BitBtnK2 = ui::botao(this, QStringLiteral("BitBtnK2"), QStringLiteral("Fechar"),
+                         QStringLiteral("dialog-close"), QColor(0x60, 0x60, 0x60));
     for (auto* b : {btnGravar, BitBtnK2}) {
         b->setMinimumWidth(110);
         b->setAutoDefault(false);

@@ -20,11 +20,8 @@ namespace {
 
 ui::TBitBtnK* botao(QWidget* parent, const QString& name, const QString& text, const char* icon,
                     QColor colour) {
-    auto* b = new ui::TBitBtnK(text, parent);
-    b->setObjectName(name);
-    b->setIcon(ui::themeIcon(QString::fromLatin1(icon), QString(text).remove(u'&'), colour));
+    auto* b = ui::botao(parent, name, text, QString::fromLatin1(icon), colour);
     b->setMinimumWidth(100);
-    b->setAutoDefault(false);
     return b;
 }
 
