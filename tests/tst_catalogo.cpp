@@ -19,9 +19,7 @@ using testing::type;
 
 namespace {
 
-struct Catalogo {
-    testing::TempDeployment folder;
-    db::Connection c;
+struct Catalogo : testing::TempDatabase {
     std::unique_ptr<materiais::TdmMateriais> dmM;
     std::unique_ptr<materiais::TfDadosMateriais> editorM;
     std::unique_ptr<materiais::TfManutMateriais> listaM;
@@ -31,8 +29,6 @@ struct Catalogo {
     std::unique_ptr<servicos::TfManutServicos> listaS;
 
     Catalogo() {
-        folder.createDatabase();
-        testing::configureEmbedded(c, folder.databasePath());
         dmM = std::make_unique<materiais::TdmMateriais>(c);
         editorM = std::make_unique<materiais::TfDadosMateriais>(*dmM);
         listaM = std::make_unique<materiais::TfManutMateriais>(*dmM, *editorM);
@@ -48,7 +44,6 @@ struct Catalogo {
                       "(:c, :d, 'UN', :v, :ai, '')",
                   {{"c", codigo}, {"d", descricao}, {"v", valor}, {"ai", ai}});
     }
-    QStringList column(const QString& sql) { return testing::column(c, sql); }
 };
 
 QString blanks(int n) {
@@ -60,12 +55,7 @@ QString blanks(int n) {
 class TestCatalogo : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void init() {
-        messages().clear();
-        modalHost().scripts.clear();
-        modalHost().opened.clear();
-        ui::TraduzDialogos();
-    }
+    void init() { testing::resetScreens(); }
 
     // An empty catalogue opens the editor; codes are the user's, right-aligned; the hint shows the
     // code saved last; the value is money.

@@ -19,9 +19,7 @@ using testing::type;
 
 namespace {
 
-struct Obras {
-    testing::TempDeployment folder;
-    db::Connection c;
+struct Obras : testing::TempDatabase {
     std::unique_ptr<clientes::TdmClientes> dmC;
     std::unique_ptr<clientes::TfBuscaClientes> buscaC;
     std::unique_ptr<clientes::TfDadosCli> dadosC;
@@ -31,8 +29,6 @@ struct Obras {
     std::unique_ptr<obras::TfBuscaObras> busca;
 
     Obras() {
-        folder.createDatabase();
-        testing::configureEmbedded(c, folder.databasePath());
         dmC = std::make_unique<clientes::TdmClientes>(c);
         buscaC = std::make_unique<clientes::TfBuscaClientes>(*dmC);
         dadosC = std::make_unique<clientes::TfDadosCli>(*dmC);
@@ -51,7 +47,6 @@ struct Obras {
     qint64 clientId(const QString& codigo) {
         return c.query("SELECT id FROM clientes WHERE codigo = :c", {{"c", codigo}}).integer(0, 0);
     }
-    QStringList column(const QString& sql) { return testing::column(c, sql); }
 };
 
 // Takes the work chosen in the lookup, as the work entries screen does.
@@ -66,12 +61,7 @@ class Receiver : public registros::DestinoBusca {
 class TestObras : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void init() {
-        messages().clear();
-        modalHost().scripts.clear();
-        modalHost().opened.clear();
-        ui::TraduzDialogos();
-    }
+    void init() { testing::resetScreens(); }
 
     // An empty register opens the editor in "Nova"; the client is checked when its field is left.
     void newWorkWithItsClient() {

@@ -26,9 +26,7 @@ using testing::type;
 namespace {
 
 // The register's screens over a fresh database, as the program creates them.
-struct Clientes {
-    testing::TempDeployment folder;
-    db::Connection c;
+struct Clientes : testing::TempDatabase {
     std::unique_ptr<TdmClientes> dm;
     std::unique_ptr<TfDadosCli> editor;
     std::unique_ptr<TfManutCli> lista;
@@ -39,8 +37,6 @@ struct Clientes {
     std::unique_ptr<TfBuscaPrestadores> buscaP;
 
     Clientes() {
-        folder.createDatabase();
-        testing::configureEmbedded(c, folder.databasePath());
         dm = std::make_unique<TdmClientes>(c);
         editor = std::make_unique<TfDadosCli>(*dm);
         lista = std::make_unique<TfManutCli>(*dm, *editor);
@@ -92,12 +88,7 @@ class Receiver : public registros::DestinoBusca {
 class TestRegistros : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void init() {
-        messages().clear();
-        modalHost().scripts.clear();
-        modalHost().opened.clear();
-        ui::TraduzDialogos();
-    }
+    void init() { testing::resetScreens(); }
 
     void editorModes_data() {
         QTest::addColumn<QString>("operacao");

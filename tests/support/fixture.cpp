@@ -46,6 +46,22 @@ void TempDeployment::writeConfigIni(const QString& path) const {
         .writeString(QStringLiteral("PASTA"), QStringLiteral("PATH"), path);
 }
 
+TempDatabase::TempDatabase() {
+    folder.createDatabase();
+    configureEmbedded(c, folder.databasePath());
+}
+
+QStringList TempDatabase::column(const QString& sql) {
+    return testing::column(c, sql);
+}
+
+void resetScreens() {
+    messages().clear();
+    modalHost().scripts.clear();
+    modalHost().opened.clear();
+    ui::TraduzDialogos();
+}
+
 void type(QLineEdit* field, const QString& text) {
     field->setFocus();
     field->selectAll();

@@ -33,6 +33,18 @@ class TempDeployment {
     QTemporaryDir dir_;
 };
 
+// A fresh embedded database and the connection to it, as the program configures it.
+struct TempDatabase {
+    TempDeployment folder;
+    db::Connection c;
+    TempDatabase();
+    QStringList column(const QString& sql);
+};
+
+// Empties the message recorder and the modal host's scripts, and sets the Portuguese captions:
+// every test of a screen starts so.
+void resetScreens();
+
 // Replaces a field's text by typing, as a user would: focus, select all, keys.
 void type(QLineEdit* field, const QString& text);
 // Leaves a field with Tab, as a user would.
