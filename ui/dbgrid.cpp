@@ -66,9 +66,9 @@ void TDBGrid::setDataSet(db::DataSet& data, QList<db::DataSetModel::ColumnSpec> 
     const QFontMetrics cells(font());
     const QFontMetrics titles(horizontalHeader()->font());
     for (int c = 0; c < model_->columnCount(); ++c) {
-        const auto& spec = model_->columnSpec(c);
-        setColumnWidth(c, std::max(titles.horizontalAdvance(spec.title) + 16,
-                                   cells.averageCharWidth() * spec.chars + 12));
+        const auto& coluna = model_->columnSpec(c);
+        setColumnWidth(c, std::max(titles.horizontalAdvance(coluna.title) + 16,
+                                   cells.averageCharWidth() * coluna.chars + 12));
     }
 
     connect(&data, &db::DataSet::reset, this, [this] { followDataSet(); });
