@@ -1,5 +1,6 @@
 // Start-up: where the database is, the configuration dialog, the failure messages, the settings.
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 
@@ -99,6 +100,31 @@ class TestStartUp : public QObject {
         QCOMPARE(s.conexao.SQLCTarvenil.param("CommitRetain"), QStringLiteral("False"));
         QVERIFY(messages().shown.isEmpty());
         QVERIFY(modalHost().opened.isEmpty());
+    }
+
+    // Single-user mode loads the client library the folder holds, when it holds one.
+    void clientLibraryOfTheFolder() {
+        StartUp s;
+        s.folder.createDatabase();
+        s.folder.writeSingle();
+        const QString own = s.folder.file("libfbclient.so");
+        QVERIFY(QFile::link(
+            QFileInfo("/usr/lib/x86_64-linux-gnu/libfbclient.so.2").canonicalFilePath(), own));
+        QVERIFY(s.abertura.FormShow());
+        QCOMPARE(s.conexao.SQLCTarvenil.clientLibrary(), own);
+
+        StartUp broken;
+        broken.folder.createDatabase();
+        broken.folder.writeSingle();
+        QFile junk(broken.folder.file("libfbclient.so"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a library");
+        junk.close();
+        QVERIFY(!broken.abertura.FormShow());
+        QCOMPARE(messages().last().kind, MessageKind::Error);
+        QVERIFY2(messages().last().text.contains(
+                     "Não foi possível carregar a biblioteca cliente do Firebird"),
+                 qPrintable(messages().last().text));
     }
 
     void singleUserWithoutDatabaseShowsMessageA() {
