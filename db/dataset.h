@@ -43,8 +43,6 @@ class DataSet : public QObject {
     void open(const QString& sql, const Params& params = {});
     void refresh();
     void close();
-    bool isActive() const { return active_; }
-    const QString& sql() const { return sql_; }
 
     void setFilter(Filter filter);
     void clearFilter() { setFilter({}); }

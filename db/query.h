@@ -20,7 +20,6 @@ class Query {
         params_.clear();
         rows_ = RowSet();
     }
-    const QString& sql() const { return sql_; }
     void setParam(const QString& name, const QVariant& value) {
         for (auto& p : params_)
             if (p.first.compare(name, Qt::CaseInsensitive) == 0) {

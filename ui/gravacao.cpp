@@ -6,7 +6,8 @@
 
 namespace ui {
 
-QString mensagemDeErro(const QString& mensagem, const QString& erro) {
+// The warning text: `mensagem`, a line break, "Mensagem de erro:  " and the error's text.
+static QString mensagemDeErro(const QString& mensagem, const QString& erro) {
     return mensagem + QStringLiteral("\rMensagem de erro:  ") + erro;
 }
 

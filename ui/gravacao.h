@@ -14,7 +14,4 @@ namespace ui {
 // error's own text after "Mensagem de erro:  ". True when committed. Nothing is retried.
 bool grava(db::Connection& connection, const QString& mensagem, const std::function<void()>& write);
 
-// The warning text: `mensagem`, a line break, "Mensagem de erro:  " and the error's text.
-QString mensagemDeErro(const QString& mensagem, const QString& erro);
-
 }  // namespace ui

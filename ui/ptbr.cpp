@@ -1,7 +1,6 @@
 #include "ui/ptbr.h"
 
 #include <QRegularExpression>
-#include <cmath>
 
 namespace ptbr {
 
@@ -71,18 +70,6 @@ QString body(const Decimal& v, int decimals, int precision, bool* negative) {
     return out;
 }
 
-Decimal fromDouble(double value) {
-    Decimal d;
-    d.negative = value < 0;
-    const QString text = QString::number(std::fabs(value), 'f', 10);
-    const qsizetype point = text.indexOf(u'.');
-    d.integer = text.left(point);
-    while (d.integer.startsWith(u'0'))
-        d.integer.remove(0, 1);
-    d.fraction = text.mid(point + 1);
-    return d;
-}
-
 }  // namespace
 
 std::optional<Decimal> parseDecimal(const QString& text) {
@@ -115,13 +102,6 @@ QString formatCurrency(const Decimal& value, int decimals) {
 
 QString formatPercent(const Decimal& value, int decimals) {
     return formatNumber(value, decimals, 10) + u'%';
-}
-
-QString formatNumber(double value, int decimals) {
-    return formatNumber(fromDouble(value), decimals);
-}
-QString formatCurrency(double value, int decimals) {
-    return formatCurrency(fromDouble(value), decimals);
 }
 
 std::optional<QString> zeroText(bool currency, bool percent, int decimals) {

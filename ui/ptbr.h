@@ -25,8 +25,6 @@ std::optional<Decimal> parseDecimal(const QString& text);
 QString formatNumber(const Decimal& value, int decimals, int precision = 14);
 QString formatCurrency(const Decimal& value, int decimals);  // "R$ 1.234,57"
 QString formatPercent(const Decimal& value, int decimals);   // "12,5%"
-QString formatNumber(double value, int decimals);
-QString formatCurrency(double value, int decimals = 2);
 
 // The text a numeric field falls back to when its text is not a number; none above 4 decimals
 // when it is neither currency nor percentage.

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "registers/common/catalogo.h"
 #include "registers/common/tdmregistro.h"
 #include "ui/controls.h"
 #include "ui/editk.h"
@@ -306,7 +307,7 @@ void TfDadosRegistro::carrega(const db::RowSet& row) {
                     ->setText(row.isNull(0, col) ? QString() : ptbr::formatDate(row.date(0, col)));
                 break;
             case TipoCampo::Moeda:
-                edit(c.controle)->setText(ptbr::formatCurrency(row.number(0, col)));
+                edit(c.controle)->setText(textoMoeda(row.value(0, col)));
                 break;
             case TipoCampo::Memo:
                 memo(c.controle)->setPlainText(text);
