@@ -80,11 +80,8 @@ void Programa::createScreens() {
         std::make_unique<prestadores::TfManutPrestadores>(*dmPrestadores_, *fDadosPrestadores_);
     dmCabec_ = std::make_unique<utilitarios::TdmCabec>(c);
     fCabec_ = std::make_unique<utilitarios::TfCabec>(*dmCabec_);
-    const utilitarios::AcessoServicos servicos{deployment_.singleUserClientLibrary(),
-                                               settings_.databaseUser, settings_.databasePassword,
-                                               deployment_.folder()};
-    fBackup_ = std::make_unique<utilitarios::TfBackup>(c, servicos);
-    fRestauraBackup_ = std::make_unique<utilitarios::TfRestauraBackup>(c, servicos);
+    fBackup_ = std::make_unique<utilitarios::TfBackup>(c);
+    fRestauraBackup_ = std::make_unique<utilitarios::TfRestauraBackup>(c, deployment_.folder());
     dmVersao_ = std::make_unique<TdmVersao>(c);
     dmConfig_ = std::make_unique<TdmConfig>(c);
 

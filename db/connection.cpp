@@ -312,6 +312,14 @@ void Connection::close() noexcept {
         d_->dropAttachment(true);
 }
 
+void Connection::dropDatabase() {
+    if (!isOpen())
+        open();
+    d_->attachment->dropDatabase(d_->st());
+    d_->check();
+    d_->attachment.forget();
+}
+
 void Connection::startTransaction() {
     if (!isOpen())
         open();

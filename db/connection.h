@@ -50,6 +50,8 @@ class Connection {
     void open();
     void close() noexcept;
     bool isOpen() const;
+    // Deletes the database this connection names (attaching first, if needed).
+    void dropDatabase();
 
     // Explicit transaction. While one is active, every statement runs in it; otherwise each
     // statement runs in a short transaction of its own that is committed at once.

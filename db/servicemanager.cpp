@@ -1,138 +1,393 @@
 #include "db/servicemanager.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
 #include <QFile>
-#include <QStringList>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <cstring>
 
 #include "db/clientlibrary.h"
+#include "db/connection.h"
 #include "db/dberror.h"
 #include "db/fbapi.h"
+#include "db/fbstatus.h"
 
 using namespace Firebird;
 
 namespace db {
 
+DatabaseLocation DatabaseLocation::parse(const QString& connectionString) {
+    const qsizetype colon = connectionString.indexOf(u':');
+    // "c:\dados" is a drive letter, "/srv/x:y" a path with a colon; neither names a server.
+    if (colon <= 1 || connectionString.startsWith(u'/') || connectionString.startsWith(u'\\'))
+        return {QString(), connectionString};
+    return {connectionString.left(colon), connectionString.mid(colon + 1)};
+}
+
+QString DatabaseLocation::connectionString() const {
+    return server.isEmpty() ? path : server + u':' + path;
+}
+
+QString DatabaseLocation::serviceManager() const {
+    return server.isEmpty() ? QStringLiteral("service_mgr") : server + QStringLiteral(":service_mgr");
+}
+
 namespace {
 
-class Status {
-  public:
-    explicit Status(IMaster* m) : master_(m), raw_(m->getStatus()), wrapper_(raw_) {}
-    ~Status() { raw_->dispose(); }
-    CheckStatusWrapper* operator()() {
-        wrapper_.clearException();
-        return &wrapper_;
-    }
-    bool failed() const { return wrapper_.getState() & IStatus::STATE_ERRORS; }
-    void check() {
-        if (!failed())
-            return;
-        char buf[2048];
-        master_->getUtilInterface()->formatStatus(buf, sizeof buf, &wrapper_);
-        throw DbError(QString::fromLocal8Bit(buf).trimmed());
-    }
+// Lengths in the service's answers have 16 bits: the answer buffer stays well below that.
+constexpr unsigned kResponseSize = 32 * 1024;
+// Each query comes back after at most this many seconds, so the windows stay painted.
+constexpr int kQueryTimeoutSeconds = 1;
+// The service's stdin takes at most this much per query (a line's length has two bytes).
+constexpr int kStdinChunk = 16 * 1024;
 
-  private:
-    IMaster* master_;
-    IStatus* raw_;
-    CheckStatusWrapper wrapper_;
-};
+unsigned readLength(const unsigned char*& p, int bytes) {
+    unsigned v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= unsigned(p[i]) << (8 * i);
+    p += bytes;
+    return v;
+}
 
-QByteArray startBlock(IMaster* m, Status& st, unsigned char action,
-                      std::initializer_list<std::pair<unsigned char, QString>> strings,
-                      int options) {
-    FbRef<IXpbBuilder> b(
-        m->getUtilInterface()->getXpbBuilder(st(), IXpbBuilder::SPB_START, nullptr, 0));
-    st.check();
-    b->insertTag(st(), action);
-    for (const auto& [tag, value] : strings)
-        b->insertString(st(), tag, value.toLocal8Bit().constData());
-    if (options)
-        b->insertInt(st(), isc_spb_options, options);
-    b->insertTag(st(), isc_spb_verbose);
-    st.check();
-    return QByteArray(reinterpret_cast<const char*>(b->getBuffer(st())),
-                      int(b->getBufferLength(st())));
+void appendLength(QByteArray& b, unsigned v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        b.append(char((v >> (8 * i)) & 0xff));
+}
+
+// The send block of a query that only sets the time-out, without its end tag.
+QByteArray timeoutItem() {
+    QByteArray b(1, char(isc_info_svc_timeout));
+    appendLength(b, 4, 2);
+    appendLength(b, kQueryTimeoutSeconds, 4);
+    return b;
+}
+
+QByteArray timeoutOnly() {
+    return timeoutItem() + char(isc_info_end);
+}
+
+// Errors of gbak that reach the output instead of the status.
+void checkOutput(const QStringList& lines) {
+    for (const QString& line : lines)
+        if (line.contains(QStringLiteral("ERROR"), Qt::CaseInsensitive))
+            throw DbError(lines.join(u'\n'));
+}
+
+QString systemError(const QString& what, const QString& path) {
+    return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// So that a rename survives a power cut, the folder that holds it is flushed too.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 }  // namespace
 
-void ServiceManager::backup(const QString& database, const QString& backupFile) {
-    IMaster* m = ClientLibrary::master(library_);
-    Status st(m);
-    run(startBlock(m, st, isc_action_svc_backup,
-                   {{isc_spb_dbname, database}, {isc_spb_bkp_file, backupFile}}, 0));
+// One attachment to a service manager, running one action.
+class ServiceManager::Service {
+  public:
+    Service(const ServiceManager& owner, const DatabaseLocation& where)
+        : owner_(owner), master_(ClientLibrary::master(owner.library_)), st_(master_) {
+        FbRef<IXpbBuilder> spb(
+            master_->getUtilInterface()->getXpbBuilder(st_(), IXpbBuilder::SPB_ATTACH, nullptr, 0));
+        st_.check();
+        if (!owner.user_.isEmpty())
+            spb->insertString(st_(), isc_spb_user_name, owner.user_.toUtf8().constData());
+        if (!owner.password_.isEmpty())
+            spb->insertString(st_(), isc_spb_password, owner.password_.toUtf8().constData());
+        st_.check();
+        FbRef<IProvider> provider(master_->getDispatcher());
+        const QByteArray name = where.serviceManager().toLocal8Bit();
+        service_.reset(provider->attachServiceManager(st_(), name.constData(),
+                                                      spb->getBufferLength(st_()),
+                                                      spb->getBuffer(st_())));
+        st_.check();
+        start_.reset(master_->getUtilInterface()->getXpbBuilder(st_(), IXpbBuilder::SPB_START,
+                                                                nullptr, 0));
+        st_.check();
+    }
+    ~Service() {
+        if (service_) {
+            service_->detach(st_());
+            if (!st_.failed())
+                service_.forget();
+        }
+    }
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    // The start block, item by item, then start().
+    Service& action(unsigned char tag) {
+        start_->insertTag(st_(), tag);
+        st_.check();
+        return *this;
+    }
+    Service& text(unsigned char tag, const QString& value) {
+        start_->insertString(st_(), tag, value.toLocal8Bit().constData());
+        st_.check();
+        return *this;
+    }
+    Service& integer(unsigned char tag, int value) {
+        start_->insertInt(st_(), tag, value);
+        st_.check();
+        return *this;
+    }
+    Service& byte(unsigned char tag, unsigned char value) {
+        start_->insertBytes(st_(), tag, &value, 1);
+        st_.check();
+        return *this;
+    }
+    void start() {
+        service_->start(st_(), start_->getBufferLength(st_()), start_->getBuffer(st_()));
+        st_.check();
+    }
+
+    // What one query brought back.
+    struct Answer {
+        QByteArray data;         // isc_info_svc_to_eof: bytes of the service's output stream
+        QStringList lines;       // isc_info_svc_line: lines of its text output
+        bool endOfText = false;  // an empty line: the text output has ended
+        unsigned wanted = 0;     // isc_info_svc_stdin: bytes it asks for on its input
+        bool waiting = false;    // timed out, not ready, or more to come: ask again
+    };
+
+    // One query; the service's failure comes back in the status and is thrown here.
+    Answer query(const QByteArray& send, const QByteArray& receive) {
+        service_->query(st_(), unsigned(send.size()),
+                        reinterpret_cast<const unsigned char*>(send.constData()),
+                        unsigned(receive.size()),
+                        reinterpret_cast<const unsigned char*>(receive.constData()),
+                        sizeof response_, response_);
+        st_.check();
+        owner_.tick();
+        Answer a;
+        const unsigned char* p = response_;
+        const unsigned char* const end = response_ + sizeof response_;
+        while (p < end && *p != isc_info_end) {
+            switch (*p++) {
+                case isc_info_svc_to_eof: {
+                    const unsigned n = readLength(p, 2);
+                    a.data.append(reinterpret_cast<const char*>(p), int(n));
+                    p += n;
+                    break;
+                }
+                case isc_info_svc_line: {
+                    const unsigned n = readLength(p, 2);
+                    if (n == 0)
+                        a.endOfText = true;
+                    else
+                        a.lines << QString::fromLocal8Bit(reinterpret_cast<const char*>(p), int(n));
+                    p += n;
+                    break;
+                }
+                case isc_info_svc_stdin:
+                    a.wanted = readLength(p, 4);
+                    break;
+                case isc_info_truncated:  // the rest did not fit; it comes with the next query
+                    a.waiting = true;
+                    return a;
+                case isc_info_svc_timeout:
+                case isc_info_data_not_ready:
+                    a.waiting = true;
+                    break;
+                default:
+                    throw DbError(
+                        QStringLiteral("Resposta inesperada do gerenciador de serviços (item %1).")
+                            .arg(p[-1]));
+            }
+        }
+        return a;
+    }
+
+    // Reads the service's text output to its end.
+    QStringList lines() {
+        QStringList out;
+        const QByteArray receive(1, char(isc_info_svc_line));
+        for (;;) {
+            const Answer a = query(timeoutOnly(), receive);
+            out << a.lines;
+            if (a.endOfText && !a.waiting)
+                return out;
+        }
+    }
+
+  private:
+    const ServiceManager& owner_;
+    IMaster* master_;
+    FbStatus st_;
+    FbRef<IService> service_;
+    FbRef<IXpbBuilder> start_;
+    unsigned char response_[kResponseSize];
+};
+
+void ServiceManager::backup(const DatabaseLocation& database, const QString& backupFile) {
+    // The new copy is written beside the old one and takes its place only when complete.
+    QSaveFile out(backupFile);
+    if (!out.open(QIODevice::WriteOnly))
+        throw DbError(QStringLiteral("Não foi possível criar %1: %2").arg(backupFile, out.errorString()));
+    // Every record of the business is in there.
+    if (::fchmod(out.handle(), S_IRUSR | S_IWUSR) != 0)
+        throw DbError(systemError(QStringLiteral("Não foi possível proteger"), backupFile));
+
+    Service service(*this, database);
+    service.action(isc_action_svc_backup)
+        .text(isc_spb_dbname, database.path)
+        .text(isc_spb_bkp_file, QStringLiteral("stdout"))
+        .start();
+    const QByteArray receive(1, char(isc_info_svc_to_eof));
+    for (;;) {
+        const Service::Answer a = service.query(timeoutOnly(), receive);
+        if (!a.data.isEmpty() && out.write(a.data) != a.data.size())
+            throw DbError(
+                QStringLiteral("Não foi possível gravar %1: %2").arg(backupFile, out.errorString()));
+        if (a.data.isEmpty() && !a.waiting)
+            break;
+    }
+    if (!out.commit())
+        throw DbError(
+            QStringLiteral("Não foi possível gravar %1: %2").arg(backupFile, out.errorString()));
+    syncFolder(QFileInfo(backupFile).absolutePath());
 }
 
-void ServiceManager::restore(const QString& backupFile, const QString& database) {
-    IMaster* m = ClientLibrary::master(library_);
-    Status st(m);
-    // A restore that replaces the database drops it before reading the backup, so a file that is
-    // no backup would leave no database at all. The backup is first restored beside the database;
-    // only when that worked does it replace the database (the server refuses while others use it).
-    const QString trial = database + QStringLiteral(".restauracao");
-    QFile::remove(trial);
-    auto restoreTo = [&](const QString& target, int options) {
-        run(startBlock(m, st, isc_action_svc_restore,
-                       {{isc_spb_bkp_file, backupFile}, {isc_spb_dbname, target}}, options));
-    };
-    restoreTo(trial, isc_spb_res_create);
+void ServiceManager::restore(const QString& backupFile, const DatabaseLocation& database) {
+    QFile in(backupFile);
+    if (!in.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Não foi possível abrir %1: %2").arg(backupFile, in.errorString()));
+
+    DatabaseLocation fresh = database;
+    do {
+        fresh.path = database.path + QStringLiteral(".restaurando-") +
+                     QString::number(QRandomGenerator::global()->generate(), 16);
+    } while (QFileInfo::exists(fresh.path));
+
+    bool offline = false;
     try {
-        restoreTo(database, isc_spb_res_replace | isc_spb_res_create);
+        {
+            Service service(*this, fresh);
+            service.action(isc_action_svc_restore)
+                .text(isc_spb_bkp_file, QStringLiteral("stdin"))
+                .text(isc_spb_dbname, fresh.path)
+                .integer(isc_spb_options, isc_spb_res_create)
+                .start();
+            // The service asks for the backup's bytes as it needs them; an empty line tells it
+            // the file has ended.
+            QStringList lines;
+            unsigned wanted = 0;
+            QByteArray receive;
+            receive.append(char(isc_info_svc_line)).append(char(isc_info_svc_stdin));
+            for (;;) {
+                QByteArray send = timeoutItem();
+                if (wanted > 0) {
+                    const QByteArray chunk = in.read(std::min<qint64>(wanted, kStdinChunk));
+                    if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+                        throw DbError(QStringLiteral("Não foi possível ler %1: %2")
+                                          .arg(backupFile, in.errorString()));
+                    send.append(char(isc_info_svc_line));
+                    appendLength(send, unsigned(chunk.size()), 2);
+                    send.append(chunk);
+                }
+                send.append(char(isc_info_end));
+                const Service::Answer a = service.query(send, receive);
+                lines << a.lines;
+                wanted = a.wanted;
+                if (wanted == 0 && a.lines.isEmpty() && !a.waiting)
+                    break;
+            }
+            checkOutput(lines);
+        }
+        verify(fresh);
+        offline = takeOffline(database);
+
+        // One rename puts the new database in place of the old: there is never a moment
+        // without a complete database under the name.
+        if (QFileInfo::exists(database.path))
+            QFile::setPermissions(fresh.path, QFile::permissions(database.path));
+        if (::rename(QFile::encodeName(fresh.path).constData(),
+                     QFile::encodeName(database.path).constData()) != 0)
+            throw DbError(systemError(QStringLiteral("Não foi possível substituir"), database.path));
+        syncFolder(QFileInfo(database.path).absolutePath());
     } catch (...) {
-        // Whatever stopped it, the database must not be left missing: the trial copy is the
-        // same backup, restored whole.
-        if (!QFile::exists(database))
-            QFile::rename(trial, database);
-        QFile::remove(trial);
+        if (offline)
+            bringOnline(database);
+        drop(fresh);
         throw;
     }
-    QFile::remove(trial);
 }
 
-QString ServiceManager::run(const QByteArray& start) {
-    IMaster* m = ClientLibrary::master(library_);
-    Status st(m);
-    FbRef<IXpbBuilder> spb(
-        m->getUtilInterface()->getXpbBuilder(st(), IXpbBuilder::SPB_ATTACH, nullptr, 0));
-    st.check();
-    if (!user_.isEmpty())
-        spb->insertString(st(), isc_spb_user_name, user_.toUtf8().constData());
-    if (!password_.isEmpty())
-        spb->insertString(st(), isc_spb_password, password_.toUtf8().constData());
-    st.check();
+void ServiceManager::configure(Connection& c, const DatabaseLocation& database) const {
+    c.setClientLibrary(library_);
+    c.addParam(QStringLiteral("User_Name=") + user_);
+    c.addParam(QStringLiteral("Password=") + password_);
+    c.addParam(QStringLiteral("Database=") + database.connectionString());
+    c.addParam(QStringLiteral("ServerCharSet=WIN1252"));
+}
 
-    FbRef<IProvider> provider(m->getDispatcher());
-    FbRef<IService> service(provider->attachServiceManager(
-        st(), "service_mgr", spb->getBufferLength(st()), spb->getBuffer(st())));
-    st.check();
-    service->start(st(), unsigned(start.size()),
-                   reinterpret_cast<const unsigned char*>(start.constData()));
-    st.check();
-
-    // Read the output a line at a time until the service says it is done.
-    QStringList lines;
-    const unsigned char request[] = {isc_info_svc_line};
-    for (;;) {
-        unsigned char buffer[4096];
-        service->query(st(), 0, nullptr, sizeof request, request, sizeof buffer, buffer);
-        st.check();
-        const unsigned char* p = buffer;
-        if (*p != isc_info_svc_line)
-            break;
-        ++p;
-        const unsigned length = unsigned(p[0]) | (unsigned(p[1]) << 8);
-        p += 2;
-        if (length == 0)
-            break;
-        lines << QString::fromLocal8Bit(reinterpret_cast<const char*>(p), int(length));
+void ServiceManager::verify(const DatabaseLocation& restored) {
+    {
+        Connection c;
+        configure(c, restored);
+        // A restore that stopped half-way leaves the database in single-user maintenance and
+        // the indexes it did not reach inactive.
+        if (c.query(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")).integer(0, 0) != 0)
+            throw DbError(QStringLiteral("A restauração não terminou: o banco restaurado ficou em "
+                                         "modo de manutenção."));
+        const qint64 inactive =
+            c.query(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1"))
+                .integer(0, 0);
+        if (inactive != 0)
+            throw DbError(
+                QStringLiteral("A restauração não terminou: %1 índices ficaram inativos.").arg(inactive));
+        c.close();
     }
-    service->detach(st());
-    if (!st.failed())
-        service.forget();
-    // gbak reports its own failures in the output.
-    for (const QString& line : std::as_const(lines))
-        if (line.contains(QStringLiteral("ERROR:")))
-            throw DbError(lines.join(u'\n'));
-    return lines.join(u'\n');
+    Service service(*this, restored);
+    service.action(isc_action_svc_validate).text(isc_spb_dbname, restored.path).start();
+    checkOutput(service.lines());
+}
+
+bool ServiceManager::takeOffline(const DatabaseLocation& database) {
+    if (database.server.isEmpty() && !QFileInfo::exists(database.path))
+        return false;
+    // A waiting time of zero: the shutdown fails at once when anyone is attached.
+    Service service(*this, database);
+    service.action(isc_action_svc_properties)
+        .text(isc_spb_dbname, database.path)
+        .byte(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_full)
+        .integer(isc_spb_prp_attachments_shutdown, 0)
+        .start();
+    service.lines();
+    return true;
+}
+
+void ServiceManager::bringOnline(const DatabaseLocation& database) noexcept {
+    try {
+        Service service(*this, database);
+        service.action(isc_action_svc_properties)
+            .text(isc_spb_dbname, database.path)
+            .byte(isc_spb_prp_online_mode, isc_spb_prp_sm_normal)
+            .start();
+        service.lines();
+    } catch (...) {
+    }
+}
+
+void ServiceManager::drop(const DatabaseLocation& database) noexcept {
+    try {
+        Connection c;
+        configure(c, database);
+        c.dropDatabase();
+    } catch (...) {
+    }
+    // What the engine could not drop (no database at all, or one it cannot open) goes as a file.
+    QFile::remove(database.path);
 }
 
 }  // namespace db

@@ -1,29 +1,71 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace db {
 
-// Backup and restore through the Firebird service manager of this machine, which writes and
-// reads the server's own backup format (.gbk). Both calls wait for the service to finish and
-// throw DbError when it failed, so a backup is never reported before it exists.
+class Connection;
+
+// A database as the client library names it: "host:path" or "host/port:path" on a Firebird
+// server, or a bare path on this machine (opened by the embedded engine or the local server).
+struct DatabaseLocation {
+    QString server;  // "host" or "host/port"; empty for this machine
+    QString path;    // the file, as the server that opens it sees it
+
+    static DatabaseLocation parse(const QString& connectionString);
+    QString connectionString() const;
+    // The service manager that serves this database: the server's, or this machine's.
+    QString serviceManager() const;
+};
+
+// Backup and restore through the Firebird service manager, in the server's own backup format
+// (.gbk). The backup file always lives on this machine: its bytes travel through the service
+// connection, so a station backs up a database of the server into a file of its own, and no
+// utility of the engine ever reads or writes a file, or asks anything on standard input.
+//
+// Both calls wait for the service to end and throw DbError when anything failed. What they
+// guarantee:
+// - backup: the file named is either the complete new backup or exactly what it was before (the
+//   copy goes to a temporary file beside it, renamed over it only once complete); it is readable
+//   by its owner only.
+// - restore: the backup is restored to a new file beside the database and checked (the service's
+//   own result, then the new database attached: online, every index active, an online
+//   validation without errors). Only then is the old database taken offline (refused while
+//   anyone uses it) and the new file renamed over it in one step. On any failure the old
+//   database is as it was, online, and the new file is gone.
 class ServiceManager {
   public:
     ServiceManager(QString library, QString user, QString password)
         : library_(std::move(library)), user_(std::move(user)), password_(std::move(password)) {}
 
-    void backup(const QString& database, const QString& backupFile);
-    // Creates the database from the backup, replacing an existing file. A backup that cannot be
-    // restored leaves the database as it was.
-    void restore(const QString& backupFile, const QString& database);
+    // Called at least once a second while a service runs, so that the caller can keep its
+    // windows painted.
+    void setProgress(std::function<void()> progress) { progress_ = std::move(progress); }
+
+    void backup(const DatabaseLocation& database, const QString& backupFile);
+    void restore(const QString& backupFile, const DatabaseLocation& database);
 
   private:
-    // Starts the action and reads the service's output to its end; returns the output.
-    QString run(const QByteArray& startBlock);
+    class Service;
+
+    void configure(Connection& c, const DatabaseLocation& database) const;
+    void verify(const DatabaseLocation& restored);
+    // Full shutdown of the database, refused while anyone is attached. False when there is no
+    // file to take offline.
+    bool takeOffline(const DatabaseLocation& database);
+    void bringOnline(const DatabaseLocation& database) noexcept;
+    void drop(const DatabaseLocation& database) noexcept;
+    void tick() const {
+        if (progress_)
+            progress_();
+    }
 
     QString library_;
     QString user_;
     QString password_;
+    std::function<void()> progress_;
 };
 
 }  // namespace db

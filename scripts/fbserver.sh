@@ -1,43 +1,97 @@
 #!/usr/bin/env bash
-# A Firebird server for the tests of server mode, started on a port of its own so it never meets
-# a server the machine may run on 3050. It uses the installed engine and security database; the
-# administrator's password, set when firebird3.0-server was installed, is printed on standard
-# output for the test that started it (and nowhere else).
+# A Firebird server for the tests of server mode. Each server is private to the test that starts
+# it: its own root folder (configuration, lock folder, security database with a fresh random
+# SYSDBA password), listening on 127.0.0.1 only, on a port of its own. The password is printed on
+# standard output for the test that started it, and nowhere else.
 #
 #   scripts/fbserver.sh start DIR PORT   # starts the server, waits for it, prints the password
-#   scripts/fbserver.sh stop DIR
+#   scripts/fbserver.sh stop DIR         # ends it for sure: asks, waits, then kills
+#   scripts/fbserver.sh stop-all PARENT  # stops every server under PARENT; fails if one was left
 set -euo pipefail
 
-cmd=${1:?start or stop}
-dir=${2:?folder}
+cmd=${1:?start, stop or stop-all}
 server=/usr/sbin/firebird
-password_file=/etc/firebird/3.0/SYSDBA.password
+engine=/usr/lib/$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)/firebird/3.0
+
+alive() { [[ -n ${1:-} ]] && kill -0 "$1" 2>/dev/null; }
+
+stop_one() {
+    local dir=$1 pid
+    [[ -f $dir/server.pid ]] || return 1
+    pid=$(cat "$dir/server.pid")
+    rm -f "$dir/server.pid"
+    alive "$pid" || return 1
+    # The server may ignore SIGTERM; it gets five seconds, then SIGKILL.
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq 1 50); do
+        alive "$pid" || return 0
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    while alive "$pid"; do sleep 0.05; done
+    return 0
+}
 
 case "$cmd" in
 start)
+    dir=${2:?folder}
     port=${3:?port}
-    [[ -x $server && -r $password_file ]] || { echo "firebird3.0-server is not installed (or $password_file is not readable)" >&2; exit 1; }
-    mkdir -p "$dir"
-    setsid "$server" -p "$port" > "$dir/server.log" 2>&1 < /dev/null &
+    [[ -x $server ]] || { echo "firebird3.0-server is not installed" >&2; exit 1; }
+    command -v isql-fb >/dev/null || { echo "firebird3.0-utils is not installed" >&2; exit 1; }
+    dir=$(mkdir -p "$dir" && cd "$dir" && pwd)
+    mkdir -p "$dir/root" "$dir/lock"
+    for f in firebird.msg plugins UDF plugins.conf fbtrace.conf; do
+        [[ -e $engine/$f ]] && ln -sfn "$engine/$f" "$dir/root/$f"
+    done
+    # The character sets module is refused through a link: the engine checks where it really is.
+    mkdir -p "$dir/root/intl"
+    cp -fL "$engine/intl/libfbintl.so" "$engine/intl/fbintl.conf" "$dir/root/intl/"
+    : > "$dir/root/databases.conf"
+    cat > "$dir/root/firebird.conf" <<EOF
+RemoteBindAddress = 127.0.0.1
+RemoteServicePort = $port
+SecurityDatabase = $dir/security3.fdb
+UdfAccess = None
+EOF
+    password=$(head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
+    export FIREBIRD=$dir/root FIREBIRD_LOCK=$dir/lock
+    rm -f "$dir/security3.fdb"
+    isql-fb -q -user SYSDBA > "$dir/security.log" 2>&1 <<EOF
+CREATE DATABASE '$dir/security3.fdb';
+CREATE USER SYSDBA PASSWORD '$password';
+COMMIT;
+EOF
+    setsid "$server" > "$dir/server.log" 2>&1 < /dev/null &
     echo $! > "$dir/server.pid"
     for _ in $(seq 1 100); do
         if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-            sed -n 's/^ISC_PASSWORD="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$password_file"
+            echo "$password"
             exit 0
         fi
+        alive "$(cat "$dir/server.pid")" || break
         sleep 0.1
     done
+    stop_one "$dir" || true
     echo "the Firebird server did not start; see $dir/server.log" >&2
     exit 1
     ;;
 stop)
-    if [[ -f $dir/server.pid ]]; then
-        kill "$(cat "$dir/server.pid")" 2>/dev/null || true
-        rm -f "$dir/server.pid"
-    fi
+    stop_one "${2:?folder}" || true
+    ;;
+stop-all)
+    parent=${2:?folder}
+    left=0
+    [[ -d $parent ]] || exit 0
+    while IFS= read -r -d '' pidfile; do
+        if stop_one "$(dirname "$pidfile")"; then
+            echo "a test server was still running in $(dirname "$pidfile"); it has been stopped" >&2
+            left=1
+        fi
+    done < <(find "$parent" -name server.pid -print0)
+    exit $left
     ;;
 *)
-    echo "usage: $0 start DIR PORT | stop DIR" >&2
+    echo "usage: $0 start DIR PORT | stop DIR | stop-all PARENT" >&2
     exit 2
     ;;
 esac

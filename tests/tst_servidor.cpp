@@ -17,32 +17,36 @@
 #include "support/fixture.h"
 #include "ui/controls.h"
 #include "ui/editk.h"
+#include "utilities/fbackup.h"
 
 using testing::messages;
 
 class TestServidor : public QObject {
     Q_OBJECT
 
-    QTemporaryDir root_;
+    std::unique_ptr<QTemporaryDir> root_;
     QString script_ = QStringLiteral(TARVENIL_SOURCE_DIR "/scripts/fbserver.sh");
     QString folder_;  // the PATH a station's Config.INI holds: server, port and folder
     app::Settings settings_;
 
   private Q_SLOTS:
     void initTestCase() {
+        QDir().mkpath(TARVENIL_TEST_SERVERS);
+        root_ = std::make_unique<QTemporaryDir>(TARVENIL_TEST_SERVERS "/servidor-XXXXXX");
+        QVERIFY(root_->isValid());
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
         const QString port = QString::number(probe.serverPort());
         probe.close();
         QProcess start;
-        start.start(script_, {"start", root_.filePath("server"), port});
+        start.start(script_, {"start", root_->filePath("server"), port});
         QVERIFY(start.waitForFinished(30000));
         QVERIFY2(start.exitCode() == 0, start.readAllStandardError().constData());
         settings_.databasePassword = QString::fromUtf8(start.readAllStandardOutput()).trimmed();
         QVERIFY(!settings_.databasePassword.isEmpty());
 
-        QDir(root_.path()).mkdir("dados");
-        folder_ = "127.0.0.1/" + port + ":" + root_.filePath("dados");
+        QDir(root_->path()).mkdir("dados");
+        folder_ = "127.0.0.1/" + port + ":" + root_->filePath("dados");
         try {
             db::createDatabase(db::ClientLibrary::systemLibrary(), folder_ + "/Tarvenil.fdb",
                                "SYSDBA", settings_.databasePassword);
@@ -50,7 +54,10 @@ class TestServidor : public QObject {
             QFAIL(qPrintable(e.message()));
         }
     }
-    void cleanupTestCase() { QProcess::execute(script_, {"stop", root_.filePath("server")}); }
+    void cleanupTestCase() {
+        QProcess::execute(script_, {"stop", root_->filePath("server")});
+        QVERIFY(!QFile::exists(root_->filePath("server/server.pid")));
+    }
     void init() {
         messages().clear();
         ui::TraduzDialogos();
@@ -128,6 +135,51 @@ class TestServidor : public QObject {
         QCOMPARE(rows.text(0, 1), QStringLiteral("CLIENTE DA ESTACAO B"));
         QCOMPARE(rows.text(1, 0) + rows.text(1, 1), QStringLiteral("000002CLIENTE DA ESTACAO A"));
         editor.BitBtnK2Click();
+    }
+
+    // A station backs the server's database up into a file of its own; on the server (the
+    // program's folder is the database's folder) a restore is refused while another station is
+    // attached, and replaces the database once nobody is.
+    void backupAndRestore() {
+        app::TdmConexao station(settings_), other(settings_);
+        station.configureServer(folder_);
+        db::Connection& c = station.SQLCTarvenil;
+        c.execute("UPDATE cabec SET cabec1 = 'ANTES'");
+        testing::TempDeployment local;
+        testing::ScriptedFiles files;
+        files.answers = {local.file("servidor.gbk")};
+        utilitarios::TfBackup backup(c);
+        QTest::mouseClick(backup.btnBackup, Qt::LeftButton);
+        QCOMPARE(messages().last().text,
+                 "Backup feito com sucesso, o backup foi salvo em:" + local.file("servidor.gbk"));
+        QVERIFY(QFileInfo(local.file("servidor.gbk")).size() > 0);
+        c.execute("UPDATE cabec SET cabec1 = 'DEPOIS'");
+
+        other.configureServer(folder_);
+        QCOMPARE(other.SQLCTarvenil.query("SELECT cabec1 FROM cabec").text(0, 0), "DEPOIS");
+        utilitarios::TfRestauraBackup restore(c, root_->filePath("dados") + "/");
+        bool ended = false;
+        restore.terminate = [&] { ended = true; };
+        files.answers = {local.file("servidor.gbk"), local.file("servidor.gbk")};
+        QTest::mouseClick(restore.btnRestaura, Qt::LeftButton);
+        QCOMPARE(messages().last().text,
+                 QStringLiteral("Não foi possível fazer o restauração do backup, tente novamente, "
+                                "caso o problema persista, entre em contato com o suporte "
+                                "técnico."));
+        QVERIFY(!ended);
+        QCOMPARE(other.SQLCTarvenil.query("SELECT cabec1 FROM cabec").text(0, 0), "DEPOIS");
+        QCOMPARE(QDir(root_->filePath("dados")).entryList(QDir::Files), QStringList({"Tarvenil.fdb"}));
+
+        other.SQLCTarvenil.close();
+        QTest::mouseClick(restore.btnRestaura, Qt::LeftButton);
+        QCOMPARE(messages().last().text,
+                 QStringLiteral("Restauração efetuada com sucesso, para concluir o processo de "
+                                "restauração do backup o sistema precisa vai ser fechado."));
+        QVERIFY(ended);
+        QCOMPARE(QDir(root_->filePath("dados")).entryList(QDir::Files), QStringList({"Tarvenil.fdb"}));
+        other.configureServer(folder_);
+        QCOMPARE(other.SQLCTarvenil.query("SELECT cabec1 FROM cabec").text(0, 0), "ANTES");
+        QCOMPARE(other.SQLCTarvenil.query("SELECT COUNT(*) FROM clientes").integer(0, 0), 2);
     }
 };
 

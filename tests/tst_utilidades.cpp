@@ -1,37 +1,16 @@
 // The utilities: the report header settings, backup and restore through the service manager.
+#include <unistd.h>
 #include <QTest>
 
 #include "db/clientlibrary.h"
+#include "db/servicemanager.h"
 #include "support/fixture.h"
 #include "ui/controls.h"
 #include "ui/editk.h"
-#include "ui/filedialogs.h"
 #include "ui/messages.h"
 #include "utilities/fbackup.h"
 #include "utilities/fcabec.h"
 
-namespace {
-
-// Answers the file dialogs from a queue; an empty answer is a cancel.
-class ScriptedFiles : public ui::FileDialogService {
-  public:
-    std::deque<QString> answers;
-    int asked = 0;
-    QString arquivoParaSalvar(const ui::OpcoesArquivo&) override { return next(); }
-    QString arquivoParaAbrir(const ui::OpcoesArquivo&) override { return next(); }
-
-  private:
-    QString next() {
-        ++asked;
-        if (answers.empty())
-            return {};
-        QString a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
-
-}  // namespace
 
 using testing::click;
 using testing::messages;
@@ -89,68 +68,169 @@ class TestUtilidades : public QObject {
         f.btnFecharClick();
     }
 
-    // A backup is reported only once the file is there; a restore puts it back and ends the
-    // program.
-    void backupAndRestore() {
-        ScriptedFiles files;
-        ui::installFileDialogService(&files);
-        const utilitarios::AcessoServicos acesso{
-            db::ClientLibrary::systemLibrary(), "SYSDBA", {}, folder_->deployment().folder()};
-        utilitarios::TfBackup backup(c_, acesso);
-        utilitarios::TfRestauraBackup restore(c_, acesso);
-        bool ended = false;
-        restore.terminate = [&] { ended = true; };
-        c_.execute("UPDATE cabec SET cabec1 = 'ANTES'");
+    // A backup is reported only once the whole file is there, readable by its owner only; a
+    // backup that fails leaves the file it was to replace as it was, and nothing else behind.
+    void backup() {
+        testing::ScriptedFiles files;
+        utilitarios::TfBackup backup(c_);
+        const QString falha = QStringLiteral(
+            "Não foi possível fazer o backup, tente novamente, caso o problema persista, entre em "
+            "contato com o suporte técnico.");
+        testing::addClients(c_, 3000);
 
         files.answers = {"", folder_->file("copia"), folder_->file("nada/x.gbk")};
         click(backup.btnBackup);  // cancelled
         QVERIFY(messages().shown.isEmpty());
         click(backup.btnBackup);
-        QCOMPARE(messages().last().text,
-                 "Backup feito com sucesso, o backup foi salvo em:" + folder_->file("copia.gbk"));
-        QVERIFY(QFileInfo(folder_->file("copia.gbk")).size() > 0);
-        click(backup.btnBackup);  // a folder that does not exist: no success
-        QCOMPARE(messages().last().text,
-                 QStringLiteral(
-                     "Não foi possível fazer o backup, tente novamente, caso o problema persista, "
-                     "entre em contato com o suporte técnico."));
+        QCOMPARE(messages().texts(),
+                 QStringList({"Fazendo o backup dos dados, aguarde...",
+                              "Backup feito com sucesso, o backup foi salvo em:" +
+                                  folder_->file("copia.gbk")}));
+        const QFileInfo copia(folder_->file("copia.gbk"));
+        QVERIFY(copia.size() > 100000);
+        QCOMPARE(copia.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+        click(backup.btnBackup);  // a folder that does not exist
+        QCOMPARE(messages().last().text, falha);
 
+        // A real full disk while a new backup overwrites an older one.
+        testing::SmallDisk disk(64 * 1024);
+        if (!disk.mounted())
+            QSKIP("mounting a small file system needs root");
+        QFile old(disk.file("backup.gbk"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(16 * 1024, 'x'));
+        old.close();
+        files.answers = {disk.file("backup.gbk")};
+        click(backup.btnBackup);
+        QCOMPARE(messages().last().text, falha);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray(16 * 1024, 'x'));
+        QCOMPARE(testing::filesIn(disk.path()), QStringList({"backup.gbk"}));
+    }
+
+    // A restore that cannot be completed and checked leaves the database exactly as it was,
+    // online, with no file left behind; nothing is ever asked on standard input.
+    void restoreRefused_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("not a backup") << "junk";
+        QTest::newRow("truncated backup") << "truncated";
+        QTest::newRow("disk full") << "full";
+        QTest::newRow("database in use") << "in use";
+    }
+    void restoreRefused() {
+        QFETCH(QString, fault);
+        testing::addClients(c_, 3000);
+        const QString good = folder_->file("bom.gbk");
+        db::ServiceManager(db::ClientLibrary::systemLibrary(), "SYSDBA", {})
+            .backup(db::DatabaseLocation::parse(folder_->databasePath()), good);
+        c_.execute("DELETE FROM clientes WHERE codigo > '002000'");
         c_.execute("UPDATE cabec SET cabec1 = 'DEPOIS'");
+
+        // The program's folder: the temporary one, or a small disk with room for one database.
+        std::unique_ptr<testing::SmallDisk> disk;
+        QString pasta = folder_->folder();
+        if (fault == "full") {
+            disk = std::make_unique<testing::SmallDisk>(
+                QFileInfo(folder_->databasePath()).size() + 256 * 1024);
+            if (!disk->mounted())
+                QSKIP("mounting a small file system needs root");
+            c_.close();
+            QVERIFY(QFile::copy(folder_->databasePath(), disk->file("Tarvenil.fdb")));
+            testing::configureEmbedded(c_, disk->file("Tarvenil.fdb"));
+            pasta = disk->path();
+        }
+        QString arquivo = good;
+        if (fault == "junk" || fault == "truncated") {
+            QFile f(folder_->file("ruim.gbk"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (fault == "junk") {
+                f.write("not a backup");
+            } else {
+                QFile whole(good);
+                QVERIFY(whole.open(QIODevice::ReadOnly));
+                f.write(whole.read(whole.size() * 3 / 4));
+            }
+            arquivo = f.fileName();
+        }
+        db::Connection other;  // another station, or another window of the server
+        if (fault == "in use") {
+            testing::configureEmbedded(other, folder_->databasePath());
+            QCOMPARE(other.query("SELECT COUNT(*) FROM clientes").integer(0, 0), 2000);
+        }
+        const QStringList before = testing::filesIn(pasta);
+
+        // Standard input is a pipe that never brings anything: a prompt would hang here.
+        int pipeFds[2];
+        QVERIFY(::pipe(pipeFds) == 0);
+        const int savedStdin = ::dup(0);
+        ::dup2(pipeFds[0], 0);
+
+        testing::ScriptedFiles files;
+        files.answers = {arquivo};
+        utilitarios::TfRestauraBackup restore(c_, pasta + "/");
+        bool ended = false;
+        restore.terminate = [&] { ended = true; };
         messages().clear();
+        click(restore.btnRestaura);
+        ::dup2(savedStdin, 0);
+        ::close(savedStdin);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+
+        QCOMPARE(messages().texts(),
+                 QStringList({"Está máquina é o servidor ?", "Restaurando o backup, aguarde...",
+                              "Não foi possível fazer o restauração do backup, tente novamente, "
+                              "caso o problema persista, entre em contato com o suporte "
+                              "técnico."}));
+        QVERIFY(!ended);
+        QCOMPARE(testing::filesIn(pasta), before);
+        // As it was, and open for writing again (not left in a maintenance mode).
+        other.close();
+        QCOMPARE(header(), QStringList({"DEPOIS|"}));
+        QCOMPARE(c_.query("SELECT COUNT(*) FROM clientes").integer(0, 0), 2000);
+        QCOMPARE(c_.query("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE").integer(0, 0), 0);
+        c_.execute("UPDATE cabec SET cabec2 = 'ESCRITA'");
+        c_.close();
+    }
+
+    // A good backup replaces the database, which keeps its permissions, and the program ends.
+    void restoreReplaces() {
+        testing::addClients(c_, 3000);
+        c_.execute("UPDATE cabec SET cabec1 = 'ANTES'");
+        const QString good = folder_->file("bom.gbk");
+        db::ServiceManager(db::ClientLibrary::systemLibrary(), "SYSDBA", {})
+            .backup(db::DatabaseLocation::parse(folder_->databasePath()), good);
+        c_.execute("DELETE FROM clientes");
+        c_.execute("UPDATE cabec SET cabec1 = 'DEPOIS'");
+        const QStringList before = testing::filesIn(folder_->folder());
+
+        testing::ScriptedFiles files;
         messages().answers = {false};
+        utilitarios::TfRestauraBackup restore(c_, folder_->deployment().folder());
+        bool ended = false;
+        restore.terminate = [&] { ended = true; };
         click(restore.btnRestaura);
         QCOMPARE(messages().texts(),
                  QStringList({"Está máquina é o servidor ?",
                               "O backup deve ser restaurado na máquina servidora."}));
-        QCOMPARE(files.asked, 3);    // no file dialog after "Não"
+        QCOMPARE(files.asked, 0);    // no file dialog after "Não"
         click(restore.btnRestaura);  // cancelled: the connection stays open
         QVERIFY(c_.isOpen());
 
-        QFile junk(folder_->file("lixo.gbk"));
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("not a backup");
-        junk.close();
-        files.answers = {folder_->file("lixo.gbk"), folder_->file("copia.gbk")};
+        files.answers = {good};
         messages().clear();
-        click(restore.btnRestaura);
-        QCOMPARE(messages().last().text,
-                 QStringLiteral(
-                     "Não foi possível fazer o restauração do backup, tente novamente, caso o "
-                     "problema persista, entre em contato com o suporte técnico."));
-        QVERIFY(!ended);
-        // The database is as it was (a bad backup never replaces it) and reconnects on demand.
-        QCOMPARE(header(), QStringList({"DEPOIS|"}));
-        QVERIFY(!QFile::exists(folder_->file("Tarvenil.fdb.restauracao")));
-
-        c_.close();
         click(restore.btnRestaura);
         QCOMPARE(messages().last().text,
                  QStringLiteral(
                      "Restauração efetuada com sucesso, para concluir o processo de restauração do "
                      "backup o sistema precisa vai ser fechado."));
         QVERIFY(ended);
+        QCOMPARE(testing::filesIn(folder_->folder()), before);
+        QCOMPARE(QFileInfo(folder_->databasePath()).permissions() & 0x7077,
+                 QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(header(), QStringList({"ANTES|"}));
-        ui::installFileDialogService(nullptr);
+        QCOMPARE(c_.query("SELECT COUNT(*) FROM clientes").integer(0, 0), 3000);
+        c_.execute("UPDATE cabec SET cabec2 = 'ESCRITA'");
     }
 
     // Without the row nothing changes, yet the save reports success; a failing write warns.

@@ -27,10 +27,19 @@ void monta(ui::TelaModal* tela, ui::TBitBtnK* acao, ui::TBitBtnK* fechar) {
     QObject::connect(fechar, &QPushButton::clicked, tela, [tela] { tela->fecha(); });
 }
 
+// The service manager that serves the connection's database, as the connection's user. While
+// a service runs the wait box shows and the windows keep being painted; the user's input waits.
+db::ServiceManager servicos(const db::Connection& conexao) {
+    db::ServiceManager sm(conexao.clientLibrary(), conexao.param(QStringLiteral("User_Name")),
+                          conexao.param(QStringLiteral("Password")));
+    sm.setProgress([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    return sm;
+}
+
 }  // namespace
 
-TfBackup::TfBackup(db::Connection& conexao, AcessoServicos acesso, QWidget* parent)
-    : ui::TelaModal(parent), conexao_(conexao), acesso_(std::move(acesso)) {
+TfBackup::TfBackup(db::Connection& conexao, QWidget* parent)
+    : ui::TelaModal(parent), conexao_(conexao) {
     setObjectName(QStringLiteral("TfBackup"));
     setWindowTitle(QStringLiteral("Cópia de Segurança dos Dados - Backup"));
     btnBackup = ui::botao(this, QStringLiteral("btnBackup"), QStringLiteral("Fazer Backup"),
@@ -51,8 +60,9 @@ void TfBackup::btnBackupClick() {
         arquivo += QStringLiteral(".gbk");
     try {
         // The service waits for the copy to end: success is only reported for a finished file.
-        db::ServiceManager(acesso_.biblioteca, acesso_.usuario, acesso_.senha)
-            .backup(conexao_.param(QStringLiteral("database")), arquivo);
+        ui::WaitBox espera(QStringLiteral("Fazendo o backup dos dados, aguarde..."));
+        servicos(conexao_).backup(
+            db::DatabaseLocation::parse(conexao_.param(QStringLiteral("database"))), arquivo);
     } catch (const std::exception&) {
         ui::informacao(QStringLiteral(
             "Não foi possível fazer o backup, tente novamente, caso o problema persista, entre em "
@@ -62,8 +72,9 @@ void TfBackup::btnBackupClick() {
     ui::informacao(QStringLiteral("Backup feito com sucesso, o backup foi salvo em:") + arquivo);
 }
 
-TfRestauraBackup::TfRestauraBackup(db::Connection& conexao, AcessoServicos acesso, QWidget* parent)
-    : ui::TelaModal(parent), conexao_(conexao), acesso_(std::move(acesso)) {
+TfRestauraBackup::TfRestauraBackup(db::Connection& conexao, QString pastaDoPrograma,
+                                   QWidget* parent)
+    : ui::TelaModal(parent), conexao_(conexao), pastaDoPrograma_(std::move(pastaDoPrograma)) {
     setObjectName(QStringLiteral("TfRestauraBackup"));
     setWindowTitle(QStringLiteral("Restauração de Backup"));
     btnRestaura = ui::botao(this, QStringLiteral("btnRestaura"), QStringLiteral("Restaura Backup"),
@@ -86,8 +97,13 @@ void TfRestauraBackup::btnRestauraClick() {
         return;
     try {
         conexao_.close();
-        db::ServiceManager(acesso_.biblioteca, acesso_.usuario, acesso_.senha)
-            .restore(arquivo, acesso_.pastaDoPrograma + QStringLiteral("Tarvenil.fdb"));
+        // The database file of this machine's program folder, through the service manager that
+        // serves the connection's database (this machine's, or the server's on the server).
+        db::DatabaseLocation destino =
+            db::DatabaseLocation::parse(conexao_.param(QStringLiteral("database")));
+        destino.path = pastaDoPrograma_ + QStringLiteral("Tarvenil.fdb");
+        ui::WaitBox espera(QStringLiteral("Restaurando o backup, aguarde..."));
+        servicos(conexao_).restore(arquivo, destino);
     } catch (const std::exception&) {
         // The connection opens again by itself at the next database operation.
         ui::informacao(QStringLiteral(

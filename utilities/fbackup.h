@@ -13,20 +13,12 @@ class TBitBtnK;
 
 namespace utilitarios {
 
-// Where the service manager is reached and as whom: the client library of the program's folder
-// and the database user of the settings.
-struct AcessoServicos {
-    QString biblioteca;
-    QString usuario;
-    QString senha;
-    QString pastaDoPrograma;  // with its trailing separator
-};
-
-// Copies the database to a backup file through the Firebird service manager.
+// Copies the database to a backup file through the service manager of the database's server
+// (or of this machine), as the connection's user.
 class TfBackup : public ui::TelaModal {
     Q_OBJECT
   public:
-    TfBackup(db::Connection& conexao, AcessoServicos acesso, QWidget* parent = nullptr);
+    explicit TfBackup(db::Connection& conexao, QWidget* parent = nullptr);
 
     ui::TBitBtnK* btnBackup = nullptr;
     ui::TBitBtnK* btnFechar = nullptr;
@@ -35,7 +27,6 @@ class TfBackup : public ui::TelaModal {
 
   private:
     db::Connection& conexao_;
-    AcessoServicos acesso_;
 };
 
 // Puts a backup back in place of the database of the program's folder, then ends the program
@@ -43,7 +34,8 @@ class TfBackup : public ui::TelaModal {
 class TfRestauraBackup : public ui::TelaModal {
     Q_OBJECT
   public:
-    TfRestauraBackup(db::Connection& conexao, AcessoServicos acesso, QWidget* parent = nullptr);
+    // `pastaDoPrograma` ends in a separator.
+    TfRestauraBackup(db::Connection& conexao, QString pastaDoPrograma, QWidget* parent = nullptr);
 
     ui::TBitBtnK* btnRestaura = nullptr;
     ui::TBitBtnK* btnFechar = nullptr;
@@ -53,7 +45,7 @@ class TfRestauraBackup : public ui::TelaModal {
 
   private:
     db::Connection& conexao_;
-    AcessoServicos acesso_;
+    QString pastaDoPrograma_;
 };
 
 }  // namespace utilitarios

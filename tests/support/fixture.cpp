@@ -1,5 +1,6 @@
 #include "support/fixture.h"
 
+#include <sys/mount.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,30 @@ void TempDeployment::writeSingle() const {
 void TempDeployment::writeConfigIni(const QString& path) const {
     app::IniFile(file(QStringLiteral("Config.INI")))
         .writeString(QStringLiteral("PASTA"), QStringLiteral("PATH"), path);
+}
+
+SmallDisk::SmallDisk(qint64 bytes) {
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    mounted_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0,
+                       options.constData()) == 0;
+}
+
+SmallDisk::~SmallDisk() {
+    if (mounted_)
+        ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+}
+
+void addClients(db::Connection& c, int count) {
+    c.execute(QStringLiteral(
+                  "INSERT INTO clientes (codigo, nome, ai, mi) "
+                  "SELECT LPAD(n, 6, '0'), 'CLIENTE DE TESTE NUMERO ' || n, 'A', '' FROM "
+                  "(SELECT ROW_NUMBER() OVER () AS n FROM rdb$fields a CROSS JOIN rdb$fields b "
+                  "ROWS %1)")
+                  .arg(count));
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 TempDatabase::TempDatabase() {
@@ -120,6 +145,11 @@ ScriptedModalHost& modalHost() {
 }
 
 void prepareApplication() {
+    // The embedded engine keeps its lock files in a machine-wide folder, where one killed test
+    // could leave a lock that hangs every later run. This run, and the program copies it starts,
+    // use a folder of their own.
+    static QTemporaryDir lockFolder;
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(lockFolder.path()));
     QApplication::setApplicationName(QStringLiteral("Tarvenil"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     ui::installMessageService(&messages());

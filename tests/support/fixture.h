@@ -33,6 +33,28 @@ class TempDeployment {
     QTemporaryDir dir_;
 };
 
+// A real small file system (tmpfs) mounted on a temporary folder, for tests of a full disk.
+// Mounting needs root; `mounted()` says whether it worked.
+class SmallDisk {
+  public:
+    explicit SmallDisk(qint64 bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+  private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
+// Adds `count` clients (codes 000001 up) in one statement.
+void addClients(db::Connection& c, int count);
+// The files of a folder, hidden ones included.
+QStringList filesIn(const QString& folder);
+
 // A fresh embedded database and the connection to it, as the program configures it.
 struct TempDatabase {
     TempDeployment folder;

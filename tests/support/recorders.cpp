@@ -44,4 +44,13 @@ int ScriptedModalHost::exec(QDialog& dialog) {
     return dialog.result();
 }
 
+QString ScriptedFiles::next() {
+    ++asked;
+    if (answers.empty())
+        return {};
+    QString a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
 }  // namespace testing

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 
+#include "ui/filedialogs.h"
 #include "ui/messages.h"
 #include "ui/modalhost.h"
 
@@ -45,6 +46,22 @@ class ScriptedModalHost : public ui::ModalHost {
 
     std::deque<Script> scripts;
     QStringList opened;  // object names of the dialogs shown, in order
+};
+
+// Answers the file dialogs from a queue; an empty answer is a cancel. Installed while it lives.
+class ScriptedFiles : public ui::FileDialogService {
+  public:
+    ScriptedFiles() { previous_ = ui::installFileDialogService(this); }
+    ~ScriptedFiles() override { ui::installFileDialogService(previous_); }
+    QString arquivoParaSalvar(const ui::OpcoesArquivo&) override { return next(); }
+    QString arquivoParaAbrir(const ui::OpcoesArquivo&) override { return next(); }
+
+    std::deque<QString> answers;
+    int asked = 0;
+
+  private:
+    QString next();
+    ui::FileDialogService* previous_ = nullptr;
 };
 
 }  // namespace testing
