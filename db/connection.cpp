@@ -16,6 +16,7 @@ namespace db {
 namespace {
 
 constexpr unsigned kCharSetWin1252 = 53;
+constexpr qsizetype kMaxTextParameter = 32765;  // the longest VARCHAR
 
 bool isConnectionLoss(const intptr_t* v) {
     while (v && *v != isc_arg_end) {
@@ -387,6 +388,14 @@ class InputMessage {
                     break;  // NULL: the described type stays
                 case QMetaType::QString:
                     texts[i] = win1252::encode(v.toString());
+                    // A text parameter's length has 16 bits and the database takes at most
+                    // this much: a longer one is refused, never cut.
+                    if (texts[i].size() > kMaxTextParameter)
+                        throw DbError(QStringLiteral("Texto longo demais para o parâmetro %1: %2 "
+                                                     "bytes (o máximo é %3).")
+                                          .arg(names.at(int(i)))
+                                          .arg(texts[i].size())
+                                          .arg(kMaxTextParameter));
                     b->setType(d.st(), i, SQL_VARYING + 1);
                     b->setLength(d.st(), i, std::max<unsigned>(1, unsigned(texts[i].size())));
                     b->setCharSet(d.st(), i, kCharSetWin1252);

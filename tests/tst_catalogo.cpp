@@ -108,6 +108,24 @@ class TestCatalogo : public QObject {
         QCOMPARE(s.listaM->ordenado, QStringLiteral("chave"));
     }
 
+    // R$ 1 bilhão and more is shown and stored whole: the field's limit is for typing only.
+    void largeValue() {
+        Catalogo s;
+        modalHost().scripts.push_back([&](QDialog& d) {
+            auto& e = static_cast<materiais::TfDadosMateriais&>(d);
+            type(e.edCodigo, "G1");
+            type(e.edit("edDescricao"), "GUINDASTE");
+            type(e.edit("edValor"), "1234567890,12");
+            leave(e.edit("edValor"));
+            QCOMPARE(e.edit("edValor")->text(), QStringLiteral("R$ 1.234.567.890,12"));
+            click(e.btnGravar);
+            QCOMPARE(messages().last().text, QStringLiteral("Material cadastrado com sucesso."));
+            e.BitBtnK2Click();
+        });
+        open(*s.listaM);
+        QCOMPARE(s.column("SELECT valor FROM materiais"), QStringList({"1234567890.12"}));
+    }
+
     // Searches and the lookup: key word anywhere in the description, the code put into its form,
     // inactive materials in red, hidden by the lookup until asked at each showing.
     void materialSearches() {

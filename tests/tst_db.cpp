@@ -146,6 +146,24 @@ class TestDb : public QObject {
         QCOMPARE(count("clientes"), 0);
     }
 
+    // Whatever its size, a text too long for its column is refused and nothing is stored; the
+    // layer never cuts one (a length of 64 KiB or more once wrapped around to a short text).
+    void tooLongTextsAreRefused_data() {
+        QTest::addColumn<int>("length");
+        QTest::newRow("one over the column") << 1001;
+        QTest::newRow("over the largest text parameter") << 32766;
+        QTest::newRow("64 KiB and two") << 65538;
+    }
+    void tooLongTextsAreRefused() {
+        QFETCH(int, length);
+        const QString error = errorOf([&] {
+            c_.execute("INSERT INTO clientes (codigo, obs) VALUES ('000001', :o)",
+                       {{"o", QString(length, u'x')}});
+        });
+        QVERIFY2(!error.isEmpty(), "stored without an error");
+        QCOMPARE(count("clientes"), 0);
+    }
+
     void transactions() {
         {
             db::Transaction t(c_);

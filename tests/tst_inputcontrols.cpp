@@ -1,4 +1,5 @@
 // The formatted edit field and the focus-colour controls, driven by real key and focus events.
+#include <QClipboard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -223,6 +224,35 @@ class TestInputControls : public QObject {
             QCOMPARE(m.kind, ui::MessageKind::Information);
             QCOMPARE(m.text, TEditK::invalidDateMessage());
         }
+    }
+
+    // The limit stops typing and pasting only: a text the program sets, or formats on leaving,
+    // is never cut, and an over-long text can still be shortened.
+    void typingLimit() {
+        Form f;
+        f.ed->setMaxLength(5);
+        f.ed->setFocus(Qt::TabFocusReason);
+        f.type("1234567");
+        QCOMPARE(f.ed->text(), QStringLiteral("12345"));
+        QGuiApplication::clipboard()->setText("abcd");
+        f.ed->setText("12");
+        f.ed->setCursorPosition(2);
+        QTest::keySequence(f.ed, QKeySequence::Paste);
+        QCOMPARE(f.ed->text(), QStringLiteral("12"));
+        f.ed->setText("abcdefgh");
+        QCOMPARE(f.ed->text(), QStringLiteral("abcdefgh"));
+        f.ed->setCursorPosition(8);
+        QTest::keyClick(f.ed, Qt::Key_Backspace);
+        QCOMPARE(f.ed->text(), QStringLiteral("abcdefg"));
+
+        f.configure("c2");
+        f.ed->setMaxLength(18);
+        f.ed->clear();
+        f.type("1234567890,12");
+        QTest::keyClick(f.ed, Qt::Key_Tab);
+        QCOMPARE(f.ed->text(), QStringLiteral("R$ 1.234.567.890,12"));
+        f.ed->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.ed->text(), QStringLiteral("1234567890,12"));
     }
 
     // Leaving a zero-text field again keeps the text (and adds the symbol to money).

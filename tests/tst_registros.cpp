@@ -227,6 +227,25 @@ class TestRegistros : public QObject {
         e.BitBtnK2Click();
     }
 
+    // After 999999 the proposal is 1000000, never cut to the field's six characters, and saving
+    // it fails with the inclusion warning; nothing is saved under another client's code.
+    void codesRunOut() {
+        Clientes s;
+        s.add("clientes", "999999", "ULTIMO");
+        s.add("clientes", "100000", "CEM MIL");
+        s.editor->operacao = "Novo";
+        open(*s.editor);
+        QCOMPARE(s.editor->edCodigo->text(), QStringLiteral("1000000"));
+        type(s.editor->edit("edNome"), "NOVO");
+        click(s.editor->btnGravar);
+        QCOMPARE(messages().last().kind, ui::MessageKind::Warning);
+        QVERIFY(messages().last().text.startsWith(clientes::registro().textos.falhaInclusao));
+        QCOMPARE(s.editor->edCodigo->text(), QStringLiteral("1000000"));
+        QCOMPARE(s.column("SELECT nome FROM clientes ORDER BY codigo"),
+                 QStringList({"CEM MIL", "ULTIMO"}));
+        s.editor->BitBtnK2Click();
+    }
+
     // In "Alterar" the client's own code does not count; another's is replaced.
     void alterClient() {
         Clientes s;

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QValidator>
 
 #include "ui/colors.h"
 #include "ui/messages.h"
@@ -19,6 +20,22 @@ constexpr char16_t kEnter = u'\r';
 
 }  // namespace
 
+// The typing limit. Qt validates what the user types or pastes, never what the program sets,
+// and an edit that shortens an over-long text is always allowed.
+class TypingLimit : public QValidator {
+  public:
+    explicit TypingLimit(TEditK& field) : QValidator(&field), field_(field) {}
+    State validate(QString& input, int&) const override {
+        const int limit = field_.maxLength_;
+        return limit > 0 && input.size() > limit && input.size() > field_.shownLength_
+                   ? Invalid
+                   : Acceptable;
+    }
+
+  private:
+    TEditK& field_;
+};
+
 const QString& TEditK::invalidDateMessage() {
     static const QString text =
         QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa");
@@ -31,6 +48,8 @@ TEditK::TEditK(QWidget* parent) : QLineEdit(parent), corFoco_(clCream()) {
     f.setPixelSize(13);
     setFont(f);
     setBackground(this, clWindow());
+    setValidator(new TypingLimit(*this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { shownLength_ = t.size(); });
 }
 
 void TEditK::focusInEvent(QFocusEvent* e) {

@@ -39,6 +39,10 @@ class TEditK : public QLineEdit {
     void setDataRequerida(bool v) { dataRequerida_ = v; }
     CharCase charCase() const { return charCase_; }
     void setCharCase(CharCase c) { charCase_ = c; }
+    // The most characters the user can type or paste (0: no limit). Unlike QLineEdit's own
+    // limit it never cuts a text the program sets, such as a formatted amount.
+    void setMaxLength(int n) { maxLength_ = n; }
+    int maxLength() const { return maxLength_; }
     // Only the digits 0 to 9 can be typed (control keys still work).
     bool NumbersOnly() const { return numbersOnly_; }
     void setNumbersOnly(bool v) { numbersOnly_ = v; }
@@ -58,6 +62,7 @@ class TEditK : public QLineEdit {
     void keyPressEvent(QKeyEvent* e) override;
 
   private:
+    friend class TypingLimit;
     // Rules of the character typed; returns the character to insert, or a null QChar.
     QChar filterCharacter(QChar c);
     void formatNumber(bool* refocus);
@@ -71,6 +76,8 @@ class TEditK : public QLineEdit {
     bool data_ = false;
     bool dataRequerida_ = true;
     bool numbersOnly_ = false;
+    int maxLength_ = 0;
+    qsizetype shownLength_ = 0;  // the length before the edit being checked
     CharCase charCase_ = CharCase::Normal;
     FocusChanges focus_;
 };

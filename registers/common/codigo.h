@@ -10,6 +10,9 @@ enum class RegraCodigo {
     Material,     // up to 15 characters, blanks removed at both ends and put in front up to 15
 };
 
+// The width of the code column: 6 or 15 characters. A longer code (1000000 after 999999)
+// belongs to no record, and the database refuses to store it.
+int larguraDoCodigo(RegraCodigo regra);
 // The code as stored and searched: "12" -> "000012"; " ABC " -> twelve blanks and "ABC".
 QString formaDoCodigo(RegraCodigo regra, const QString& digitado);
 // The search text of a list in code mode: zeros in front up to six characters (an empty text

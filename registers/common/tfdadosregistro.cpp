@@ -209,6 +209,8 @@ void TfDadosRegistro::NovoCodigo() {
 
 bool TfDadosRegistro::codigoDeOutro() {
     edCodigo->setText(formaDoCodigo(registro_.regra, edCodigo->text()));
+    if (edCodigo->text().size() > larguraDoCodigo(registro_.regra))
+        return false;
     db::Query& q = dm_.sqlq;
     q.setSql(registro_.sql.codigoDeOutro);
     q.setParam(QStringLiteral("codigo"), edCodigo->text());
@@ -375,6 +377,8 @@ void TfDadosRegistro::preparaCodigo() {
         return;
     }
     edCodigo->setText(formaDoCodigo(registro_.regra, edCodigo->text()));
+    if (edCodigo->text().size() > larguraDoCodigo(registro_.regra))
+        return;  // no record has it; the insert is refused with its warning
     db::Query& q = dm_.sqlq;
     q.setSql(registro_.sql.codigo);
     q.setParam(QStringLiteral("codigo"), edCodigo->text());
