@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "app/dmconexao.h"
+#include "app/endonsignals.h"
 #include "app/fabertura.h"
 #include "app/fconfigbancodados.h"
 #include "app/fprincipal.h"
@@ -24,7 +25,13 @@ Programa::Programa(Deployment deployment, Settings settings)
 
 Programa::~Programa() = default;
 
+void Programa::encerra() {
+    encerrando_ = true;
+    QCoreApplication::exit(0);
+}
+
 bool Programa::start() {
+    endOnSignals([this] { encerra(); });
     // The embedded engine lets one process at a time open the database, so a second copy is
     // told apart here, before it tries the database and would blame it for being missing.
     if (!lock_.acquire()) {
@@ -45,8 +52,9 @@ bool Programa::start() {
     }
     if (!connected)
         return false;
+    endOnSignals([this] { encerra(); });  // the client library took the signals when it attached
     createScreens();
-    return true;
+    return !encerrando_;
 }
 
 // Screens and data modules in the order the program has always created them; the queries the
@@ -85,6 +93,8 @@ void Programa::createScreens() {
     dmVersao_ = std::make_unique<TdmVersao>(c);
     dmConfig_ = std::make_unique<TdmConfig>(c);
 
+    fPrincipal_->terminate = [this] { encerra(); };
+    fRestauraBackup_->terminate = [this] { encerra(); };
     fPrincipal_->dmVersao = dmVersao_.get();
     fPrincipal_->dmConfig = dmConfig_.get();
     using Comando = TfPrincipal::Comando;
@@ -103,7 +113,11 @@ int Programa::run() {
         return 0;
     // Without a window manager (a bare X server) "maximised" means nothing; the geometry does.
     fPrincipal_->setGeometry(fPrincipal_->screen()->availableGeometry());
+    // The session start runs in this first showing and may end the program (a database of a
+    // newer version, a second copy) before the event loop even starts.
     fPrincipal_->showMaximized();
+    if (encerrando_)
+        return 0;
     return QApplication::exec();
 }
 

@@ -73,11 +73,16 @@ class Programa {
     clientes::TfManutCli* fManutCli() { return fManutCli_.get(); }
     prestadores::TfManutPrestadores* fManutPrestadores() { return fManutPrestadores_.get(); }
 
+    // Ends the program: every event loop is left, then the screens are destroyed, the
+    // connection detaches and the single-copy lock is released as the objects go.
+    void encerra();
+
   private:
     void createScreens();
 
     Deployment deployment_;
     Settings settings_;
+    bool encerrando_ = false;
     SingleInstance lock_{QStringLiteral("Tarvenil")};
     std::unique_ptr<TdmConexao> dmConexao_;
     std::unique_ptr<TfPrincipal> fPrincipal_;

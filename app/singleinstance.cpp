@@ -10,9 +10,9 @@
 namespace app {
 
 SingleInstance::SingleInstance(const QString& name) {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
+    // The user's runtime folder, which only this user can write (Qt makes one, mode 0700, when
+    // XDG_RUNTIME_DIR is not set): nobody else can take the lock first and keep the user out.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     path_ = QDir(folder).filePath(QStringLiteral("%1-%2.lock").arg(name).arg(getuid()));
 }
 

@@ -2,6 +2,8 @@
 // embedded database; a second copy of the real program started while the first runs.
 #include <QLabel>
 #include <QMenuBar>
+#include <signal.h>
+#include <unistd.h>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTest>
@@ -58,6 +60,49 @@ struct Session {
         for (int i = 0; i < r.rowCount(); ++i)
             out << r.text(i, 0);
         return out;
+    }
+};
+
+// The real program in a deployment folder of its own, its messages written to a log.
+struct RealProgram {
+    testing::TempDeployment folder;
+    QTemporaryDir runtime;
+    QString log = folder.file("mensagens.txt");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+    RealProgram() {
+        folder.createDatabase();
+        folder.writeSingle();
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TARVENIL_MESSAGES_FILE", log);
+    }
+    void recordVersion(const QString& versao) {
+        db::Connection c;
+        testing::configureEmbedded(c, folder.databasePath());
+        c.execute("INSERT INTO versao VALUES (:v)", {{"v", versao}});
+    }
+    void start(QProcess& p) {
+        p.setProcessEnvironment(env);
+        p.start(TARVENIL_EXECUTABLE, {"--deploy-dir", folder.folder()});
+        QVERIFY(p.waitForStarted());
+    }
+    QStringList logged() const {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
+                   : QStringList();
+    }
+    // A new copy starts and keeps running without a message (no lock left behind).
+    void expectRunsAgain() {
+        const qsizetype before = logged().size();
+        QProcess again;
+        start(again);
+        QTest::qWait(2500);
+        QCOMPARE(again.state(), QProcess::Running);
+        QCOMPARE(logged().size(), before);
+        again.terminate();
+        QVERIFY(again.waitForFinished(15000));
     }
 };
 
@@ -287,60 +332,76 @@ class TestPrincipal : public QObject {
     // Two real copies of the program: the second shows only its message and ends; once the first
     // is killed, a new start runs.
     void secondCopy() {
-        testing::TempDeployment folder;
-        folder.createDatabase();
-        folder.writeSingle();
-        {
-            db::Connection c;
-            testing::configureEmbedded(c, folder.databasePath());
-            c.execute("INSERT INTO versao VALUES ('1.0.0-01012011')");
-        }
-        QTemporaryDir runtime;
-        const QString log = folder.file("mensagens.txt");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", runtime.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TARVENIL_MESSAGES_FILE", log);
-        auto start = [&](QProcess& p) {
-            p.setProcessEnvironment(env);
-            p.start(TARVENIL_EXECUTABLE, {"--deploy-dir", folder.folder()});
-            QVERIFY(p.waitForStarted());
-        };
-        auto logged = [&] {
-            QFile f(log);
-            return f.open(QIODevice::ReadOnly)
-                       ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
-                       : QStringList();
-        };
-
+        RealProgram p;
+        p.recordVersion("1.0.0-01012011");
         QProcess first;
-        start(first);
-        QTRY_COMPARE_WITH_TIMEOUT(logged(),
+        p.start(first);
+        QTRY_COMPARE_WITH_TIMEOUT(p.logged(),
                                   QStringList({"information\tInformação\t" + kAtualizada}), 15000);
 
         QProcess second;
-        start(second);
+        p.start(second);
         QVERIFY(second.waitForFinished(15000));
         QCOMPARE(second.exitCode(), 0);
-        QCOMPARE(logged().size(), 2);
-        QCOMPARE(logged().last(),
+        QCOMPARE(p.logged().size(), 2);
+        QCOMPARE(p.logged().last(),
                  "information\tInformação\t" + TfPrincipal::mensagemSistemaAberto());
         QCOMPARE(first.state(), QProcess::Running);
 
         first.kill();
         QVERIFY(first.waitForFinished(5000));
-        QProcess third;
-        start(third);
-        QTest::qWait(2500);
-        QCOMPARE(third.state(), QProcess::Running);
-        QCOMPARE(logged().size(), 2);
-        third.kill();
-        third.waitForFinished(5000);
+        p.expectRunsAgain();
 
         db::Connection c;
-        testing::configureEmbedded(c, folder.databasePath());
+        testing::configureEmbedded(c, p.folder.databasePath());
         QCOMPARE(c.query("SELECT versao FROM versao").text(0, 0), kVersao);
         QCOMPARE(c.query("SELECT mostrarnovasversoes FROM config").text(0, 0), QStringLiteral("S"));
+    }
+
+    // A database of a newer version: the real program shows the refusal and ends at once.
+    void newerDatabaseEndsTheProgram() {
+        RealProgram p;
+        p.recordVersion("0.9.0-01032099");
+        QProcess program;
+        p.start(program);
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.logged().size(), 1);
+        QVERIFY(p.logged().first().contains("versão menor que a versão do seu banco de dados"));
+    }
+
+    // A logout, kill or Ctrl+C ends the real program cleanly: it lets go of the database and the
+    // single-copy lock, so the next start runs.
+    void signalsEndTheProgram_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void signalsEndTheProgram() {
+        QFETCH(int, signal);
+        RealProgram p;
+        p.recordVersion("1.0.0-01012011");
+        QProcess program;
+        p.start(program);
+        QTRY_COMPARE_WITH_TIMEOUT(p.logged().size(), 1, 15000);
+        ::kill(pid_t(program.processId()), signal);
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        p.expectRunsAgain();
+    }
+
+    // Without XDG_RUNTIME_DIR the lock still lives in a folder only this user can write.
+    void lockFolderIsPrivate() {
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        const app::SingleInstance lock(QStringLiteral("tarvenil-teste"));
+        qputenv("XDG_RUNTIME_DIR", saved);
+        const QFileInfo folder(QFileInfo(lock.path()).absolutePath());
+        QVERIFY2(folder.absoluteFilePath() != QDir::tempPath(), qPrintable(lock.path()));
+        QCOMPARE(folder.ownerId(), ::getuid());
+        QCOMPARE(folder.permissions() & 0x0077, QFileDevice::Permissions());
     }
 };
 
