@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
+
+#include "db/win1252.h"
 
 namespace app {
 
@@ -12,7 +15,7 @@ QStringList readLines(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QString text = QString::fromUtf8(f.readAll());
+    QString text = IniFile::decode(f.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -33,10 +36,23 @@ bool isKey(const QString& line, const QString& key, QString* value) {
     if (eq < 0 || line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
         return false;
     *value = line.mid(eq + 1).trimmed();
+    // A value in quotes is read without them, as Windows' INI routines do.
+    if (value->size() >= 2 && (value->front() == u'"' || value->front() == u'\'') &&
+        value->back() == value->front())
+        *value = value->mid(1, value->size() - 2);
     return true;
 }
 
 }  // namespace
+
+QString IniFile::decode(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    // A file written on Windows is in its ANSI code page, which for this program is 1252.
+    if (utf8.hasError())
+        text = db::win1252::decode(bytes.constData(), int(bytes.size()));
+    return text;
+}
 
 QString IniFile::readString(const QString& section, const QString& key,
                             const QString& fallback) const {

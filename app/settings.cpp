@@ -1,5 +1,9 @@
 #include "app/settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -28,20 +32,29 @@ const Entry kEntries[] = {
 };
 
 constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr auto kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 }  // namespace
 
 Settings Settings::load(const QString& path) {
     Settings s;
-    if (!QFileInfo::exists(path)) {
-        s.save(path);
+    // The file is never reached through a link: a link planted in the folder would have the
+    // program reveal, chmod or create a file elsewhere. It is left alone, and the defaults used.
+    if (QFileInfo(path).isSymLink()) {
+        qWarning("%s é um link simbólico; as configurações padrão serão usadas.",
+                 qPrintable(path));
         return s;
     }
-    // A file that others could read is closed again before anything is taken from it.
-    if (QFile::permissions(path) & kOthers)
-        QFile::setPermissions(path, kOwnerOnly);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            s.save(path);
+        return s;
+    }
+    // A file that others could read is closed to them before anything is taken from it.
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)))
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
+    ::close(fd);
     const IniFile ini(path);
     for (const Entry& e : kEntries)
         s.*e.member =
@@ -50,13 +63,16 @@ Settings Settings::load(const QString& path) {
 }
 
 bool Settings::save(const QString& path) const {
-    // Create the file empty and private first, then fill it.
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        f.setPermissions(kOwnerOnly);
-    }
+    // Created empty and private first (never through a link), then filled; the INI writer
+    // replaces the file by renaming a new one over it, which keeps it private.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    const bool privateFile = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    ::close(fd);
+    if (!privateFile)
+        return false;
     const IniFile ini(path);
     for (const Entry& e : kEntries)
         if (!ini.writeString(QString::fromLatin1(e.section), QString::fromLatin1(e.key),

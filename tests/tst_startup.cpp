@@ -303,6 +303,59 @@ class TestStartUp : public QObject {
         QVERIFY(ownerOnly(path));
     }
 
+    // A link in place of the settings file is never followed: its target is neither read,
+    // chmodded nor created, and the defaults are used.
+    void settingsFileLinkRefused_data() {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("link to a file") << false;
+        QTest::newRow("dangling link") << true;
+    }
+    void settingsFileLinkRefused() {
+        QFETCH(bool, dangling);
+        testing::TempDeployment folder, elsewhere;
+        const QString target = elsewhere.file("alvo.conf");
+        if (!dangling) {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Banco]\r\nSenha=de-outro\r\n");
+            f.close();
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        }
+        const QString path = folder.deployment().settingsFile();
+        QVERIFY(QFile::link(target, path));
+        const app::Settings s = app::Settings::load(path);
+        QCOMPARE(s.databasePassword, QString());
+        QCOMPARE(QFile::exists(target), !dangling);
+        if (!dangling)
+            QVERIFY(QFile::permissions(target) & QFile::ReadOther);
+        QVERIFY(!app::Settings{}.save(path));
+        QCOMPARE(QFile::exists(target), !dangling);
+    }
+
+    // Config.INI as Windows writes it: Windows-1252 text, values in quotes.
+    void configIniFromWindows_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("utf-8") << QByteArray("[PASTA]\r\nPATH=/srv/constru\xc3\xa7\xc3\xa3o\r\n")
+                               << QStringLiteral("/srv/construção");
+        QTest::newRow("windows-1252") << QByteArray("[PASTA]\r\nPATH=c:\\constru\xe7\xe3o\r\n")
+                                      << QStringLiteral("c:\\construção");
+        QTest::newRow("quoted") << QByteArray("[PASTA]\r\nPATH=\"192.168.0.2:c:\\tarvenil\"\r\n")
+                                << QStringLiteral("192.168.0.2:c:\\tarvenil");
+        QTest::newRow("one quote is kept") << QByteArray("[PASTA]\r\nPATH=\"/srv/x\r\n")
+                                           << QStringLiteral("\"/srv/x");
+    }
+    void configIniFromWindows() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, path);
+        testing::TempDeployment folder;
+        QFile f(folder.file("Config.INI"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        QCOMPARE(app::IniFile(f.fileName()).readString("PASTA", "PATH"), path);
+    }
+
     // The password reaches the database and no message.
     void passwordNeverInMessages() {
         StartUp s;
