@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     ui::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvenil"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    ui::installQtTranslations();
     ui::useIconTheme();
     ui::DialogMessages dialogs;
     const QString messagesFile = qEnvironmentVariable("TARVENIL_MESSAGES_FILE");

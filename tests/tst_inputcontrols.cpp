@@ -1,5 +1,6 @@
 // The formatted edit field and the focus-colour controls, driven by real key and focus events.
 #include <QClipboard>
+#include <QMessageBox>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -310,6 +311,24 @@ class TestInputControls : public QObject {
         f.ed->setFocus();
         QTest::keyClicks(f.ed, "axyb");
         QCOMPARE(f.ed->text(), QStringLiteral("azb"));
+    }
+
+    // A message box takes the focus from a button; the screen's code moves the focus on
+    // meanwhile: once the box is gone the button is not left coloured.
+    void buttonColourAfterAMessageBox() {
+        Form f;
+        f.button->setFocus(Qt::TabFocusReason);
+        QCOMPARE(ui::background(f.button), ui::clInfoBk());
+        QMessageBox box(QMessageBox::Information, "Informação", "texto");
+        box.show();
+        QApplication::setActiveWindow(&box);
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        f.ed->setFocus();
+        box.close();
+        QApplication::setActiveWindow(&f.window);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QCOMPARE(QApplication::focusWidget(), f.ed);
+        QCOMPARE(ui::background(f.button), ui::clWindow());
     }
 
     void focusColours() {

@@ -1,10 +1,13 @@
 // Message kinds and captions, the default error box and the silent abort.
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include "db/dberror.h"
 #include "support/fixture.h"
+#include "ui/application.h"
 #include "ui/dialogmessages.h"
 #include "ui/messages.h"
 #include "ui/silentabort.h"
@@ -32,6 +35,21 @@ class TestMessages : public QObject {
     void init() {
         testing::messages().clear();
         ui::restoreStandardDialogs();
+    }
+
+    // Qt's own dialogs (the file dialogs above all) speak Portuguese too.
+    void qtDialogsInPortuguese() {
+        QVERIFY(ui::installQtTranslations());
+        QFileDialog d(nullptr, "x");
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        QStringList texts;
+        for (auto* b : d.findChildren<QPushButton*>())
+            texts << b->text();
+        for (auto* l : d.findChildren<QLabel*>())
+            texts << l->text();
+        QCOMPARE(texts, QStringList({"&Salvar", "Cancelar", "Procurar em:", "&Nome do arquivo:",
+                                     "Arquivos do tipo:"}));
     }
 
     void captionsBeforeAndAfterTraduzDialogos() {

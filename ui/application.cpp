@@ -1,5 +1,8 @@
 #include "ui/application.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include "db/dberror.h"
 #include "ui/messages.h"
 #include "ui/silentabort.h"
@@ -15,6 +18,16 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         reportUncaught(std::current_exception());
         return true;
     }
+}
+
+bool installQtTranslations() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_pt_BR"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 void reportUncaught(std::exception_ptr error) {

@@ -13,6 +13,10 @@ class Application : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Loads Qt's own Brazilian Portuguese texts (file dialogs, standard buttons, context menus), so
+// every text the user sees is Portuguese. False when the translation is not installed.
+bool installQtTranslations();
+
 // Runs `handler` as the event loop would: swallows the silent abort, shows other errors in the
 // default error box. For code that is called directly rather than through an event.
 template <class F>

@@ -35,15 +35,16 @@ TBitBtnK::TBitBtnK(const QString& text, QWidget* parent) : QPushButton(text, par
     standardLook(this, arial(8, true));
 }
 
+// Buttons and combo boxes run no handlers of their own, so their colour simply follows the
+// focus, also when a message box takes it: a focus moved elsewhere while the box was up must
+// not leave the button coloured.
 void TBitBtnK::focusInEvent(QFocusEvent* e) {
-    if (focus_.realIn(e))
-        setBackground(this, clInfoBk());
+    setBackground(this, clInfoBk());
     QPushButton::focusInEvent(e);
 }
 
 void TBitBtnK::focusOutEvent(QFocusEvent* e) {
-    if (focus_.realOut(e))
-        setBackground(this, clWindow());
+    setBackground(this, clWindow());
     QPushButton::focusOutEvent(e);
 }
 
@@ -132,14 +133,12 @@ TComboBoxK::TComboBoxK(QWidget* parent) : QComboBox(parent) {
 }
 
 void TComboBoxK::focusInEvent(QFocusEvent* e) {
-    if (focus_.realIn(e))
-        setBackground(this, clInfoBk());
+    setBackground(this, clInfoBk());
     QComboBox::focusInEvent(e);
 }
 
 void TComboBoxK::focusOutEvent(QFocusEvent* e) {
-    if (focus_.realOut(e))
-        setBackground(this, clWindow());
+    setBackground(this, clWindow());
     QComboBox::focusOutEvent(e);
 }
 

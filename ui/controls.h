@@ -29,9 +29,6 @@ class TBitBtnK : public QPushButton {
   protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-
-  private:
-    FocusChanges focus_;
 };
 
 // A button of the screens: its object name, caption (an "&" marks the accelerator) and a picture of
@@ -94,8 +91,6 @@ class TComboBoxK : public QComboBox {
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
-  private:
-    FocusChanges focus_;
 };
 
 }  // namespace ui

@@ -67,8 +67,9 @@ void TDBGrid::setDataSet(db::DataSet& data, QList<db::DataSetModel::ColumnSpec> 
     const QFontMetrics titles(horizontalHeader()->font());
     for (int c = 0; c < model_->columnCount(); ++c) {
         const auto& coluna = model_->columnSpec(c);
+        // The registers keep their texts in capitals, wider than the average character.
         setColumnWidth(c, std::max(titles.horizontalAdvance(coluna.title) + 16,
-                                   cells.averageCharWidth() * coluna.chars + 12));
+                                   cells.horizontalAdvance(u'N') * coluna.chars + 12));
     }
 
     connect(&data, &db::DataSet::reset, this, [this] { followDataSet(); });

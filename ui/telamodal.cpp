@@ -1,5 +1,8 @@
 #include "ui/telamodal.h"
 
+#include <QApplication>
+#include <QLayout>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -18,6 +21,29 @@ void TelaModal::showEvent(QShowEvent* e) {
         ~Reset() { flag = false; }
     } reset{inFormShow_};
     FormShow();
+    encaixa();
+}
+
+void TelaModal::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    // A window manager that keeps its title-bar buttons anyway (openbox does) could minimise a
+    // screen the program waits on, and hide it behind the main window: it comes straight back.
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
+}
+
+void TelaModal::encaixa() {
+    if (!tamanhoBase_.isValid())
+        tamanhoBase_ = size();
+    if (layout())
+        layout()->activate();
+    QSize s = tamanhoBase_.expandedTo(sizeHint());
+    // Room for the caption and the title bar's icon and buttons.
+    const QFontMetrics caption(QApplication::font("QMdiSubWindowTitleBar"));
+    s.setWidth(std::max(s.width(), caption.horizontalAdvance(windowTitle()) + 140));
+    setFixedSize(s);
+    if (const QScreen* tela = screen() ? screen() : QApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
 }
 
 void TelaModal::fecha(int result) {

@@ -18,9 +18,15 @@ class TelaModal : public QDialog {
   protected:
     virtual void FormShow() {}
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void reject() override;
 
   private:
+    // Fixed size (so no window manager offers to maximise or resize it), wide enough for its
+    // contents and its caption, centred on the desktop at every showing.
+    void encaixa();
+
+    QSize tamanhoBase_;
     bool inFormShow_ = false;
     bool closing_ = false;
 };
