@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/fbapi.h"
+#include "db/fbstatus.h"
 
 using namespace Firebird;
 
@@ -60,38 +61,27 @@ void createDatabase(const QString& library, const QString& path, const QString& 
         throw DbError(QStringLiteral("O arquivo %1 já existe.").arg(path));
     {
         IMaster* master = ClientLibrary::master(library);
-        IStatus* raw = master->getStatus();
-        CheckStatusWrapper st(raw);
-        auto fail = [&] {
-            char buf[2048];
-            master->getUtilInterface()->formatStatus(buf, sizeof buf, &st);
-            raw->dispose();
-            throw DbError(QString::fromLocal8Bit(buf).trimmed());
-        };
+        FbStatus st(master);
         FbRef<IProvider> provider(master->getDispatcher());
         FbRef<IXpbBuilder> dpb(
-            master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
-        if (st.getState() & IStatus::STATE_ERRORS)
-            fail();
+            master->getUtilInterface()->getXpbBuilder(st(), IXpbBuilder::DPB, nullptr, 0));
+        st.check();
         if (!user.isEmpty())
-            dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
+            dpb->insertString(st(), isc_dpb_user_name, user.toUtf8().constData());
         if (!password.isEmpty())
-            dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
-        dpb->insertString(&st, isc_dpb_lc_ctype, "WIN1252");
-        dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
-        dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
-        dpb->insertInt(&st, isc_dpb_page_size, 8192);
-        if (st.getState() & IStatus::STATE_ERRORS)
-            fail();
+            dpb->insertString(st(), isc_dpb_password, password.toUtf8().constData());
+        dpb->insertString(st(), isc_dpb_lc_ctype, "WIN1252");
+        dpb->insertString(st(), isc_dpb_set_db_charset, "WIN1252");
+        dpb->insertInt(st(), isc_dpb_sql_dialect, 3);
+        dpb->insertInt(st(), isc_dpb_page_size, 8192);
+        st.check();
         const QByteArray p = path.toLocal8Bit();
         FbRef<IAttachment> att(provider->createDatabase(
-            &st, p.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st)));
-        if (st.getState() & IStatus::STATE_ERRORS)
-            fail();
-        att->detach(&st);
-        if (!(st.getState() & IStatus::STATE_ERRORS))
+            st(), p.constData(), dpb->getBufferLength(st()), dpb->getBuffer(st())));
+        st.check();
+        att->detach(st());
+        if (!st.failed())
             att.forget();
-        raw->dispose();
     }
 
     Connection c;

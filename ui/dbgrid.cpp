@@ -67,9 +67,11 @@ void TDBGrid::setDataSet(db::DataSet& data, QList<db::DataSetModel::ColumnSpec> 
     const QFontMetrics titles(horizontalHeader()->font());
     for (int c = 0; c < model_->columnCount(); ++c) {
         const auto& coluna = model_->columnSpec(c);
-        // The registers keep their texts in capitals, wider than the average character.
+        // The registers keep their texts in capitals, wider than the average character; a short
+        // column (a code, a unit) shows its widest possible text whole.
+        const QChar sample = coluna.chars <= 15 ? u'W' : u'N';
         setColumnWidth(c, std::max(titles.horizontalAdvance(coluna.title) + 16,
-                                   cells.horizontalAdvance(u'N') * coluna.chars + 12));
+                                   cells.horizontalAdvance(sample) * coluna.chars + 12));
     }
 
     connect(&data, &db::DataSet::reset, this, [this] { followDataSet(); });
