@@ -48,6 +48,15 @@ void TBitBtnK::focusOutEvent(QFocusEvent* e) {
     QPushButton::focusOutEvent(e);
 }
 
+// Enter presses the button that has the focus, as on the desktop the program comes from.
+void TBitBtnK::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        animateClick();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
 TBitBtnK* botao(QWidget* parent, const QString& objectName, const QString& caption,
                 const QString& icon, const QColor& colour) {
     auto* b = new TBitBtnK(caption, parent);

@@ -29,6 +29,7 @@ class TBitBtnK : public QPushButton {
   protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // A button of the screens: its object name, caption (an "&" marks the accelerator) and a picture of

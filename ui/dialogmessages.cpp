@@ -50,12 +50,15 @@ bool DialogMessages::show(MessageKind kind, const QString& caption, const QStrin
 
 void DialogMessages::showWait(const QString& caption, const QString& text) {
     hideWait();
+    // Above the screen that waits, which stays painted below it.
+    QWidget* over = QApplication::activeModalWidget();
     wait_ = new QMessageBox(QMessageBox::Information, caption, displayed(text),
-                            QMessageBox::NoButton, QApplication::activeWindow(),
+                            QMessageBox::NoButton, over ? over : QApplication::activeWindow(),
                             Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     wait_->setStandardButtons(QMessageBox::NoButton);
-    wait_->setModal(false);
+    wait_->setWindowModality(Qt::ApplicationModal);
     wait_->show();
+    wait_->raise();
     wait_->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
