@@ -331,6 +331,17 @@ class TestInputControls : public QObject {
         QCOMPARE(ui::background(f.button), ui::clWindow());
     }
 
+    // Enter presses the focused button, as Space does.
+    void enterPressesTheButton() {
+        Form f;
+        int clicks = 0;
+        QObject::connect(f.button, &QPushButton::clicked, [&] { ++clicks; });
+        f.button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.button, Qt::Key_Return);
+        QTest::keyClick(f.button, Qt::Key_Enter);
+        QCOMPARE(clicks, 2);
+    }
+
     void focusColours() {
         Form f;
         f.memo->setCorFoco(QColor(Qt::yellow));

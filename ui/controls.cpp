@@ -51,7 +51,7 @@ void TBitBtnK::focusOutEvent(QFocusEvent* e) {
 // Enter presses the button that has the focus, as on the desktop the program comes from.
 void TBitBtnK::keyPressEvent(QKeyEvent* e) {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
-        animateClick();
+        click();
         return;
     }
     QPushButton::keyPressEvent(e);
