@@ -40,8 +40,7 @@ Settings Settings::load(const QString& path) {
     // The file is never reached through a link: a link planted in the folder would have the
     // program reveal, chmod or create a file elsewhere. It is left alone, and the defaults used.
     if (QFileInfo(path).isSymLink()) {
-        qWarning("%s é um link simbólico; as configurações padrão serão usadas.",
-                 qPrintable(path));
+        qWarning("%s é um link simbólico; as configurações padrão serão usadas.", qPrintable(path));
         return s;
     }
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -33,7 +32,8 @@ QString DatabaseLocation::connectionString() const {
 }
 
 QString DatabaseLocation::serviceManager() const {
-    return server.isEmpty() ? QStringLiteral("service_mgr") : server + QStringLiteral(":service_mgr");
+    return server.isEmpty() ? QStringLiteral("service_mgr")
+                            : server + QStringLiteral(":service_mgr");
 }
 
 namespace {
@@ -78,12 +78,14 @@ void checkOutput(const QStringList& lines) {
 }
 
 QString systemError(const QString& what, const QString& path) {
-    return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errno)));
+    return QStringLiteral("%1 %2: %3")
+        .arg(what, path, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 // So that a rename survives a power cut, the folder that holds it is flushed too.
 void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -107,12 +109,11 @@ class ServiceManager::Service {
         st_.check();
         FbRef<IProvider> provider(master_->getDispatcher());
         const QByteArray name = where.serviceManager().toLocal8Bit();
-        service_.reset(provider->attachServiceManager(st_(), name.constData(),
-                                                      spb->getBufferLength(st_()),
-                                                      spb->getBuffer(st_())));
+        service_.reset(provider->attachServiceManager(
+            st_(), name.constData(), spb->getBufferLength(st_()), spb->getBuffer(st_())));
         st_.check();
-        start_.reset(master_->getUtilInterface()->getXpbBuilder(st_(), IXpbBuilder::SPB_START,
-                                                                nullptr, 0));
+        start_.reset(
+            master_->getUtilInterface()->getXpbBuilder(st_(), IXpbBuilder::SPB_START, nullptr, 0));
         st_.check();
     }
     ~Service() {
@@ -162,11 +163,10 @@ class ServiceManager::Service {
 
     // One query; the service's failure comes back in the status and is thrown here.
     Answer query(const QByteArray& send, const QByteArray& receive) {
-        service_->query(st_(), unsigned(send.size()),
-                        reinterpret_cast<const unsigned char*>(send.constData()),
-                        unsigned(receive.size()),
-                        reinterpret_cast<const unsigned char*>(receive.constData()),
-                        sizeof response_, response_);
+        service_->query(
+            st_(), unsigned(send.size()), reinterpret_cast<const unsigned char*>(send.constData()),
+            unsigned(receive.size()), reinterpret_cast<const unsigned char*>(receive.constData()),
+            sizeof response_, response_);
         st_.check();
         owner_.tick();
         Answer a;
@@ -233,7 +233,8 @@ void ServiceManager::backup(const DatabaseLocation& database, const QString& bac
     // The new copy is written beside the old one and takes its place only when complete.
     QSaveFile out(backupFile);
     if (!out.open(QIODevice::WriteOnly))
-        throw DbError(QStringLiteral("Não foi possível criar %1: %2").arg(backupFile, out.errorString()));
+        throw DbError(
+            QStringLiteral("Não foi possível criar %1: %2").arg(backupFile, out.errorString()));
     // Every record of the business is in there.
     if (::fchmod(out.handle(), S_IRUSR | S_IWUSR) != 0)
         throw DbError(systemError(QStringLiteral("Não foi possível proteger"), backupFile));
@@ -247,8 +248,8 @@ void ServiceManager::backup(const DatabaseLocation& database, const QString& bac
     for (;;) {
         const Service::Answer a = service.query(timeoutOnly(), receive);
         if (!a.data.isEmpty() && out.write(a.data) != a.data.size())
-            throw DbError(
-                QStringLiteral("Não foi possível gravar %1: %2").arg(backupFile, out.errorString()));
+            throw DbError(QStringLiteral("Não foi possível gravar %1: %2")
+                              .arg(backupFile, out.errorString()));
         if (a.data.isEmpty() && !a.waiting)
             break;
     }
@@ -261,7 +262,8 @@ void ServiceManager::backup(const DatabaseLocation& database, const QString& bac
 void ServiceManager::restore(const QString& backupFile, const DatabaseLocation& database) {
     QFile in(backupFile);
     if (!in.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Não foi possível abrir %1: %2").arg(backupFile, in.errorString()));
+        throw DbError(
+            QStringLiteral("Não foi possível abrir %1: %2").arg(backupFile, in.errorString()));
 
     DatabaseLocation fresh = database;
     do {
@@ -313,7 +315,8 @@ void ServiceManager::restore(const QString& backupFile, const DatabaseLocation& 
             QFile::setPermissions(fresh.path, QFile::permissions(database.path));
         if (::rename(QFile::encodeName(fresh.path).constData(),
                      QFile::encodeName(database.path).constData()) != 0)
-            throw DbError(systemError(QStringLiteral("Não foi possível substituir"), database.path));
+            throw DbError(
+                systemError(QStringLiteral("Não foi possível substituir"), database.path));
         syncFolder(QFileInfo(database.path).absolutePath());
     } catch (...) {
         if (offline)
@@ -337,15 +340,17 @@ void ServiceManager::verify(const DatabaseLocation& restored) {
         configure(c, restored);
         // A restore that stopped half-way leaves the database in single-user maintenance and
         // the indexes it did not reach inactive.
-        if (c.query(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")).integer(0, 0) != 0)
-            throw DbError(QStringLiteral("A restauração não terminou: o banco restaurado ficou em "
-                                         "modo de manutenção."));
+        if (c.query(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")).integer(0, 0) !=
+            0)
+            throw DbError(
+                QStringLiteral("A restauração não terminou: o banco restaurado ficou em "
+                               "modo de manutenção."));
         const qint64 inactive =
             c.query(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1"))
                 .integer(0, 0);
         if (inactive != 0)
-            throw DbError(
-                QStringLiteral("A restauração não terminou: %1 índices ficaram inativos.").arg(inactive));
+            throw DbError(QStringLiteral("A restauração não terminou: %1 índices ficaram inativos.")
+                              .arg(inactive));
         c.close();
     }
     Service service(*this, restored);

@@ -48,8 +48,8 @@ class TestMessages : public QObject {
             texts << b->text();
         for (auto* l : d.findChildren<QLabel*>())
             texts << l->text();
-        QCOMPARE(texts, QStringList({"&Salvar", "Cancelar", "Procurar em:", "&Nome do arquivo:",
-                                     "Arquivos do tipo:"}));
+        QCOMPARE(texts, QStringList({"&Salvar", "Cancelar",
+                                     "Procurar em:", "&Nome do arquivo:", "Arquivos do tipo:"}));
     }
 
     void captionsBeforeAndAfterTraduzDialogos() {

@@ -1,9 +1,9 @@
 // The main window: its commands, its pages on the web, and the session start against a real
 // embedded database; a second copy of the real program started while the first runs.
-#include <QLabel>
-#include <QMenuBar>
 #include <signal.h>
 #include <unistd.h>
+#include <QLabel>
+#include <QMenuBar>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTest>

@@ -168,7 +168,8 @@ class TestServidor : public QObject {
                                 "técnico."));
         QVERIFY(!ended);
         QCOMPARE(other.SQLCTarvenil.query("SELECT cabec1 FROM cabec").text(0, 0), "DEPOIS");
-        QCOMPARE(QDir(root_->filePath("dados")).entryList(QDir::Files), QStringList({"Tarvenil.fdb"}));
+        QCOMPARE(QDir(root_->filePath("dados")).entryList(QDir::Files),
+                 QStringList({"Tarvenil.fdb"}));
 
         other.SQLCTarvenil.close();
         QTest::mouseClick(restore.btnRestaura, Qt::LeftButton);
@@ -176,7 +177,8 @@ class TestServidor : public QObject {
                  QStringLiteral("Restauração efetuada com sucesso, para concluir o processo de "
                                 "restauração do backup o sistema precisa vai ser fechado."));
         QVERIFY(ended);
-        QCOMPARE(QDir(root_->filePath("dados")).entryList(QDir::Files), QStringList({"Tarvenil.fdb"}));
+        QCOMPARE(QDir(root_->filePath("dados")).entryList(QDir::Files),
+                 QStringList({"Tarvenil.fdb"}));
         other.configureServer(folder_);
         QCOMPARE(other.SQLCTarvenil.query("SELECT cabec1 FROM cabec").text(0, 0), "ANTES");
         QCOMPARE(other.SQLCTarvenil.query("SELECT COUNT(*) FROM clientes").integer(0, 0), 2);

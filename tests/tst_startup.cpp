@@ -342,8 +342,8 @@ class TestStartUp : public QObject {
                                       << QStringLiteral("c:\\construção");
         QTest::newRow("quoted") << QByteArray("[PASTA]\r\nPATH=\"192.168.0.2:c:\\tarvenil\"\r\n")
                                 << QStringLiteral("192.168.0.2:c:\\tarvenil");
-        QTest::newRow("one quote is kept") << QByteArray("[PASTA]\r\nPATH=\"/srv/x\r\n")
-                                           << QStringLiteral("\"/srv/x");
+        QTest::newRow("one quote is kept")
+            << QByteArray("[PASTA]\r\nPATH=\"/srv/x\r\n") << QStringLiteral("\"/srv/x");
     }
     void configIniFromWindows() {
         QFETCH(QByteArray, content);

@@ -11,7 +11,6 @@
 #include "utilities/fbackup.h"
 #include "utilities/fcabec.h"
 
-
 using testing::click;
 using testing::messages;
 using testing::open;
@@ -130,8 +129,8 @@ class TestUtilidades : public QObject {
         std::unique_ptr<testing::SmallDisk> disk;
         QString pasta = folder_->folder();
         if (fault == "full") {
-            disk = std::make_unique<testing::SmallDisk>(
-                QFileInfo(folder_->databasePath()).size() + 256 * 1024);
+            disk = std::make_unique<testing::SmallDisk>(QFileInfo(folder_->databasePath()).size() +
+                                                        256 * 1024);
             if (!disk->mounted())
                 QSKIP("mounting a small file system needs root");
             c_.close();

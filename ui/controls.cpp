@@ -50,7 +50,8 @@ void TBitBtnK::focusOutEvent(QFocusEvent* e) {
 
 // Enter presses the button that has the focus, as on the desktop the program comes from.
 void TBitBtnK::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        e->modifiers() == Qt::NoModifier) {
         click();
         return;
     }

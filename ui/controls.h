@@ -91,7 +91,6 @@ class TComboBoxK : public QComboBox {
   protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-
 };
 
 }  // namespace ui

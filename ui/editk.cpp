@@ -27,9 +27,8 @@ class TypingLimit : public QValidator {
     explicit TypingLimit(TEditK& field) : QValidator(&field), field_(field) {}
     State validate(QString& input, int&) const override {
         const int limit = field_.maxLength_;
-        return limit > 0 && input.size() > limit && input.size() > field_.shownLength_
-                   ? Invalid
-                   : Acceptable;
+        return limit > 0 && input.size() > limit && input.size() > field_.shownLength_ ? Invalid
+                                                                                       : Acceptable;
     }
 
   private:
@@ -49,7 +48,8 @@ TEditK::TEditK(QWidget* parent) : QLineEdit(parent), corFoco_(clCream()) {
     setFont(f);
     setBackground(this, clWindow());
     setValidator(new TypingLimit(*this));
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { shownLength_ = t.size(); });
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString& t) { shownLength_ = t.size(); });
 }
 
 void TEditK::focusInEvent(QFocusEvent* e) {

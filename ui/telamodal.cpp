@@ -29,7 +29,8 @@ void TelaModal::changeEvent(QEvent* e) {
     // A window manager that keeps its title-bar buttons anyway (openbox does) could minimise a
     // screen the program waits on, and hide it behind the main window: it comes straight back.
     if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
-        QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
+        QTimer::singleShot(0, this,
+                           [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
 }
 
 void TelaModal::encaixa() {
