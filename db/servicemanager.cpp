@@ -359,7 +359,8 @@ void ServiceManager::verify(const DatabaseLocation& restored) {
 }
 
 bool ServiceManager::takeOffline(const DatabaseLocation& database) {
-    if (database.server.isEmpty() && !QFileInfo::exists(database.path))
+    // The restore runs on the machine that holds the file (the server, in server mode).
+    if (!QFileInfo::exists(database.path))
         return false;
     // A waiting time of zero: the shutdown fails at once when anyone is attached.
     Service service(*this, database);
