@@ -8,6 +8,10 @@ DataSetModel::DataSetModel(DataSet& data, QList<ColumnSpec> columns, QObject* pa
         beginResetModel();
         endResetModel();
     });
+    connect(&data_, &DataSet::currentRowChanged, this, [this] {
+        if (data_.rowCount() > 0)
+            Q_EMIT headerDataChanged(Qt::Vertical, 0, data_.rowCount() - 1);
+    });
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const {
@@ -54,6 +58,9 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
     // Titles line up with their cells (right-aligned over money and codes).
     if (o == Qt::Horizontal && role == Qt::TextAlignmentRole)
         return QVariant::fromValue(columns_.value(section).alignment);
+    // The row indicator marks the current row, and only it, whatever the number of rows.
+    if (o == Qt::Vertical && role == Qt::DisplayRole)
+        return section == data_.currentRow() ? QStringLiteral("\u25B8") : QString();
     return QAbstractTableModel::headerData(section, o, role);
 }
 

@@ -398,6 +398,27 @@ class TestRegistros : public QObject {
         QVERIFY(!bg(2).isValid());
     }
 
+    // The row indicator marks the current row only, so it fits its narrow column with any
+    // number of rows (numbers from 10 up were cut).
+    void rowIndicator() {
+        Clientes s;
+        for (int i = 1; i <= 12; ++i)
+            s.add("clientes", QString::number(i).rightJustified(6, '0'), QString("C%1").arg(i));
+        open(*s.lista);
+        QAbstractItemModel* m = s.lista->grade->model();
+        auto marks = [&] {
+            QStringList out;
+            for (int r = 0; r < m->rowCount(); ++r)
+                out << m->headerData(r, Qt::Vertical).toString();
+            return out;
+        };
+        QCOMPARE(marks().count(QString()), 11);
+        s.dm->cds.setCurrentRow(11);
+        QCOMPARE(marks().indexOf(QStringLiteral("\u25B8")), 11);
+        QCOMPARE(marks().count(QString()), 11);
+        s.lista->btnFecharClick();
+    }
+
     // The lookup hides inactive clients until asked, hands code and name back, and closes at once
     // (with its message) when there is nobody to show.
     void clientLookup() {
