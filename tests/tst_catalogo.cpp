@@ -170,7 +170,7 @@ class TestCatalogo : public QObject {
             "INSERT INTO materiaisobras (idobra, idmaterial, quant, valor) VALUES (1, :id, 1, 1)",
             {{"id", id}});
         s.listaM->escolheModo("codigo");
-        s.editorM->operacao = "Excluir";
+        s.editorM->operacao = registros::Operacao::Excluir;
         open(*s.editorM);
         click(s.editorM->btnGravar);
         QCOMPARE(messages().last().text,
@@ -179,7 +179,7 @@ class TestCatalogo : public QObject {
         QVERIFY(s.editorM->isVisible());
         s.editorM->BitBtnK2Click();
 
-        s.editorM->operacao = "Novo_Fora";
+        s.editorM->operacao = registros::Operacao::NovoFora;
         open(*s.editorM);
         type(s.editorM->edCodigo, "2");
         type(s.editorM->edit("edDescricao"), "TELHA");
@@ -205,7 +205,7 @@ class TestCatalogo : public QObject {
             s.listaS->grade->dataModel()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
             QStringLiteral("Valor Unitário"));
 
-        s.editorS->operacao = "Novo_Fora";
+        s.editorS->operacao = registros::Operacao::NovoFora;
         open(*s.editorS);
         type(s.editorS->edit("edDescricao"), "pintura");
         s.editorS->edCodigo->setText("1");  // typed over the proposal, saved without leaving it
@@ -222,7 +222,7 @@ class TestCatalogo : public QObject {
             s.c.query("SELECT id FROM servicos WHERE codigo = '000001'").integer(0, 0);
         s.c.execute("INSERT INTO servicosobras (idobra, idservico) VALUES (1, :id)", {{"id", id}});
         s.listaS->escolheModo("codigo");
-        s.editorS->operacao = "Excluir";
+        s.editorS->operacao = registros::Operacao::Excluir;
         open(*s.editorS);
         click(s.editorS->btnGravar);
         QCOMPARE(messages().last().text,

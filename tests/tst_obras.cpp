@@ -68,7 +68,7 @@ class TestObras : public QObject {
         Obras s;
         modalHost().scripts.push_back([&](QDialog& d) {
             auto& e = static_cast<obras::TfDadosObras&>(d);
-            QCOMPARE(e.operacao, QStringLiteral("Nova"));
+            QCOMPARE(e.operacao, registros::Operacao::Novo);
             QCOMPARE(e.windowTitle(), QStringLiteral("Inclusão de Novas Obras"));
             QCOMPARE(e.edCodigo->text(), QStringLiteral("000001"));
             type(e.edit("edNome"), "casa da praia");
@@ -116,7 +116,7 @@ class TestObras : public QObject {
     // The client lookup hands back code and name; the new-client button opens the client editor.
     void clientButtons() {
         Obras s;
-        s.editor->operacao = "Nova";
+        s.editor->operacao = registros::Operacao::Novo;
         open(*s.editor);
         modalHost().scripts.push_back([&](QDialog& d) {
             auto& b = static_cast<clientes::TfBuscaClientes&>(d);
@@ -129,7 +129,7 @@ class TestObras : public QObject {
         QCOMPARE(s.editor->focusWidget(), s.editor->edCodCli);
 
         modalHost().scripts.push_back([&](QDialog& d) {
-            QCOMPARE(static_cast<clientes::TfDadosCli&>(d).operacao, QStringLiteral("Novo_Fora"));
+            QCOMPARE(static_cast<clientes::TfDadosCli&>(d).operacao, registros::Operacao::NovoFora);
             static_cast<clientes::TfDadosCli&>(d).BitBtnK2Click();
         });
         click(s.editor->btnNCli);
@@ -152,10 +152,10 @@ class TestObras : public QObject {
         Obras s;
         s.addWork("000001", "PRIMEIRA");
         const qint64 id = s.addWork("000002", "SEGUNDA", s.clientId("000001"));
-        s.editor->operacao = "Consultar_Fora";
+        s.editor->operacao = registros::Operacao::ConsultarFora;
         s.editor->auxId = id;
         open(*s.editor);
-        QCOMPARE(s.editor->operacao, QStringLiteral("Consultar"));
+        QCOMPARE(s.editor->operacao, registros::Operacao::Consultar);
         QCOMPARE(s.editor->windowTitle(), QStringLiteral("Consulta de uma Obra"));
         QCOMPARE(s.editor->edit("edNome")->text(), QStringLiteral("SEGUNDA"));
         QCOMPARE(s.editor->edNomeCli->text(), QStringLiteral("ANA"));
@@ -173,7 +173,7 @@ class TestObras : public QObject {
                     {{"id", id}});
         s.c.execute("INSERT INTO servicosobras (idobra, idservico) VALUES (:id, 1)", {{"id", id}});
         s.lista->escolheModo("nome");
-        s.editor->operacao = "Alterar";
+        s.editor->operacao = registros::Operacao::Alterar;
         open(*s.editor);
         QCOMPARE(s.editor->edCodCli->text(), QStringLiteral("000001"));
         s.editor->edCodCli->clear();
@@ -186,7 +186,7 @@ class TestObras : public QObject {
         s.c.execute(
             "CREATE TRIGGER protege FOR servicosobras BEFORE DELETE AS BEGIN EXCEPTION recusa; "
             "END");
-        s.editor->operacao = "Excluir";
+        s.editor->operacao = registros::Operacao::Excluir;
         open(*s.editor);
         click(s.editor->btnGravar);
         QCOMPARE(messages().last().kind, ui::MessageKind::Warning);

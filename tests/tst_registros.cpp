@@ -65,7 +65,7 @@ struct Clientes : testing::TempDatabase {
     void openEditor(const QString& operacao, int listRow = 0) {
         lista->escolheModo("codigo");
         dm->cds.setCurrentRow(listRow);
-        editor->operacao = operacao;
+        editor->operacao = registros::operacaoDe(operacao);
         open(*editor);
     }
 };
@@ -183,7 +183,7 @@ class TestRegistros : public QObject {
         Clientes s;
         s.add("clientes", "000012", "ANA");
         s.add("clientes", "000030", "BIA");
-        s.editor->operacao = "Novo";
+        s.editor->operacao = registros::Operacao::Novo;
         open(*s.editor);
         TfDadosRegistro& e = *s.editor;
         QCOMPARE(e.edCodigo->text(), QStringLiteral("000031"));
@@ -227,13 +227,26 @@ class TestRegistros : public QObject {
         e.BitBtnK2Click();
     }
 
+    // The modes' names, masculine and feminine, stand for one mode each; a name that no screen
+    // uses is a programming error.
+    void modeNames() {
+        using registros::Operacao;
+        for (Operacao op : {Operacao::Novo, Operacao::NovoFora, Operacao::Alterar,
+                            Operacao::Consultar, Operacao::ConsultarFora, Operacao::Excluir}) {
+            QCOMPARE(registros::operacaoDe(registros::nomeDaOperacao(op)), op);
+            QCOMPARE(registros::operacaoDe(registros::nomeDaOperacao(op, true)), op);
+        }
+        QCOMPARE(registros::nomeDaOperacao(Operacao::NovoFora, true), QStringLiteral("Nova_Fora"));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, registros::operacaoDe("Incluir"));
+    }
+
     // After 999999 the proposal is 1000000, never cut to the field's six characters, and saving
     // it fails with the inclusion warning; nothing is saved under another client's code.
     void codesRunOut() {
         Clientes s;
         s.add("clientes", "999999", "ULTIMO");
         s.add("clientes", "100000", "CEM MIL");
-        s.editor->operacao = "Novo";
+        s.editor->operacao = registros::Operacao::Novo;
         open(*s.editor);
         QCOMPARE(s.editor->edCodigo->text(), QStringLiteral("1000000"));
         type(s.editor->edit("edNome"), "NOVO");
@@ -305,7 +318,7 @@ class TestRegistros : public QObject {
         s.add("clientes", "000001", "ANA");
         s.lista->escolheModo("nome");
         s.c.execute("DELETE FROM clientes");
-        s.editor->operacao = "Consultar";
+        s.editor->operacao = registros::Operacao::Consultar;
         open(*s.editor);
         QTRY_VERIFY(!s.editor->isVisible());
         QCOMPARE(
@@ -481,7 +494,7 @@ class TestRegistros : public QObject {
         s.c.execute("INSERT INTO servicosobras (idobra, idservico, idprestador) VALUES (1, 1, :id)",
                     {{"id", id}});
         messages().clear();
-        s.editorP->operacao = "Excluir";
+        s.editorP->operacao = registros::Operacao::Excluir;
         open(*s.editorP);
         click(s.editorP->btnGravar);
         QCOMPARE(
@@ -516,7 +529,7 @@ class TestRegistros : public QObject {
     // A failed write shows the warning with the database's own text and keeps what was typed.
     void failedInsertKeepsTheFields() {
         Clientes s;
-        s.editor->operacao = "Novo";
+        s.editor->operacao = registros::Operacao::Novo;
         open(*s.editor);
         type(s.editor->edit("edNome"), "ANA");
         s.editor->edit("edDCad")->setText("31/02/2024");  // set by code: never checked by the field

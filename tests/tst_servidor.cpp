@@ -95,7 +95,7 @@ class TestServidor : public QObject {
         stationB.configureServer(folder_);
         clientes::TdmClientes dm(stationA.SQLCTarvenil);
         clientes::TfDadosCli editor(dm);
-        editor.operacao = "Novo";
+        editor.operacao = registros::Operacao::Novo;
         editor.show();
         QCOMPARE(editor.edCodigo->text(), QStringLiteral("000001"));
         editor.edit("edNome")->setText("CLIENTE DA ESTACAO A");

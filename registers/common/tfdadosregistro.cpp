@@ -229,7 +229,7 @@ bool TfDadosRegistro::ChecaCodigo() {
 }
 
 void TfDadosRegistro::edCodigoExit() {
-    if ((criando() || operacao == u"Alterar") && !edCodigo->text().isEmpty())
+    if ((criando() || operacao == Operacao::Alterar) && !edCodigo->text().isEmpty())
         ChecaCodigo();
 }
 
@@ -272,13 +272,13 @@ void TfDadosRegistro::FormShow() {
     }
     carrega(q.rows());
 
-    if (operacao == u"Alterar") {
+    if (operacao == Operacao::Alterar) {
         setWindowTitle(t.tituloAlterar);
         btnGravar->setIcon(ImageList1[0]);
         btnGravar->setText(QStringLiteral("Gravar"));
         btnGravar->show();
         edCodigo->setFocus();
-    } else if (operacao == u"Excluir") {
+    } else if (operacao == Operacao::Excluir) {
         setWindowTitle(t.tituloExcluir);
         btnGravar->setIcon(ImageList1[1]);
         btnGravar->setText(QStringLiteral("Excluir"));
@@ -289,7 +289,7 @@ void TfDadosRegistro::FormShow() {
         btnGravar->hide();
         BitBtnK2->setFocus();
     }
-    if (operacao == u"Consultar" || operacao == u"Excluir")
+    if (operacao == Operacao::Consultar || operacao == Operacao::Excluir)
         somenteLeitura(true);
 }
 
@@ -372,7 +372,7 @@ db::Params TfDadosRegistro::valores() const {
 }
 
 void TfDadosRegistro::preparaCodigo() {
-    if (operacao == u"Alterar") {
+    if (operacao == Operacao::Alterar) {
         ChecaCodigo();
         return;
     }
@@ -398,7 +398,7 @@ void TfDadosRegistro::btnGravarClick() {
         edCodigo->setFocus();
         ui::Abort();
     }
-    if (criando() || operacao == u"Alterar") {
+    if (criando() || operacao == Operacao::Alterar) {
         preparaCodigo();
         ui::TEditK* nome = edit(registro_.campoNome);
         if (nome->text().trimmed().isEmpty()) {
@@ -409,9 +409,9 @@ void TfDadosRegistro::btnGravarClick() {
     }
     if (criando())
         insere();
-    else if (operacao == u"Alterar")
+    else if (operacao == Operacao::Alterar)
         altera();
-    else if (operacao == u"Excluir")
+    else if (operacao == Operacao::Excluir)
         exclui();
 }
 

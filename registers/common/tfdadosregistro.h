@@ -4,6 +4,7 @@
 #include <QMap>
 
 #include "db/connection.h"
+#include "registers/common/operacao.h"
 #include "registers/common/registro.h"
 #include "ui/telamodal.h"
 
@@ -31,7 +32,7 @@ class TfDadosRegistro : public ui::TelaModal {
   public:
     TfDadosRegistro(TdmRegistro& dm, QWidget* parent = nullptr);
 
-    QString operacao;
+    Operacao operacao = Operacao::Novo;
     qint64 auxId = 0;
 
     ui::TEditK* edCodigo = nullptr;
@@ -58,17 +59,13 @@ class TfDadosRegistro : public ui::TelaModal {
     void btnGravarClick();
     void BitBtnK2Click() { fecha(); }
 
-    // The mode in which the list opens the editor to create a record.
-    virtual QString modoNovo() const { return QStringLiteral("Novo"); }
-
   protected:
     void FormShow() override;
     TdmRegistro& dm() const { return dm_; }
     const Registro& registro() const { return registro_; }
-    // The modes that create a record (the works register names them in the feminine).
-    virtual bool criando() const { return operacao == u"Novo" || operacao == u"Novo_Fora"; }
+    bool criando() const { return operacao == Operacao::Novo || operacao == Operacao::NovoFora; }
     // Whether a new record refreshes the list: not when created from another screen.
-    virtual bool atualizaListaAoIncluir() const { return operacao == u"Novo"; }
+    virtual bool atualizaListaAoIncluir() const { return operacao == Operacao::Novo; }
 
     // The values the insert and update take from the fields, named as the statements' parameters.
     virtual db::Params valores() const;

@@ -177,11 +177,11 @@ void TfManutRegistro::FormShow() {
 }
 
 void TfManutRegistro::btnNovoClick() {
-    editor_.operacao = editor_.modoNovo();
+    editor_.operacao = Operacao::Novo;
     ui::showModal(editor_);
 }
 
-void TfManutRegistro::abreEditor(const QString& operacao, const QString& semSelecao) {
+void TfManutRegistro::abreEditor(Operacao operacao, const QString& semSelecao) {
     if (dm().cds.isEmpty() || dm().cds.field(QStringLiteral("ID")).asInt() == 0) {
         ui::informacao(semSelecao);
         return;

@@ -2,6 +2,7 @@
 
 #include <QMap>
 
+#include "registers/common/operacao.h"
 #include "registers/common/registro.h"
 #include "ui/telamodal.h"
 
@@ -78,21 +79,17 @@ class TfManutRegistro : public TfListaRegistro {
     ui::TBitBtnK* btnExcluir = nullptr;
 
     void btnNovoClick();
-    void btnAlterarClick() {
-        abreEditor(QStringLiteral("Alterar"), registro().textos.selecioneAlterar);
-    }
+    void btnAlterarClick() { abreEditor(Operacao::Alterar, registro().textos.selecioneAlterar); }
     void btnConsultarClick() {
-        abreEditor(QStringLiteral("Consultar"), registro().textos.selecioneConsultar);
+        abreEditor(Operacao::Consultar, registro().textos.selecioneConsultar);
     }
-    void btnExcluirClick() {
-        abreEditor(QStringLiteral("Excluir"), registro().textos.selecioneExcluir);
-    }
+    void btnExcluirClick() { abreEditor(Operacao::Excluir, registro().textos.selecioneExcluir); }
 
   protected:
     void FormShow() override;
 
   private:
-    void abreEditor(const QString& operacao, const QString& semSelecao);
+    void abreEditor(Operacao operacao, const QString& semSelecao);
     TfDadosRegistro& editor_;
 };
 

@@ -158,12 +158,12 @@ TfDadosObras::TfDadosObras(TdmObras& dm, clientes::TfBuscaClientes& buscaCliente
 }
 
 void TfDadosObras::FormShow() {
-    fora_ = operacao == u"Consultar_Fora";
+    fora_ = operacao == registros::Operacao::ConsultarFora;
     if (fora_)
-        operacao = QStringLiteral("Consultar");
+        operacao = registros::Operacao::Consultar;
     idCliente_ = 0;
     TfDadosRegistro::FormShow();
-    const bool leitura = operacao == u"Consultar" || operacao == u"Excluir";
+    const bool leitura = operacao == registros::Operacao::Consultar || operacao == registros::Operacao::Excluir;
     btnNCli->setEnabled(!leitura);
     btnBCli->setEnabled(!leitura);
 }
@@ -257,7 +257,7 @@ void TfDadosObras::btnBCliClick() {
 }
 
 void TfDadosObras::btnNCliClick() {
-    dadosCli_.operacao = QStringLiteral("Novo_Fora");
+    dadosCli_.operacao = registros::Operacao::NovoFora;
     ui::showModal(dadosCli_);
 }
 

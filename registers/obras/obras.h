@@ -37,14 +37,11 @@ class TfDadosObras : public registros::TfDadosRegistro, public registros::Destin
     void edCodCliExit();
     void btnBCliClick();
     void btnNCliClick();
-    QString modoNovo() const override { return QStringLiteral("Nova"); }
     // The client chosen in the client lookup.
     void recebeBusca(const QString& codigo, const QString& nome) override;
 
   protected:
     void FormShow() override;
-    bool criando() const override { return operacao == u"Nova" || operacao == u"Nova_Fora"; }
-    bool atualizaListaAoIncluir() const override { return operacao == u"Nova"; }
     qint64 idParaMostrar() const override;
     void carrega(const db::RowSet& row) override;
     db::Params valores() const override;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace registros {
+
+// The mode in which an opener shows a record editor.
+enum class Operacao {
+    Novo,           // "Novo" ("Nova" for works): a new record, from the register's list
+    NovoFora,       // "Novo_Fora" ("Nova_Fora"): a new record, from another screen
+    Alterar,        // "Alterar"
+    Consultar,      // "Consultar": every field read-only
+    ConsultarFora,  // "Consultar_Fora": a work shown from another screen, by its id
+    Excluir,        // "Excluir": read-only; the action button deletes
+};
+
+// The mode's name; the works register names the two creating modes in the feminine.
+QString nomeDaOperacao(Operacao operacao, bool feminino = false);
+// The mode a name stands for. A name that no screen uses is a programming error: it throws
+// std::logic_error.
+Operacao operacaoDe(const QString& nome);
+
+}  // namespace registros
