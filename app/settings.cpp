@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "app/inifile.h"
 
@@ -39,14 +38,13 @@ Settings Settings::load(const QString& path) {
     Settings s;
     // The file is never reached through a link: a link planted in the folder would have the
     // program reveal, chmod or create a file elsewhere. It is left alone, and the defaults used.
-    if (QFileInfo(path).isSymLink()) {
-        qWarning("%s é um link simbólico; as configurações padrão serão usadas.", qPrintable(path));
-        return s;
-    }
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             s.save(path);
+        else if (errno == ELOOP)
+            qWarning("%s é um link simbólico; as configurações padrão serão usadas.",
+                     qPrintable(path));
         return s;
     }
     // A file that others could read is closed to them before anything is taken from it.
