@@ -419,8 +419,14 @@ class InputMessage {
                     b->setLength(d.st(), i, sizeof(ISC_DATE));
                     break;
                 default:
-                    throw DbError(QStringLiteral("Tipo de valor não suportado no parâmetro %1.")
-                                      .arg(names.at(int(i))));
+                    // Money and quantities go as what they are: a scaled integer.
+                    if (v.metaType() != QMetaType::fromType<Numeric>())
+                        throw DbError(QStringLiteral("Tipo de valor não suportado no parâmetro %1.")
+                                          .arg(names.at(int(i))));
+                    b->setType(d.st(), i, SQL_INT64 + 1);
+                    b->setLength(d.st(), i, sizeof(ISC_INT64));
+                    b->setScale(d.st(), i, v.value<Numeric>().scale);
+                    break;
             }
             d.check();
         }
@@ -457,7 +463,9 @@ class InputMessage {
                     break;
                 }
                 default: {
-                    const ISC_INT64 x = v.toLongLong();
+                    const ISC_INT64 x = v.metaType() == QMetaType::fromType<Numeric>()
+                                            ? v.value<Numeric>().value
+                                            : v.toLongLong();
                     std::memcpy(p, &x, sizeof x);
                     break;
                 }

@@ -16,8 +16,8 @@ class IAttachment;
 
 namespace db {
 
-// Named parameters with typed values: QString (text), int/qlonglong (integer), double
-// (floating-point), QDate (date); an invalid QVariant is NULL.
+// Named parameters with typed values: QString (text), int/qlonglong (integer), Numeric (exact
+// decimal), double (floating-point), QDate (date); an invalid QVariant is NULL.
 using Params = std::vector<std::pair<QString, QVariant>>;
 
 // The one database connection. It is configured with a list of "Name=Value" parameters, kept in

@@ -1,7 +1,10 @@
 #include "db/numeric.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <stdexcept>
 
 namespace db {
 
@@ -40,6 +43,32 @@ qint64 Numeric::scaledTo(int decimals) const {
     if (std::llabs(r) * 2 >= p)
         return value < 0 ? q - 1 : q + 1;
     return q;
+}
+
+namespace {
+Numeric checked(__int128 v, int scale) {
+    if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min())
+        throw std::overflow_error("numeric value out of range");
+    return {qint64(v), scale};
+}
+}  // namespace
+
+Numeric operator+(const Numeric& a, const Numeric& b) {
+    const int scale = std::min(a.scale, b.scale);
+    const __int128 x = __int128(a.value) * pow10(a.scale - scale);
+    const __int128 y = __int128(b.value) * pow10(b.scale - scale);
+    return checked(x + y, scale);
+}
+
+Numeric operator*(const Numeric& a, const Numeric& b) {
+    return checked(__int128(a.value) * b.value, a.scale + b.scale);
+}
+
+int Numeric::compare(const Numeric& b) const {
+    const int s = std::min(scale, b.scale);
+    const __int128 x = __int128(value) * pow10(scale - s);
+    const __int128 y = __int128(b.value) * pow10(b.scale - s);
+    return x < y ? -1 : x > y ? 1 : 0;
 }
 
 }  // namespace db

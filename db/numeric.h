@@ -17,6 +17,16 @@ struct Numeric {
     QString toString() const;
     // The value rounded (halves away from zero) to `decimals` places, as a scaled integer.
     qint64 scaledTo(int decimals) const;
+    // The same value with `decimals` places, rounded halves away from zero.
+    Numeric rescaled(int decimals) const { return {scaledTo(decimals), -decimals}; }
+
+    // Exact arithmetic. A result that does not fit 64 bits throws std::overflow_error.
+    // The sum has the finer scale of the two; the product the sum of the scales.
+    friend Numeric operator+(const Numeric& a, const Numeric& b);
+    friend Numeric operator*(const Numeric& a, const Numeric& b);
+    Numeric& operator+=(const Numeric& b) { return *this = *this + b; }
+    int compare(const Numeric& b) const;  // <0, 0, >0 by value, whatever the scales
+    bool isPositive() const { return value > 0; }
 
     friend bool operator==(const Numeric& a, const Numeric& b) {
         return a.value == b.value && a.scale == b.scale;

@@ -142,6 +142,61 @@ class TestPtBr : public QObject {
         QCOMPARE((db::Numeric{7, 0}.scaledTo(2)), 700);
     }
 
+    // Stored values to screen texts and typed texts to stored values, digit for digit.
+    void exactValues_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("money");
+        QTest::newRow("quantity") << "1.234,5" << 3 << qint64(1234500) << "1.234,500"
+                                  << "R$ 1.234,500";
+        QTest::newRow("tenth") << "0,1" << 3 << qint64(100) << "0,100"
+                               << "R$ 0,100";
+        QTest::newRow("money") << "R$ 1.234.567,89" << 2 << qint64(123456789) << "1.234.567,89"
+                               << "R$ 1.234.567,89";
+        QTest::newRow("15 digits")
+            << "9.999.999.999.999,99" << 2 << qint64(999999999999999) << "9.999.999.999.999,99"
+            << "R$ 9.999.999.999.999,99";
+        QTest::newRow("rounded half up") << "2,345" << 2 << qint64(235) << "2,35"
+                                         << "R$ 2,35";
+        QTest::newRow("negative") << "-0,005" << 2 << qint64(-1) << "-0,01"
+                                  << "-R$ 0,01";
+    }
+    void exactValues() {
+        QFETCH(QString, typed);
+        QFETCH(int, decimals);
+        QFETCH(qint64, stored);
+        QFETCH(QString, number);
+        QFETCH(QString, money);
+        const auto value = ptbr::toNumeric(*ptbr::parseDecimal(SomenteNumeros(typed)), decimals);
+        QVERIFY(value);
+        QCOMPARE(value->value, stored);
+        QCOMPARE(value->scale, -decimals);
+        QCOMPARE(ptbr::formatNumber(*value, decimals), number);
+        QCOMPARE(ptbr::formatCurrency(*value, decimals), money);
+        QVERIFY(!ptbr::toNumeric(*ptbr::parseDecimal("12345678901234567"), 3));
+    }
+
+    // Line totals of 0,333 x R$ 1,00 summed: exactly 0,999, shown as R$ 1,00; and a sum where
+    // doubles lose the cent that the stored values keep.
+    void exactSums() {
+        db::Numeric total{0, -5};
+        for (int i = 0; i < 3; ++i)
+            total += db::Numeric{333, -3} * db::Numeric{100, -2};
+        QCOMPARE(total, (db::Numeric{99900, -5}));
+        QCOMPARE(ptbr::formatCurrency(total), QStringLiteral("R$ 1,00"));
+
+        // 0,500 x R$ 2,01 is exactly 1,005, which rounds to R$ 1,01; as a double it is
+        // 1,00499999..., which rounds to R$ 1,00.
+        const db::Numeric line = db::Numeric{500, -3} * db::Numeric{201, -2};
+        QCOMPARE(ptbr::formatCurrency(db::Numeric{0, -5} + line), QStringLiteral("R$ 1,01"));
+        QCOMPARE(QString::number(0.0 + line.toDouble(), 'f', 2), QStringLiteral("1.00"));
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error,
+                                 (db::Numeric{INT64_MAX, 0} + db::Numeric{1, 0}));
+        QVERIFY((db::Numeric{1, -2}.compare(db::Numeric{10, -3})) == 0);
+    }
+
     void namedParameters() {
         const auto n = db::NamedSql::parse(
             "SELECT ':nao' AS \"a:b\", x FROM t -- :comentario\n"

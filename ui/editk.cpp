@@ -103,6 +103,23 @@ void TEditK::formatNumber(bool* refocus) {
     *refocus = true;
 }
 
+std::optional<db::Numeric> TEditK::valor() const {
+    const auto typed = ptbr::parseDecimal(SomenteNumeros(text()));
+    if (!typed)
+        return std::nullopt;
+    return ptbr::toNumeric(*typed, casaDecimal_);
+}
+
+void TEditK::setValor(const db::Numeric& value) {
+    const ptbr::Decimal d = ptbr::fromNumeric(value);
+    if (moeda_)
+        setText(ptbr::formatCurrency(value, casaDecimal_));
+    else if (porcentagem_)
+        setText(ptbr::formatPercent(d, casaDecimal_));
+    else
+        setText(ptbr::formatNumber(value, casaDecimal_));
+}
+
 void TEditK::checkDate(bool* refocus) {
     if (ptbr::parseDate(text()))
         return;

@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QLineEdit>
 #include <functional>
+#include <optional>
+
+#include "db/numeric.h"
 
 #include "ui/focus.h"
 
@@ -46,6 +49,12 @@ class TEditK : public QLineEdit {
     // Only the digits 0 to 9 can be typed (control keys still work).
     bool NumbersOnly() const { return numbersOnly_; }
     void setNumbersOnly(bool v) { numbersOnly_ = v; }
+
+    // The exact number the field shows, with CasaDecimal places ("R$ 1.234,50" in a money field
+    // with 2 decimals is {123450, -2}); none when the text is not a number.
+    std::optional<db::Numeric> valor() const;
+    // Shows a value as the field formats it when left: money, number or percentage.
+    void setValor(const db::Numeric& value);
 
     std::function<void(QChar& key)> onKeyPress;
     std::function<void(int key)> onKeyDown;

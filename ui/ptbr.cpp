@@ -129,6 +129,39 @@ QString formatDate(const QDate& date) {
     return date.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+Decimal fromNumeric(const db::Numeric& value) {
+    QString plain = value.toString();  // "-1234.50"
+    Decimal d;
+    d.negative = plain.startsWith(u'-');
+    if (d.negative)
+        plain.remove(0, 1);
+    const qsizetype point = plain.indexOf(u'.');
+    d.integer = point < 0 ? plain : plain.left(point);
+    d.fraction = point < 0 ? QString() : plain.mid(point + 1);
+    while (d.integer.startsWith(u'0'))
+        d.integer.remove(0, 1);
+    return d;
+}
+
+std::optional<db::Numeric> toNumeric(const Decimal& value, int decimals) {
+    const auto [integer, fraction] = rounded(value, decimals, 40);
+    const QString digits = integer + fraction;
+    if (digits.size() > 18)
+        return std::nullopt;
+    const qint64 magnitude = digits.toLongLong();
+    return db::Numeric{value.negative ? -magnitude : magnitude, -decimals};
+}
+
+QString formatCurrency(const db::Numeric& value, int decimals) {
+    bool negative = false;  // every digit of a stored amount counts: no precision cut
+    const QString b = body(fromNumeric(value), decimals, 40, &negative);
+    return (negative ? QStringLiteral("-") : QString()) + kCurrency + b;
+}
+
+QString formatNumber(const db::Numeric& value, int decimals) {
+    return formatNumber(fromNumeric(value), decimals, 40);
+}
+
 std::optional<double> toDouble(const QString& text) {
     const auto d = parseDecimal(text);
     if (!d)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "db/numeric.h"
+
 // Brazilian Portuguese texts of numbers, money, percentages and dates: comma as decimal
 // separator, point between thousands, "R$ " before money, dd/mm/yyyy. Pure functions, so the
 // edit field and the screens only call them.
@@ -33,6 +35,14 @@ std::optional<QString> zeroText(bool currency, bool percent, int decimals);
 // dd/mm/yyyy (day and month may have one digit; the year has four). Impossible dates are none.
 std::optional<QDate> parseDate(const QString& text);
 QString formatDate(const QDate& date);
+
+// Exact values of the database as typed numbers and back. toNumeric rounds to `decimals` places
+// (halves away from zero) and gives none for a value beyond 18 digits.
+Decimal fromNumeric(const db::Numeric& value);
+std::optional<db::Numeric> toNumeric(const Decimal& value, int decimals);
+// "R$ 1.234,56" and "1.234,500", straight from the stored value.
+QString formatCurrency(const db::Numeric& value, int decimals = 2);
+QString formatNumber(const db::Numeric& value, int decimals);
 
 // Reads a number typed with the comma as decimal separator, after SomenteNumeros.
 std::optional<double> toDouble(const QString& text);

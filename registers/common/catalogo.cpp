@@ -8,11 +8,11 @@ namespace registros {
 QString textoMoeda(const QVariant& value) {
     if (!value.isValid())
         return {};
-    const QString plain = value.metaType() == QMetaType::fromType<db::Numeric>()
-                              ? value.value<db::Numeric>().toString()
-                              : QString::number(value.toDouble(), 'f', 2);
-    const auto decimal = ptbr::parseDecimal(QString(plain).replace(u'.', u','));
-    return decimal ? ptbr::formatCurrency(*decimal, 2) : plain;
+    if (value.metaType() == QMetaType::fromType<db::Numeric>())
+        return ptbr::formatCurrency(value.value<db::Numeric>());
+    const auto decimal =
+        ptbr::parseDecimal(QString::number(value.toDouble(), 'f', 2).replace(u'.', u','));
+    return decimal ? ptbr::formatCurrency(*decimal, 2) : value.toString();
 }
 
 Registro registroDeCatalogo(const QString& tabela, RegraCodigo regra, const Textos& textos,

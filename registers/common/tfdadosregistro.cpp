@@ -349,11 +349,11 @@ db::Params TfDadosRegistro::valores() const {
                 break;
             }
             case TipoCampo::Moeda: {
-                const auto v = ptbr::toDouble(SomenteNumeros(textOf(w)));
+                const auto v = edit(c.controle)->valor();
                 if (!v)
                     throw std::runtime_error(
                         QStringLiteral("'%1' não é um valor válido.").arg(textOf(w)).toStdString());
-                p.emplace_back(c.coluna, *v);
+                p.emplace_back(c.coluna, QVariant::fromValue(*v));
                 break;
             }
             case TipoCampo::Ativo:
