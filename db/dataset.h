@@ -54,6 +54,8 @@ class DataSet : public QObject {
     QVariant value(int row, int col) const { return rows_.value(visible_.at(size_t(row)), col); }
     QString text(int row, int col) const { return rows_.text(visible_.at(size_t(row)), col); }
     const RowSet& rows() const { return rows_; }
+    // The row of rows() that visible row `row` shows.
+    int sourceRow(int row) const { return visible_.at(size_t(row)); }
 
     // -1 when the list is empty.
     int currentRow() const { return current_; }

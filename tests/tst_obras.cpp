@@ -53,7 +53,7 @@ struct Obras : testing::TempDatabase {
 class Receiver : public registros::DestinoBusca {
   public:
     QString code;
-    void recebeBusca(const QString& codigo, const QString&) override { code = codigo; }
+    void recebeBusca(const registros::Escolha& e) override { code = e.codigo; }
 };
 
 }  // namespace

@@ -76,9 +76,9 @@ class Receiver : public registros::DestinoBusca {
     QWidget window;
     ui::TEditK* code = new ui::TEditK(&window);
     QString name;
-    void recebeBusca(const QString& codigo, const QString& nome) override {
-        code->setText(codigo);
-        name = nome;
+    void recebeBusca(const registros::Escolha& e) override {
+        code->setText(e.codigo);
+        name = e.descricao;
         code->setFocus();
     }
 };
@@ -462,13 +462,19 @@ class TestRegistros : public QObject {
         QCOMPARE(receiver.name, QStringLiteral("ZECA"));
         QCOMPARE(receiver.window.focusWidget(), receiver.code);
 
-        // The check box keeps its state to the next showing; another module only closes.
-        s.busca->modulo = "Outro";
+        // The check box keeps its state to the next showing; another screen's key only
+        // closes, and a key that no screen has is a programming error.
+        s.busca->modulo = "FiltroServicosObras";
         open(*s.busca);
         QVERIFY(s.busca->cbInativos->isChecked());
         QCOMPARE(s.dm->cds.rowCount(), 2);
         receiver.code->clear();
+        s.busca->modulo = "Outro";
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, s.busca->btnSelecionarClick());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, s.busca->registraDestino("Outro", &receiver));
+        s.busca->modulo = "FiltroServicosObras";
         click(s.busca->btnSelecionar);
+        QVERIFY(!s.busca->isVisible());
         QCOMPARE(receiver.code->text(), QString());
         QVERIFY(messages().shown.isEmpty());
     }

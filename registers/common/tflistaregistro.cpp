@@ -223,15 +223,13 @@ void TfBuscaRegistro::FormShow() {
 }
 
 void TfBuscaRegistro::btnSelecionarClick() {
+    confereModulo(modulo);
     const db::DataSet& cds = dm().cds;
-    QString codigo, nome;
-    if (!cds.isEmpty()) {
-        codigo = cds.field(QStringLiteral("CODIGO")).asString();
-        if (cds.columnIndex(QStringLiteral("NOME")) >= 0)
-            nome = cds.field(QStringLiteral("NOME")).asString();
-    }
+    const Escolha escolha =
+        cds.isEmpty() ? Escolha{} : escolhaDe(cds.rows(), cds.sourceRow(cds.currentRow()));
+    // A known screen that did not register here (a lookup opened for another) only closes.
     if (DestinoBusca* destino = destinos_.value(modulo))
-        destino->recebeBusca(codigo, nome);
+        destino->recebeBusca(escolha);
     fecha(QDialog::Accepted);
 }
 

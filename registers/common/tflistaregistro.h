@@ -2,6 +2,7 @@
 
 #include <QMap>
 
+#include "registers/common/escolha.h"
 #include "registers/common/operacao.h"
 #include "registers/common/registro.h"
 #include "ui/telamodal.h"
@@ -97,9 +98,9 @@ class TfManutRegistro : public TfListaRegistro {
 class DestinoBusca {
   public:
     virtual ~DestinoBusca() = default;
-    // The code as stored (and the name, for the screens that take it); the receiver puts it in
+    // The chosen record (an empty pick when the list was empty); the receiver puts its code in
     // its code field and gives that field the focus.
-    virtual void recebeBusca(const QString& codigo, const QString& nome) = 0;
+    virtual void recebeBusca(const Escolha& escolha) = 0;
 };
 
 // The lookup of a register: hides inactive records unless asked, and hands the chosen code
@@ -115,6 +116,7 @@ class TfBuscaRegistro : public TfListaRegistro {
 
     // The screens that receive the choice, by the `modulo` their opener sets.
     void registraDestino(const QString& modulo, DestinoBusca* destino) {
+        confereModulo(modulo);
         destinos_[modulo] = destino;
     }
     void btnSelecionarClick();

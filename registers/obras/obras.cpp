@@ -122,39 +122,56 @@ TdmObras::TdmObras(db::Connection& connection) : TdmRegistro(connection, obras::
     setObjectName(QStringLiteral("TdmObras"));
 }
 
+std::optional<registros::Escolha> TdmObras::cliente(const QString& codigo) {
+    sqlq.setSql(QStringLiteral("SELECT id, ai, nome FROM clientes WHERE codigo=:codigo"));
+    sqlq.setParam(QStringLiteral("codigo"), codigo);
+    sqlq.open();
+    if (sqlq.isEmpty())
+        return std::nullopt;
+    return registros::escolhaDe(sqlq.rows(), 0);
+}
+
+std::optional<registros::Escolha> TdmObras::clientePorId(qint64 id) {
+    sqlq.setSql(QStringLiteral("SELECT codigo, nome FROM clientes WHERE id=:id"));
+    sqlq.setParam(QStringLiteral("id"), id);
+    sqlq.open();
+    if (sqlq.isEmpty())
+        return std::nullopt;
+    return registros::escolhaDe(sqlq.rows(), 0);
+}
+
 TfDadosObras::TfDadosObras(TdmObras& dm, clientes::TfBuscaClientes& buscaClientes,
                            clientes::TfDadosCli& dadosCli, QWidget* parent)
-    : TfDadosRegistro(dm, parent), buscaClientes_(buscaClientes), dadosCli_(dadosCli) {
+    : TfDadosRegistro(dm, parent) {
     setObjectName(QStringLiteral("TfDadosObras"));
     edCodCli = edit(QStringLiteral("edCodCli"));
     edNomeCli = edit(QStringLiteral("edNomeCli"));
+    registros::RegrasDoCampo regras;
+    regras.busca = [&dm](const QString& codigo) { return dm.cliente(codigo); };
+    regras.naoEncontrado = QStringLiteral(
+        "Não existe nenhum cliente cadastrado com esse código, tente outro código, faça a busca "
+        "ou cadastre um novo cliente.");
+    regras.inativo =
+        QStringLiteral("Cliente inativo, um cliente inativo não pode ser vinculado a um obra.");
+    // When saving, only the client's existence counts: its activity was tested on leaving.
+    regras.naoEncontradoAoGravar = QStringLiteral(
+        "Não foi possível encontrar o cliente de código %1 no cadastro, corrija o código do "
+        "cliente e tente novamente.");
+    cliente = new registros::CampoCodigo(edCodCli, regras, this);
+    cliente->mostra(edNomeCli, registros::CampoCodigo::Parte::Descricao);
     connect(edCodCli, &ui::TEditK::exited, this, [this] { edCodCliExit(); });
-
-    btnNCli = new ui::TBitBtnK(QString(), this);
-    btnNCli->setObjectName(QStringLiteral("btnNCli"));
-    btnNCli->setIcon(ui::themeIcon(QStringLiteral("list-add-user"), QStringLiteral("+"),
-                                   QColor(0x4a, 0x8a, 0x3a)));
-    btnNCli->setToolTip(QStringLiteral("Cadastra um novo cliente"));
-    btnBCli = new ui::TBitBtnK(QString(), this);
-    btnBCli->setObjectName(QStringLiteral("btnBCli"));
-    btnBCli->setIcon(
-        ui::themeIcon(QStringLiteral("edit-find"), QStringLiteral("?"), QColor(0x2a, 0x6f, 0xb0)));
-    btnBCli->setToolTip(QStringLiteral("Faz a busca de um cliente já cadastrado."));
+    btnNCli = cliente->ligaNovo(dadosCli, registros::Operacao::NovoFora, QStringLiteral("btnNCli"),
+                                QStringLiteral("Cadastra um novo cliente"));
+    btnBCli = cliente->ligaBusca(buscaClientes, QStringLiteral("Obras"), QStringLiteral("btnBCli"),
+                                 QStringLiteral("Faz a busca de um cliente já cadastrado."), true);
     auto* botoes = new QHBoxLayout;
-    for (auto* b : {btnNCli, btnBCli}) {
-        b->setAutoDefault(false);
-        b->setFixedWidth(40);
-        botoes->addWidget(b);
-    }
+    botoes->addWidget(btnNCli);
+    botoes->addWidget(btnBCli);
     botoes->addStretch();
     grade()->addLayout(botoes, 3, 2, 1, 2);  // beside the client code
-    connect(btnNCli, &QPushButton::clicked, this, [this] { btnNCliClick(); });
-    connect(btnBCli, &QPushButton::clicked, this, [this] { btnBCliClick(); });
     setTabOrder(edCodCli, btnNCli);
     setTabOrder(btnNCli, btnBCli);
     setTabOrder(btnBCli, edit(QStringLiteral("edEnder")));
-
-    buscaClientes_.registraDestino(QStringLiteral("Obras"), this);
 }
 
 void TfDadosObras::FormShow() {
@@ -163,7 +180,8 @@ void TfDadosObras::FormShow() {
         operacao = registros::Operacao::Consultar;
     idCliente_ = 0;
     TfDadosRegistro::FormShow();
-    const bool leitura = operacao == registros::Operacao::Consultar || operacao == registros::Operacao::Excluir;
+    const bool leitura =
+        operacao == registros::Operacao::Consultar || operacao == registros::Operacao::Excluir;
     btnNCli->setEnabled(!leitura);
     btnBCli->setEnabled(!leitura);
 }
@@ -177,65 +195,16 @@ void TfDadosObras::carrega(const db::RowSet& row) {
     const qint64 idcli = row.integer(0, row.requireColumn(QStringLiteral("idcli")));
     if (idcli <= 0)
         return;
-    db::Query& q = dm().sqlq;  // replaces `row`, which is not read again
-    q.setSql(QStringLiteral("SELECT codigo, nome FROM clientes WHERE id=:id"));
-    q.setParam(QStringLiteral("id"), idcli);
-    q.open();
-    if (q.isEmpty())
-        return;
-    edCodCli->setText(q.field(QStringLiteral("codigo")).asString());
-    edNomeCli->setText(q.field(QStringLiteral("nome")).asString());
-}
-
-void TfDadosObras::edCodCliExit() {
-    edNomeCli->clear();
-    if (edCodCli->text().trimmed().isEmpty())
-        return;
-    edCodCli->setText(
-        registros::formaDoCodigo(registros::RegraCodigo::SeisDigitos, edCodCli->text()));
-    db::Query& q = dm().sqlq;
-    q.setSql(QStringLiteral("SELECT ai, nome FROM clientes WHERE codigo=:codigo"));
-    q.setParam(QStringLiteral("codigo"), edCodCli->text());
-    q.open();
-    QString recusa;
-    if (q.isEmpty())
-        recusa = QStringLiteral(
-            "Não existe nenhum cliente cadastrado com esse código, tente outro código, faça a "
-            "busca "
-            "ou cadastre um novo cliente.");
-    else if (q.field(QStringLiteral("ai")).asString() == u"I")
-        recusa =
-            QStringLiteral("Cliente inativo, um cliente inativo não pode ser vinculado a um obra.");
-    if (!recusa.isEmpty()) {
-        ui::informacao(recusa);
-        edCodCli->clear();
-        edCodCli->setFocus();
-        ui::Abort();
+    // The load statement's row is not read again: the working query may replace it.
+    if (const auto c = static_cast<TdmObras&>(dm()).clientePorId(idcli)) {
+        edCodCli->setText(c->codigo);
+        edNomeCli->setText(c->descricao);
     }
-    edNomeCli->setText(q.field(QStringLiteral("nome")).asString());
 }
 
 void TfDadosObras::preparaCodigo() {
-    // The client first; its active flag was tested when the field was left.
-    idCliente_ = 0;
-    if (!edCodCli->text().trimmed().isEmpty()) {
-        edCodCli->setText(
-            registros::formaDoCodigo(registros::RegraCodigo::SeisDigitos, edCodCli->text()));
-        db::Query& q = dm().sqlq;
-        q.setSql(QStringLiteral("SELECT id FROM clientes WHERE codigo=:codigo"));
-        q.setParam(QStringLiteral("codigo"), edCodCli->text());
-        q.open();
-        if (q.isEmpty()) {
-            ui::informacao(
-                QStringLiteral("Não foi possível encontrar o cliente de código ") +
-                edCodCli->text() +
-                QStringLiteral(" no cadastro, corrija o código do cliente e tente novamente."));
-            edCodCli->clear();
-            edCodCli->setFocus();
-            ui::Abort();
-        }
-        idCliente_ = q.field(QStringLiteral("id")).asInt();
-    }
+    const auto c = cliente->confere();  // the client first
+    idCliente_ = c ? c->id : 0;
     TfDadosRegistro::preparaCodigo();
 }
 
@@ -245,20 +214,12 @@ db::Params TfDadosObras::valores() const {
     return p;
 }
 
-void TfDadosObras::recebeBusca(const QString& codigo, const QString& nome) {
-    edCodCli->setText(codigo);
-    edNomeCli->setText(nome);
-    edCodCli->setFocus();
-}
-
 void TfDadosObras::btnBCliClick() {
-    buscaClientes_.modulo = QStringLiteral("Obras");
-    ui::showModal(buscaClientes_);
+    btnBCli->click();
 }
 
 void TfDadosObras::btnNCliClick() {
-    dadosCli_.operacao = registros::Operacao::NovoFora;
-    ui::showModal(dadosCli_);
+    btnNCli->click();
 }
 
 TfManutObras::TfManutObras(TdmObras& dm, TfDadosObras& editor, QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registers/common/campocodigo.h"
 #include "registers/common/tdmregistro.h"
 #include "registers/common/tfdadosregistro.h"
 #include "registers/common/tflistaregistro.h"
@@ -21,9 +22,13 @@ class TdmObras : public registros::TdmRegistro {
     explicit TdmObras(db::Connection& connection);
     db::Query& sqlqObras = sqlq;
     db::DataSet& cdsObras = cds;
+
+    // The client of a code as stored, for the work's client field.
+    std::optional<registros::Escolha> cliente(const QString& codigo);
+    std::optional<registros::Escolha> clientePorId(qint64 id);
 };
 
-class TfDadosObras : public registros::TfDadosRegistro, public registros::DestinoBusca {
+class TfDadosObras : public registros::TfDadosRegistro {
     Q_OBJECT
   public:
     TfDadosObras(TdmObras& dm, clientes::TfBuscaClientes& buscaClientes,
@@ -34,11 +39,11 @@ class TfDadosObras : public registros::TfDadosRegistro, public registros::Destin
     ui::TBitBtnK* btnNCli = nullptr;
     ui::TBitBtnK* btnBCli = nullptr;
 
-    void edCodCliExit();
+    registros::CampoCodigo* cliente = nullptr;  // edCodCli, edNomeCli, btnNCli and btnBCli
+
+    void edCodCliExit() { cliente->sai(); }
     void btnBCliClick();
     void btnNCliClick();
-    // The client chosen in the client lookup.
-    void recebeBusca(const QString& codigo, const QString& nome) override;
 
   protected:
     void FormShow() override;
@@ -48,8 +53,6 @@ class TfDadosObras : public registros::TfDadosRegistro, public registros::Destin
     void preparaCodigo() override;
 
   private:
-    clientes::TfBuscaClientes& buscaClientes_;
-    clientes::TfDadosCli& dadosCli_;
     bool fora_ = false;     // shown as "Consultar_Fora": the opener chose the work
     qint64 idCliente_ = 0;  // of the client code, found when saving
 };

@@ -1,0 +1,141 @@
+#include "registers/common/campocodigo.h"
+
+#include "registers/common/tfdadosregistro.h"
+#include "ui/controls.h"
+#include "ui/editk.h"
+#include "ui/icons.h"
+#include "ui/messages.h"
+#include "ui/modalhost.h"
+#include "ui/silentabort.h"
+
+namespace registros {
+
+CampoCodigo::CampoCodigo(ui::TEditK* codigo, RegrasDoCampo regras, QObject* parent)
+    : QObject(parent), edCodigo(codigo), regras_(std::move(regras)) {}
+
+void CampoCodigo::mostra(ui::TEditK* campo, Parte parte) {
+    campo->setReadOnly(true);
+    campo->setFocusPolicy(Qt::NoFocus);
+    nomes_.append({campo, parte});
+}
+
+namespace {
+ui::TBitBtnK* botaoDeFigura(QWidget* tela, const QString& nome, const QString& dica,
+                            const QString& icone, const QString& letra, const QColor& cor) {
+    auto* b = new ui::TBitBtnK(QString(), tela);
+    b->setObjectName(nome);
+    b->setIcon(ui::themeIcon(icone, letra, cor));
+    b->setToolTip(dica);
+    b->setAutoDefault(false);
+    b->setFixedWidth(40);
+    return b;
+}
+}  // namespace
+
+ui::TBitBtnK* CampoCodigo::ligaBusca(TfBuscaRegistro& busca, const QString& modulo,
+                                     const QString& nomeBotao, const QString& dica, bool trazNome) {
+    trazNome_ = trazNome;
+    busca.registraDestino(modulo, this);
+    btnBusca = botaoDeFigura(edCodigo->parentWidget(), nomeBotao, dica, QStringLiteral("edit-find"),
+                             QStringLiteral("?"), QColor(0x2a, 0x6f, 0xb0));
+    connect(btnBusca, &QPushButton::clicked, this, [&busca, modulo] {
+        busca.modulo = modulo;
+        ui::showModal(busca);
+    });
+    return btnBusca;
+}
+
+ui::TBitBtnK* CampoCodigo::ligaNovo(TfDadosRegistro& editor, Operacao operacao,
+                                    const QString& nomeBotao, const QString& dica) {
+    btnNovo =
+        botaoDeFigura(edCodigo->parentWidget(), nomeBotao, dica, QStringLiteral("document-new"),
+                      QStringLiteral("+"), QColor(0x4a, 0x8a, 0x3a));
+    connect(btnNovo, &QPushButton::clicked, this, [&editor, operacao] {
+        editor.operacao = operacao;
+        ui::showModal(editor);
+    });
+    return btnNovo;
+}
+
+std::optional<Escolha> CampoCodigo::sai() {
+    limpaNomes();
+    escolha_.reset();
+    if (edCodigo->text().trimmed().isEmpty())
+        return std::nullopt;
+    escolha_ = procura(regras_.naoEncontrado, regras_.inativo);
+    mostraEscolha(*escolha_);
+    return escolha_;
+}
+
+std::optional<Escolha> CampoCodigo::confere() {
+    const QString naoEncontrado = regras_.naoEncontradoAoGravar.isEmpty()
+                                      ? regras_.naoEncontrado
+                                      : regras_.naoEncontradoAoGravar;
+    escolha_.reset();
+    if (edCodigo->text().trimmed().isEmpty())
+        return std::nullopt;
+    escolha_ = procura(naoEncontrado, regras_.inativoAoGravar);
+    return escolha_;
+}
+
+std::optional<Escolha> CampoCodigo::procura(const QString& naoEncontrado, const QString& inativo) {
+    const QString codigo = formaDoCodigo(regras_.regra, edCodigo->text());
+    edCodigo->setText(codigo);
+    // A code wider than the column belongs to no record (and the database would refuse it).
+    std::optional<Escolha> e;
+    if (codigo.size() <= larguraDoCodigo(regras_.regra))
+        e = regras_.busca(codigo);
+    if (!e)
+        recusa(naoEncontrado.contains(QStringLiteral("%1")) ? naoEncontrado.arg(codigo)
+                                                            : naoEncontrado);
+    if (e->inativo && !inativo.isEmpty())
+        recusa(inativo);
+    e->codigo = codigo;
+    return e;
+}
+
+void CampoCodigo::recusa(const QString& mensagem) {
+    ui::informacao(mensagem);
+    edCodigo->clear();
+    edCodigo->setFocus();
+    ui::Abort();
+}
+
+void CampoCodigo::mostraEscolha(const Escolha& e) {
+    for (const auto& [campo, parte] : nomes_) {
+        switch (parte) {
+            case Parte::Descricao:
+                campo->setText(e.descricao);
+                break;
+            case Parte::Unidade:
+                campo->setText(e.unidade);
+                break;
+            case Parte::Responsavel:
+                campo->setText(e.responsavel);
+                break;
+            case Parte::Fone:
+                campo->setText(e.fone);
+                break;
+        }
+    }
+}
+
+void CampoCodigo::limpaNomes() {
+    for (const auto& [campo, parte] : nomes_)
+        campo->clear();
+}
+
+void CampoCodigo::limpa() {
+    edCodigo->clear();
+    limpaNomes();
+    escolha_.reset();
+}
+
+void CampoCodigo::recebeBusca(const Escolha& escolha) {
+    edCodigo->setText(escolha.codigo);
+    if (trazNome_)
+        mostraEscolha(escolha);
+    edCodigo->setFocus();
+}
+
+}  // namespace registros
