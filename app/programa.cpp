@@ -8,11 +8,8 @@
 #include "app/fabertura.h"
 #include "app/fconfigbancodados.h"
 #include "app/fprincipal.h"
-#include "registers/clientes/clientes.h"
-#include "registers/materiais/materiais.h"
-#include "registers/obras/obras.h"
-#include "registers/prestadores/prestadores.h"
-#include "registers/servicos/servicos.h"
+#include "entries/lancamentos.h"
+#include "registers/cadastros.h"
 #include "ui/messages.h"
 #include "ui/modalhost.h"
 #include "utilities/fbackup.h"
@@ -58,34 +55,12 @@ bool Programa::start() {
 }
 
 // Screens and data modules in the order the program has always created them; the queries the
-// data modules open on creation need the connection made above. A screen is created after the
-// data module and the screens it works with, so the materials and works modules come before their
-// editors, the services editor before its list, and the clients' screens before the works'.
+// data modules open on creation need the connection made above.
 void Programa::createScreens() {
     db::Connection& c = dmConexao_->SQLCTarvenil;
     fPrincipal_ = std::make_unique<TfPrincipal>(settings_, lock_);
-    dmPrestadores_ = std::make_unique<prestadores::TdmPrestadores>(c);
-    fBuscaPrestadores_ = std::make_unique<prestadores::TfBuscaPrestadores>(*dmPrestadores_);
-    fDadosPrestadores_ = std::make_unique<prestadores::TfDadosPrestadores>(*dmPrestadores_);
-    dmServicos_ = std::make_unique<servicos::TdmServicos>(c);
-    fBuscaServicos_ = std::make_unique<servicos::TfBuscaServicos>(*dmServicos_);
-    dmMateriais_ = std::make_unique<materiais::TdmMateriais>(c);
-    fDadosMateriais_ = std::make_unique<materiais::TfDadosMateriais>(*dmMateriais_);
-    fDadosServicos_ = std::make_unique<servicos::TfDadosServicos>(*dmServicos_);
-    fManutServicos_ = std::make_unique<servicos::TfManutServicos>(*dmServicos_, *fDadosServicos_);
-    dmClientes_ = std::make_unique<clientes::TdmClientes>(c);
-    fBuscaClientes_ = std::make_unique<clientes::TfBuscaClientes>(*dmClientes_);
-    fDadosCli_ = std::make_unique<clientes::TfDadosCli>(*dmClientes_);
-    fManutCli_ = std::make_unique<clientes::TfManutCli>(*dmClientes_, *fDadosCli_);
-    dmObras_ = std::make_unique<obras::TdmObras>(c);
-    fBuscaObras_ = std::make_unique<obras::TfBuscaObras>(*dmObras_);
-    fDadosObras_ = std::make_unique<obras::TfDadosObras>(*dmObras_, *fBuscaClientes_, *fDadosCli_);
-    fManutObras_ = std::make_unique<obras::TfManutObras>(*dmObras_, *fDadosObras_);
-    fManutMateriais_ =
-        std::make_unique<materiais::TfManutMateriais>(*dmMateriais_, *fDadosMateriais_);
-    fBuscaMateriais_ = std::make_unique<materiais::TfBuscaMateriais>(*dmMateriais_);
-    fManutPrestadores_ =
-        std::make_unique<prestadores::TfManutPrestadores>(*dmPrestadores_, *fDadosPrestadores_);
+    cadastros_ = std::make_unique<registros::Cadastros>(c);
+    lancamentos_ = std::make_unique<lancamentos::Lancamentos>(c, *cadastros_);
     dmCabec_ = std::make_unique<utilitarios::TdmCabec>(c);
     fCabec_ = std::make_unique<utilitarios::TfCabec>(*dmCabec_);
     fBackup_ = std::make_unique<utilitarios::TfBackup>(c);
@@ -98,11 +73,14 @@ void Programa::createScreens() {
     fPrincipal_->dmVersao = dmVersao_.get();
     fPrincipal_->dmConfig = dmConfig_.get();
     using Comando = TfPrincipal::Comando;
-    fPrincipal_->setComando(Comando::Clientes, [this] { ui::showModal(*fManutCli_); });
-    fPrincipal_->setComando(Comando::Prestadores, [this] { ui::showModal(*fManutPrestadores_); });
-    fPrincipal_->setComando(Comando::Materiais, [this] { ui::showModal(*fManutMateriais_); });
-    fPrincipal_->setComando(Comando::Servicos, [this] { ui::showModal(*fManutServicos_); });
-    fPrincipal_->setComando(Comando::Obras, [this] { ui::showModal(*fManutObras_); });
+    registros::Cadastros& r = *cadastros_;
+    fPrincipal_->setComando(Comando::Clientes, [&r] { ui::showModal(*r.fManutCli); });
+    fPrincipal_->setComando(Comando::Prestadores, [&r] { ui::showModal(*r.fManutPrestadores); });
+    fPrincipal_->setComando(Comando::Materiais, [&r] { ui::showModal(*r.fManutMateriais); });
+    fPrincipal_->setComando(Comando::Servicos, [&r] { ui::showModal(*r.fManutServicos); });
+    fPrincipal_->setComando(Comando::Obras, [&r] { ui::showModal(*r.fManutObras); });
+    fPrincipal_->setComando(Comando::Lancamentos,
+                            [this] { ui::showModal(*lancamentos_->fLancamentosObras); });
     fPrincipal_->setComando(Comando::Cabecalho, [this] { ui::showModal(*fCabec_); });
     fPrincipal_->setComando(Comando::Backup, [this] { ui::showModal(*fBackup_); });
     fPrincipal_->setComando(Comando::Restauracao, [this] { ui::showModal(*fRestauraBackup_); });

@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 
@@ -65,6 +66,16 @@ TBitBtnK* botao(QWidget* parent, const QString& objectName, const QString& capti
     b->setIcon(themeIcon(icon, QString(caption).remove(u'&'), colour));
     b->setAutoDefault(false);
     return b;
+}
+
+TLabelK* rotulado(QGridLayout* grid, int row, int column, int span, const QString& label,
+                  QWidget* control) {
+    auto* l = new TLabelK(label, control->parentWidget());
+    l->setAutoFillBackground(false);
+    l->setBuddy(control);
+    grid->addWidget(l, row, column, 1, span);
+    grid->addWidget(control, row + 1, column, 1, span);
+    return l;
 }
 
 TMemoK::TMemoK(QWidget* parent) : QPlainTextEdit(parent), corFoco_(clCream()) {

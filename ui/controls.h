@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,6 +37,11 @@ class TBitBtnK : public QPushButton {
 // the icon theme, drawn in `colour` when the theme lacks it.
 TBitBtnK* botao(QWidget* parent, const QString& objectName, const QString& caption,
                 const QString& icon, const QColor& colour = QColor(0x2a, 0x6f, 0xb0));
+
+// Puts `control` at (row + 1, column) of `grid` with its label above it, spanning `span`
+// columns; the label is the control's buddy. Returns the label.
+TLabelK* rotulado(QGridLayout* grid, int row, int column, int span, const QString& label,
+                  QWidget* control);
 
 class TMemoK : public QPlainTextEdit {
     Q_OBJECT

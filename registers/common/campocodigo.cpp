@@ -38,10 +38,9 @@ ui::TBitBtnK* CampoCodigo::ligaBusca(TfBuscaRegistro& busca, const QString& modu
     busca.registraDestino(modulo, this);
     btnBusca = botaoDeFigura(edCodigo->parentWidget(), nomeBotao, dica, QStringLiteral("edit-find"),
                              QStringLiteral("?"), QColor(0x2a, 0x6f, 0xb0));
-    connect(btnBusca, &QPushButton::clicked, this, [&busca, modulo] {
-        busca.modulo = modulo;
-        ui::showModal(busca);
-    });
+    busca_ = &busca;
+    modulo_ = modulo;
+    connect(btnBusca, &QPushButton::clicked, this, &CampoCodigo::abreBusca);
     return btnBusca;
 }
 
@@ -50,11 +49,20 @@ ui::TBitBtnK* CampoCodigo::ligaNovo(TfDadosRegistro& editor, Operacao operacao,
     btnNovo =
         botaoDeFigura(edCodigo->parentWidget(), nomeBotao, dica, QStringLiteral("document-new"),
                       QStringLiteral("+"), QColor(0x4a, 0x8a, 0x3a));
-    connect(btnNovo, &QPushButton::clicked, this, [&editor, operacao] {
-        editor.operacao = operacao;
-        ui::showModal(editor);
-    });
+    editor_ = &editor;
+    operacaoNovo_ = operacao;
+    connect(btnNovo, &QPushButton::clicked, this, &CampoCodigo::abreNovo);
     return btnNovo;
+}
+
+void CampoCodigo::abreBusca() {
+    busca_->modulo = modulo_;
+    ui::showModal(*busca_);
+}
+
+void CampoCodigo::abreNovo() {
+    editor_->operacao = operacaoNovo_;
+    ui::showModal(*editor_);
 }
 
 std::optional<Escolha> CampoCodigo::sai() {

@@ -57,6 +57,10 @@ class CampoCodigo : public QObject, public DestinoBusca {
     ui::TBitBtnK* ligaNovo(TfDadosRegistro& editor, Operacao operacao, const QString& nomeBotao,
                            const QString& dica);
 
+    // What the two buttons do.
+    void abreBusca();
+    void abreNovo();
+
     // Leaving the field: empties the read-only fields, writes a code in its stored form and
     // looks it up. A refusal shows its message, empties the code, focuses it and ends the
     // handler with the silent abort. No pick when the code is empty.
@@ -76,6 +80,10 @@ class CampoCodigo : public QObject, public DestinoBusca {
     void limpaNomes();
 
     RegrasDoCampo regras_;
+    TfBuscaRegistro* busca_ = nullptr;
+    QString modulo_;
+    TfDadosRegistro* editor_ = nullptr;
+    Operacao operacaoNovo_ = Operacao::NovoFora;
     QList<std::pair<ui::TEditK*, Parte>> nomes_;
     std::optional<Escolha> escolha_;
     bool trazNome_ = false;

@@ -215,11 +215,11 @@ db::Params TfDadosObras::valores() const {
 }
 
 void TfDadosObras::btnBCliClick() {
-    btnBCli->click();
+    cliente->abreBusca();
 }
 
 void TfDadosObras::btnNCliClick() {
-    btnNCli->click();
+    cliente->abreNovo();
 }
 
 TfManutObras::TfManutObras(TdmObras& dm, TfDadosObras& editor, QWidget* parent)

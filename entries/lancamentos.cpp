@@ -1,0 +1,25 @@
+#include "entries/lancamentos.h"
+
+#include "registers/cadastros.h"
+
+namespace lancamentos {
+
+Lancamentos::Lancamentos(db::Connection& c, registros::Cadastros& r) {
+    dm = std::make_unique<TdmLancamentosObras>(c);
+    fLancamentosObras = std::make_unique<TfLancamentosObras>(*dm, *r.fBuscaObras, *r.fDadosObras);
+    fServicosObras = std::make_unique<TfServicosObras>(*dm, *fLancamentosObras, *r.fBuscaServicos,
+                                                       *r.fDadosServicos, *r.fBuscaPrestadores,
+                                                       *r.fDadosPrestadores);
+    fMateriaisObras = std::make_unique<TfMateriaisObras>(*dm, *fLancamentosObras,
+                                                         *r.fBuscaMateriais, *r.fDadosMateriais);
+    fFiltroServicos = std::make_unique<TfFiltroServicos>(*dm, *fLancamentosObras, *r.fBuscaServicos,
+                                                         *r.fBuscaPrestadores);
+    fFiltroMateriais =
+        std::make_unique<TfFiltroMateriais>(*dm, *fLancamentosObras, *r.fBuscaMateriais);
+    fLancamentosObras->ligaDialogos(*fMateriaisObras, *fServicosObras, *fFiltroMateriais,
+                                    *fFiltroServicos);
+}
+
+Lancamentos::~Lancamentos() = default;
+
+}  // namespace lancamentos

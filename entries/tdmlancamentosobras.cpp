@@ -1,0 +1,188 @@
+#include "entries/tdmlancamentosobras.h"
+
+namespace lancamentos {
+
+namespace {
+
+const QString kMateriais = QStringLiteral(
+    "SELECT i.id, i.data, i.quant, i.valor, i.obs,  (i.valor * i.quant) AS total,  m.codigo, "
+    "m.descricao, m.unidade FROM materiaisobras i LEFT OUTER JOIN materiais m ON "
+    "(i.idmaterial=m.id)  WHERE i.idobra=:idobra ORDER BY i.data");
+
+const QString kServicos = QStringLiteral(
+    "SELECT i.id, i.data, i.quant, i.valor, i.obs, (i.valor * i.quant) AS total,"
+    "s.codigo, s.descricao, s.unidade, p.codigo AS codigoprestador, p.nome "
+    "FROM servicosobras i "
+    "LEFT OUTER JOIN servicos s ON (i.idservico=s.id) "
+    "LEFT OUTER JOIN prestadores p ON (i.idprestador=p.id) "
+    "WHERE i.idobra=:idobra ORDER BY i.data");
+
+const QString kMaterial = QStringLiteral(
+    "SELECT mao.idobra, mao.data, mao.quant,"
+    "mao.valor, mao.obs, mat.codigo, mat.unidade,"
+    "mat.descricao FROM materiaisobras mao LEFT OUTER JOIN materiais mat ON "
+    "mao.idmaterial = mat.id WHERE mao.id=:id");
+
+const QString kServico = QStringLiteral(
+    "SELECT seo.idobra, seo.data, seo.quant,seo.valor, seo.obs, "
+    "ser.codigo, ser.unidade, ser.descricao, "
+    "pre.codigo AS codigoprestador, pre.nome "
+    "FROM servicosobras seo "
+    "LEFT OUTER JOIN servicos ser ON seo.idservico = ser.id "
+    "LEFT OUTER JOIN prestadores pre ON seo.idprestador = pre.id "
+    "WHERE seo.id=:id");
+
+}  // namespace
+
+TdmLancamentosObras::TdmLancamentosObras(db::Connection& connection, QObject* parent)
+    : QObject(parent),
+      cdsMateriais(connection),
+      cdsServicos(connection),
+      SQLQLancamentosObras(connection),
+      connection_(connection) {
+    setObjectName(QStringLiteral("TdmLancamentosObras"));
+    abreLancamentos(0);
+}
+
+std::optional<registros::Escolha> TdmLancamentosObras::umaLinha(const QString& sql,
+                                                                const QString& codigo) {
+    db::Query& q = SQLQLancamentosObras;
+    q.setSql(sql);
+    q.setParam(QStringLiteral("codigo"), codigo);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    registros::Escolha e = registros::escolhaDe(q.rows(), 0);
+    q.close();
+    return e;
+}
+
+std::optional<registros::Escolha> TdmLancamentosObras::obra(const QString& codigo) {
+    return umaLinha(
+        QStringLiteral("SELECT id, nome, responsavel, fone FROM obras WHERE codigo=:codigo"),
+        codigo);
+}
+
+std::optional<registros::Escolha> TdmLancamentosObras::material(const QString& codigo) {
+    return umaLinha(QStringLiteral("SELECT id, descricao, valor, unidade, ai FROM materiais WHERE "
+                                   "codigo=:codigo"),
+                    codigo);
+}
+
+std::optional<registros::Escolha> TdmLancamentosObras::servico(const QString& codigo) {
+    return umaLinha(QStringLiteral("SELECT id, descricao, unidade, valor, ai FROM servicos WHERE "
+                                   "codigo=:codigo"),
+                    codigo);
+}
+
+std::optional<registros::Escolha> TdmLancamentosObras::prestador(const QString& codigo) {
+    return umaLinha(QStringLiteral("SELECT id, nome, ai FROM prestadores WHERE codigo=:codigo"),
+                    codigo);
+}
+
+void TdmLancamentosObras::abreLancamentos(qint64 idObra) {
+    cdsMateriais.open(kMateriais, {{QStringLiteral("idobra"), idObra}});
+    cdsServicos.open(kServicos, {{QStringLiteral("idobra"), idObra}});
+}
+
+void TdmLancamentosObras::atualizaListas() {
+    cdsMateriais.refresh();
+    cdsServicos.refresh();
+}
+
+db::Numeric TdmLancamentosObras::total(Tipo tipo) const {
+    const db::DataSet& cds = tipo == Tipo::Materiais ? cdsMateriais : cdsServicos;
+    db::Numeric soma{0, -5};
+    if (cds.isEmpty())
+        return soma;
+    const int col = cds.rows().requireColumn(QStringLiteral("TOTAL"));
+    for (int r = 0; r < cds.rowCount(); ++r) {
+        const int row = cds.sourceRow(r);
+        if (!cds.rows().isNull(row, col))
+            soma += cds.rows().numeric(row, col);
+    }
+    return soma;
+}
+
+std::optional<Lancamento> TdmLancamentosObras::lancamento(Tipo tipo, qint64 id) {
+    db::Query& q = SQLQLancamentosObras;
+    q.setSql(tipo == Tipo::Materiais ? kMaterial : kServico);
+    q.setParam(QStringLiteral("id"), id);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    Lancamento l;
+    l.idObra = q.field(QStringLiteral("idobra")).asInt();
+    l.data = q.field(QStringLiteral("data")).asDate();
+    l.quant = q.field(QStringLiteral("quant")).asNumeric();
+    l.valor = q.field(QStringLiteral("valor")).asNumeric();
+    l.obs = q.field(QStringLiteral("obs")).asString();
+    l.codigo = q.field(QStringLiteral("codigo")).asString();
+    l.descricao = q.field(QStringLiteral("descricao")).asString();
+    l.unidade = q.field(QStringLiteral("unidade")).asString();
+    if (tipo == Tipo::Servicos) {
+        l.codigoPrestador = q.field(QStringLiteral("codigoprestador")).asString();
+        l.nomePrestador = q.field(QStringLiteral("nome")).asString();
+    }
+    q.close();
+    return l;
+}
+
+db::Params TdmLancamentosObras::valores(Tipo tipo, const Lancamento& l) const {
+    db::Params p{
+        {QStringLiteral("data"), l.data},
+        {tipo == Tipo::Materiais ? QStringLiteral("idmaterial") : QStringLiteral("idservico"),
+         l.idItem},
+        {QStringLiteral("quant"), QVariant::fromValue(l.quant)},
+        {QStringLiteral("valor"), QVariant::fromValue(l.valor)},
+        {QStringLiteral("obs"), l.obs},
+    };
+    if (tipo == Tipo::Servicos)
+        p.emplace_back(QStringLiteral("idprestador"), l.idPrestador);
+    return p;
+}
+
+qint64 TdmLancamentosObras::grava(const QString& sql, const db::Params& params) {
+    db::Query& q = SQLQLancamentosObras;
+    db::Transaction t(connection_);
+    q.setSql(sql);
+    q.setParamsUsed(params);
+    const qint64 linhas = q.execSql();
+    t.commit();
+    return linhas;
+}
+
+void TdmLancamentosObras::insere(Tipo tipo, const Lancamento& l) {
+    db::Params p = valores(tipo, l);
+    p.emplace_back(QStringLiteral("idobra"), l.idObra);
+    grava(tipo == Tipo::Materiais
+              ? QStringLiteral("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, "
+                               "valor, obs)  VALUES (:idobra, :data, :idmaterial, :quant, "
+                               ":valor, :obs)")
+              : QStringLiteral("INSERT INTO servicosobras (idobra, data, idservico, quant, valor, "
+                               "obs, idprestador)  VALUES (:idobra, :data, :idservico, :quant, "
+                               ":valor, :obs, :idprestador)"),
+          p);
+}
+
+bool TdmLancamentosObras::altera(Tipo tipo, qint64 id, const Lancamento& l) {
+    db::Params p = valores(tipo, l);
+    p.emplace_back(QStringLiteral("id"), id);
+    return grava(
+               tipo == Tipo::Materiais
+                   ? QStringLiteral(
+                         "UPDATE materiaisobras SET data =:data, idmaterial=:idmaterial, "
+                         "quant=:quant,valor=:valor, obs=:obs WHERE id=:id ")
+                   : QStringLiteral("UPDATE servicosobras SET data =:data, idservico=:idservico, "
+                                    "quant=:quant,valor=:valor, obs=:obs, idprestador=:idprestador "
+                                    "WHERE id=:id "),
+               p) > 0;
+}
+
+void TdmLancamentosObras::exclui(Tipo tipo, qint64 id) {
+    grava(tipo == Tipo::Materiais ? QStringLiteral("DELETE FROM materiaisobras WHERE id=:id ")
+                                  : QStringLiteral("DELETE FROM servicosobras WHERE id=:id "),
+          {{QStringLiteral("id"), id}});
+}
+
+}  // namespace lancamentos

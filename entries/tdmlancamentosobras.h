@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <optional>
+
+#include "db/dataset.h"
+#include "db/query.h"
+#include "entries/filtro.h"
+#include "registers/common/escolha.h"
+
+namespace lancamentos {
+
+// An entry as the entry dialogs read and write it.
+struct Lancamento {
+    qint64 idObra = 0;
+    QDate data;
+    qint64 idItem = 0;  // the material or the service
+    db::Numeric quant;
+    db::Numeric valor;
+    QString obs;
+    qint64 idPrestador = 0;  // services: 0 when no provider did the work
+    // Read with the entry, for the dialog's fields.
+    QString codigo, descricao, unidade, codigoPrestador, nomePrestador;
+};
+
+// The statements of the work entries: the work by its code, the two lists of the loaded work,
+// the items by code, and one entry read, inserted, altered or deleted. Every write runs in its
+// own transaction, rolled back when it fails; the error goes on to the caller.
+class TdmLancamentosObras : public QObject {
+    Q_OBJECT
+  public:
+    explicit TdmLancamentosObras(db::Connection& connection, QObject* parent = nullptr);
+
+    db::DataSet cdsMateriais;
+    db::DataSet cdsServicos;
+    db::Query SQLQLancamentosObras;  // single-row look-ups and writes
+
+    db::DataSet& lista(Tipo tipo) { return tipo == Tipo::Materiais ? cdsMateriais : cdsServicos; }
+
+    // By code as stored. The work comes with its name, person in charge and telephone.
+    std::optional<registros::Escolha> obra(const QString& codigo);
+    std::optional<registros::Escolha> material(const QString& codigo);
+    std::optional<registros::Escolha> servico(const QString& codigo);
+    std::optional<registros::Escolha> prestador(const QString& codigo);
+
+    // Both lists of a work, by date (work 0: both empty).
+    void abreLancamentos(qint64 idObra);
+    // The lists' statements again; their filters stay.
+    void atualizaListas();
+    // The sum of the line totals of the rows a list shows (its filter applied), exact.
+    db::Numeric total(Tipo tipo) const;
+
+    std::optional<Lancamento> lancamento(Tipo tipo, qint64 id);
+    void insere(Tipo tipo, const Lancamento& l);
+    // False when no entry has that id any more (deleted by another station): nothing changed.
+    bool altera(Tipo tipo, qint64 id, const Lancamento& l);
+    void exclui(Tipo tipo, qint64 id);
+
+  private:
+    std::optional<registros::Escolha> umaLinha(const QString& sql, const QString& codigo);
+    qint64 grava(const QString& sql, const db::Params& params);
+    db::Params valores(Tipo tipo, const Lancamento& l) const;
+
+    db::Connection& connection_;
+};
+
+}  // namespace lancamentos

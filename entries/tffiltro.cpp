@@ -1,0 +1,156 @@
+#include "entries/tffiltro.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "entries/tdmlancamentosobras.h"
+#include "entries/tflancamentosobras.h"
+#include "registers/common/campocodigo.h"
+#include "ui/controls.h"
+#include "ui/editk.h"
+#include "ui/messages.h"
+
+namespace lancamentos {
+
+namespace {
+ui::TEditK* campo(QWidget* tela, const QString& nome, int maxLength) {
+    auto* e = new ui::TEditK(tela);
+    e->setObjectName(nome);
+    e->setMaxLength(maxLength);
+    return e;
+}
+}  // namespace
+
+TfFiltroLancamentos::TfFiltroLancamentos(Tipo tipo, TdmLancamentosObras& dm,
+                                         TfLancamentosObras& tela,
+                                         registros::TfBuscaRegistro& busca,
+                                         registros::TfBuscaRegistro* buscaPrestadores,
+                                         QWidget* parent)
+    : TelaModal(parent), tipo_(tipo), tela_(tela) {
+    const bool m = tipo == Tipo::Materiais;
+    setWindowTitle(m ? QStringLiteral("Filtro de Lançamentos de Materiais")
+                     : QStringLiteral("Filtro de Lançamentos de Serviços"));
+    resize(570, m ? 165 : 185);
+    const QString modulo =
+        m ? QStringLiteral("FiltroMateriaisObras") : QStringLiteral("FiltroServicosObras");
+
+    edCodigo =
+        campo(this, m ? QStringLiteral("edCodigoMaterial") : QStringLiteral("edCodigoServico"), 15);
+    edCodigo->setFixedWidth(150);
+    edDescricao =
+        campo(this, m ? QStringLiteral("edDescMaterial") : QStringLiteral("edDescServico"), 50);
+    registros::RegrasDoCampo r;
+    r.regra = m ? registros::RegraCodigo::Material : registros::RegraCodigo::SeisDigitos;
+    r.busca = m ? std::function([&dm](const QString& c) { return dm.material(c); })
+                : std::function([&dm](const QString& c) { return dm.servico(c); });
+    // Inactive items are accepted: the filter looks for entries already made.
+    r.naoEncontrado =
+        m ? QStringLiteral(
+                "Material não cadastrado, tente outro código ou faça a busca de um material.")
+          : QStringLiteral(
+                "Serviço não cadastrado, tente outro código ou faça a busca de um "
+                "serviço já cadastrado.");
+    item_ = new registros::CampoCodigo(edCodigo, r, this);
+    item_->mostra(edDescricao, registros::CampoCodigo::Parte::Descricao);
+    btnBusca = item_->ligaBusca(
+        busca, modulo, m ? QStringLiteral("btnBMaterial") : QStringLiteral("btnBServico"), {});
+    connect(edCodigo, &ui::TEditK::exited, this, [this] { item_->sai(); });
+
+    edDataInicial = campo(this, QStringLiteral("edDataInicial"), 10);
+    edDataFinal = campo(this, QStringLiteral("edDataFinal"), 10);
+    for (auto* d : {edDataInicial, edDataFinal}) {
+        d->setData(true);
+        d->setDataRequerida(false);
+    }
+    btnFiltrar = ui::botao(this, QStringLiteral("btnFiltrar"), QStringLiteral("Filtrar"),
+                           QStringLiteral("view-filter"));
+    btnFechar = ui::botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"),
+                          QStringLiteral("window-close"), QColor(0xb0, 0x30, 0x30));
+    connect(btnFiltrar, &QPushButton::clicked, this, [this] { btnFiltrarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
+
+    auto* corpo = new QVBoxLayout(this);
+    auto* instrucao = new ui::TLabelK(
+        QStringLiteral("Preencha um ou mais campos e clique em filtrar para ativar o filtro"),
+        this);
+    instrucao->setAutoFillBackground(false);
+    corpo->addWidget(instrucao);
+    auto* g = new QGridLayout;
+    corpo->addLayout(g);
+    ui::rotulado(g, 0, 0, 1, m ? QStringLiteral("Cód.Material") : QStringLiteral("Cód.Serviço"),
+                 edCodigo);
+    ui::rotulado(
+        g, 0, 1, 2,
+        m ? QStringLiteral("Descrição do Material") : QStringLiteral("Descrição do Serviço"),
+        edDescricao);
+    g->addWidget(btnBusca, 1, 3);
+    int linha = 2;
+    if (buscaPrestadores) {
+        edCodigoPrestador = campo(this, QStringLiteral("edCodigoPrestador"), 6);
+        edNomePrestador = campo(this, QStringLiteral("edNomePrestador"), 50);
+        registros::RegrasDoCampo p;
+        p.busca = [&dm](const QString& c) { return dm.prestador(c); };
+        p.naoEncontrado = QStringLiteral(
+            "Prestador de serviço não cadastrado, tente outro código ou faça a busca de um "
+            "prestador de serviço já cadastrado.");
+        prestador_ = new registros::CampoCodigo(edCodigoPrestador, p, this);
+        prestador_->mostra(edNomePrestador, registros::CampoCodigo::Parte::Descricao);
+        btnBPRestador =
+            prestador_->ligaBusca(*buscaPrestadores, modulo, QStringLiteral("btnBPRestador"), {});
+        connect(edCodigoPrestador, &ui::TEditK::exited, this, [this] { prestador_->sai(); });
+        ui::rotulado(g, linha, 0, 1, QStringLiteral("Cód.Prestador"), edCodigoPrestador);
+        ui::rotulado(g, linha, 1, 2, QStringLiteral("Nome do Prestador de Serviço"),
+                     edNomePrestador);
+        g->addWidget(btnBPRestador, linha + 1, 3);
+        linha += 2;
+    }
+    ui::rotulado(g, linha, 0, 1, QStringLiteral("Data Inicial"), edDataInicial);
+    ui::rotulado(g, linha, 1, 1, QStringLiteral("Data Final"), edDataFinal);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(btnFiltrar);
+    botoes->addWidget(btnFechar);
+    g->addLayout(botoes, linha + 1, 2, 1, 2, Qt::AlignRight);
+    g->setColumnStretch(2, 1);
+}
+
+void TfFiltroLancamentos::FormShow() {
+    edCodigo->setFocus();
+}
+
+Filtro TfFiltroLancamentos::criterios() const {
+    Filtro f;
+    f.codigo = edCodigo->text();
+    f.dataInicial = edDataInicial->text();
+    f.dataFinal = edDataFinal->text();
+    if (edCodigoPrestador)
+        f.prestador = edCodigoPrestador->text();
+    return f;
+}
+
+void TfFiltroLancamentos::btnFiltrarClick() {
+    const Filtro f = criterios();
+    if (f.vazio()) {
+        ui::informacao(QStringLiteral(
+            "Para filtrar os dados é necessário preencher pelo menos um dos campos. Preencha pelo "
+            "menos um campo e tente novamente."));
+        return;
+    }
+    tela_.ativaFiltro(tipo_, f);
+    fecha();
+}
+
+TfFiltroMateriais::TfFiltroMateriais(TdmLancamentosObras& dm, TfLancamentosObras& tela,
+                                     registros::TfBuscaRegistro& buscaMateriais, QWidget* parent)
+    : TfFiltroLancamentos(Tipo::Materiais, dm, tela, buscaMateriais, nullptr, parent) {
+    setObjectName(QStringLiteral("TfFiltroMateriais"));
+}
+
+TfFiltroServicos::TfFiltroServicos(TdmLancamentosObras& dm, TfLancamentosObras& tela,
+                                   registros::TfBuscaRegistro& buscaServicos,
+                                   registros::TfBuscaRegistro& buscaPrestadores, QWidget* parent)
+    : TfFiltroLancamentos(Tipo::Servicos, dm, tela, buscaServicos, &buscaPrestadores, parent) {
+    setObjectName(QStringLiteral("TfFiltroServicos"));
+}
+
+}  // namespace lancamentos

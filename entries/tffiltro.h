@@ -1,0 +1,75 @@
+#pragma once
+
+#include "entries/filtro.h"
+#include "ui/telamodal.h"
+
+namespace registros {
+class CampoCodigo;
+class TfBuscaRegistro;
+}  // namespace registros
+namespace ui {
+class TBitBtnK;
+class TEditK;
+}  // namespace ui
+
+namespace lancamentos {
+
+class TdmLancamentosObras;
+class TfLancamentosObras;
+
+// The filter of an entries list: the user fills some criteria and switches the filter on over
+// the list already loaded. The fields keep what was typed between showings.
+class TfFiltroLancamentos : public ui::TelaModal {
+    Q_OBJECT
+  public:
+    ui::TEditK* edCodigo = nullptr;  // edCodigoMaterial, edCodigoServico
+    ui::TEditK* edDescricao = nullptr;
+    ui::TBitBtnK* btnBusca = nullptr;
+    ui::TEditK* edCodigoPrestador = nullptr;  // services only
+    ui::TEditK* edNomePrestador = nullptr;
+    ui::TBitBtnK* btnBPRestador = nullptr;
+    ui::TEditK* edDataInicial = nullptr;
+    ui::TEditK* edDataFinal = nullptr;
+    ui::TBitBtnK* btnFiltrar = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
+
+    // The criteria as the fields hold them now (the report prints them).
+    Filtro criterios() const;
+    void btnFiltrarClick();
+    void btnFecharClick() { fecha(); }
+
+  protected:
+    TfFiltroLancamentos(Tipo tipo, TdmLancamentosObras& dm, TfLancamentosObras& tela,
+                        registros::TfBuscaRegistro& busca,
+                        registros::TfBuscaRegistro* buscaPrestadores, QWidget* parent);
+    void FormShow() override;
+
+  private:
+    Tipo tipo_;
+    TfLancamentosObras& tela_;
+    registros::CampoCodigo* item_ = nullptr;
+    registros::CampoCodigo* prestador_ = nullptr;
+};
+
+class TfFiltroMateriais : public TfFiltroLancamentos {
+    Q_OBJECT
+  public:
+    TfFiltroMateriais(TdmLancamentosObras& dm, TfLancamentosObras& tela,
+                      registros::TfBuscaRegistro& buscaMateriais, QWidget* parent = nullptr);
+    ui::TEditK*& edCodigoMaterial = edCodigo;
+    ui::TEditK*& edDescMaterial = edDescricao;
+    ui::TBitBtnK*& btnBMaterial = btnBusca;
+};
+
+class TfFiltroServicos : public TfFiltroLancamentos {
+    Q_OBJECT
+  public:
+    TfFiltroServicos(TdmLancamentosObras& dm, TfLancamentosObras& tela,
+                     registros::TfBuscaRegistro& buscaServicos,
+                     registros::TfBuscaRegistro& buscaPrestadores, QWidget* parent = nullptr);
+    ui::TEditK*& edCodigoServico = edCodigo;
+    ui::TEditK*& edDescServico = edDescricao;
+    ui::TBitBtnK*& btnBServico = btnBusca;
+};
+
+}  // namespace lancamentos

@@ -1,0 +1,357 @@
+#include "entries/tflancamento.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "entries/tdmlancamentosobras.h"
+#include "entries/tflancamentosobras.h"
+#include "registers/common/campocodigo.h"
+#include "ui/controls.h"
+#include "ui/editk.h"
+#include "ui/messages.h"
+#include "ui/ptbr.h"
+#include "ui/silentabort.h"
+
+namespace lancamentos {
+
+namespace {
+
+ui::TEditK* novoCampo(QWidget* tela, const QString& nome, int maxLength) {
+    auto* e = new ui::TEditK(tela);
+    e->setObjectName(nome);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+ui::TEditK* campoNumerico(QWidget* tela, const QString& nome, bool moeda, int decimais) {
+    auto* e = novoCampo(tela, nome, 20);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setNumero(true);
+    e->setMoeda(moeda);
+    e->setCasaDecimal(decimais);
+    return e;
+}
+
+const QString kNaoEncontrado = QStringLiteral(
+    "O lançamento não foi encontrado, tente novamente, caso o problema persista entre em contato "
+    "com o suporte técnico.");
+
+}  // namespace
+
+TfLancamentoObra::TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancamentosObras& dm,
+                                   TfLancamentosObras& tela, QWidget* parent)
+    : TelaModal(parent), dm_(dm), tela_(tela), tipo_(tipo), textos_(textos) {
+    const bool m = tipo == Tipo::Materiais;
+    resize(649, m ? 185 : 220);
+    edCodigo =
+        novoCampo(this, m ? QStringLiteral("edCodMaterial") : QStringLiteral("edCodServico"), 6);
+    edCodigo->setNumbersOnly(true);
+    edCodigo->setFixedWidth(150);
+    edDescricao =
+        novoCampo(this, m ? QStringLiteral("edDescMaterial") : QStringLiteral("edDescServico"), 50);
+    edUnidade = novoCampo(this, QStringLiteral("edUnidade"), 3);
+    edUnidade->setFixedWidth(60);
+    edData = novoCampo(this, QStringLiteral("edData"), 20);
+    edData->setData(true);
+    edData->setDataRequerida(true);
+    edVUnitario = campoNumerico(this, QStringLiteral("edVUnitario"), true, 2);
+    edQuantidade = campoNumerico(this, QStringLiteral("edQuantidade"), false, 3);
+    edValorTotal = campoNumerico(this, QStringLiteral("edValorTotal"), true, 2);
+    edValorTotal->setReadOnly(true);
+    edValorTotal->setFocusPolicy(Qt::NoFocus);
+    edObs = novoCampo(this, QStringLiteral("edObs"), 80);
+    edObs->setCharCase(ui::TEditK::CharCase::Upper);
+    connect(edCodigo, &ui::TEditK::exited, this, [this] { edCodigoExit(); });
+    connect(edVUnitario, &ui::TEditK::exited, this, [this] { CalculaTotal(); });
+    connect(edQuantidade, &ui::TEditK::exited, this, [this] { CalculaTotal(); });
+
+    btnGravar = ui::botao(this, QStringLiteral("btnGravar"), QStringLiteral("Gravar"),
+                          QStringLiteral("document-save"));
+    btnFechar = ui::botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"),
+                          QStringLiteral("window-close"), QColor(0xb0, 0x30, 0x30));
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
+
+    grade_ = new QGridLayout;
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addLayout(grade_);
+    corpo->addStretch();
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    for (auto* b : {btnGravar, btnFechar}) {
+        b->setMinimumWidth(120);
+        botoes->addWidget(b);
+    }
+    corpo->addLayout(botoes);
+}
+
+void TfLancamentoObra::ligaItem(registros::CampoCodigo* grupo) {
+    item = grupo;
+    item->mostra(edDescricao, registros::CampoCodigo::Parte::Descricao);
+    item->mostra(edUnidade, registros::CampoCodigo::Parte::Unidade);
+    btnBusca = item->btnBusca;
+    btnNovo = item->btnNovo;
+    const bool m = tipo_ == Tipo::Materiais;
+    ui::rotulado(grade_, 0, 0, 1,
+                 m ? QStringLiteral("Cód.Material") : QStringLiteral("Cód.Serviço"), edCodigo);
+    ui::rotulado(
+        grade_, 0, 1, 2,
+        m ? QStringLiteral("Descrição do Material") : QStringLiteral("Descrição do Serviço"),
+        edDescricao);
+    ui::rotulado(grade_, 0, 3, 1, QStringLiteral("Unidade"), edUnidade);
+    auto* figuras = new QHBoxLayout;
+    figuras->addWidget(btnBusca);
+    figuras->addWidget(btnNovo);
+    grade_->addLayout(figuras, 1, 4);
+    ui::rotulado(grade_, 2, 0, 1, QStringLiteral("Data"), edData);
+    ui::rotulado(grade_, 2, 1, 1, QStringLiteral("Valor Unitário"), edVUnitario);
+    ui::rotulado(grade_, 2, 2, 1, QStringLiteral("Quantidade"), edQuantidade);
+    ui::rotulado(grade_, 2, 3, 2, QStringLiteral("Valor Total"), edValorTotal);
+    grade_->setColumnStretch(1, 1);
+    grade_->setColumnStretch(2, 1);
+}
+
+void TfLancamentoObra::LimpaDados() {
+    item->limpa();
+    edData->setText(ptbr::formatDate(QDate::currentDate()));
+    edVUnitario->setText(QStringLiteral("R$ 0,00"));
+    edQuantidade->setText(QStringLiteral("1,000"));
+    edValorTotal->setText(QStringLiteral("R$ 0,00"));
+    edObs->clear();
+    limpaExtra();
+    edCodigo->setFocus();
+}
+
+void TfLancamentoObra::FormShow() {
+    LimpaDados();
+    const bool alterando = operacao == registros::Operacao::Alterar;
+    setWindowTitle(alterando ? textos_.tituloAlterar : textos_.tituloNovo);
+    if (!alterando)
+        return;
+    idLancamento = tela_.idSelecionado(tipo_);
+    const auto l = dm_.lancamento(tipo_, idLancamento);
+    if (!l) {
+        ui::informacao(kNaoEncontrado);
+        dm_.lista(tipo_).refresh();
+        fecha();
+        return;
+    }
+    edCodigo->setText(l->codigo);
+    edDescricao->setText(l->descricao);
+    edUnidade->setText(l->unidade);
+    edData->setText(ptbr::formatDate(l->data));
+    edVUnitario->setValor(l->valor);
+    edQuantidade->setValor(l->quant);
+    edValorTotal->setValor(l->quant * l->valor);
+    edObs->setText(l->obs);
+    mostraExtra(*l);
+}
+
+void TfLancamentoObra::edCodigoExit() {
+    edVUnitario->setText(QStringLiteral("R$ 0,00"));
+    edValorTotal->setText(QStringLiteral("R$ 0,00"));
+    if (const auto e = item->sai()) {
+        edVUnitario->setValor(e->valor.rescaled(2));
+        CalculaTotal();
+    }
+}
+
+void TfLancamentoObra::CalculaTotal() {
+    const db::Numeric quant = edQuantidade->valor().value_or(db::Numeric{0, -3});
+    const db::Numeric valor = edVUnitario->valor().value_or(db::Numeric{0, -2});
+    edValorTotal->setValor(quant * valor);
+}
+
+void TfLancamentoObra::btnGravarClick() {
+    if (edCodigo->text().trimmed().isEmpty()) {
+        ui::informacao(textos_.codigoVazio);
+        edCodigo->setFocus();
+        return;
+    }
+    const auto quant = edQuantidade->valor();
+    if (!quant || !quant->isPositive()) {
+        ui::informacao(QStringLiteral(
+            "A quantidade deve ser maior que 0, altere o campo quantidade e tente novamente."));
+        edQuantidade->setFocus();
+        return;
+    }
+    CalculaTotal();
+    Lancamento l;
+    l.idItem = item->confere()->id;  // refuses, with its message, what cannot be saved
+    l.quant = *quant;
+    confereExtra(l);
+    grava(l);
+}
+
+void TfLancamentoObra::grava(Lancamento& l) {
+    const bool alterando = operacao == registros::Operacao::Alterar;
+    try {
+        const auto data = ptbr::parseDate(edData->text());
+        if (!data)
+            throw std::runtime_error(
+                QStringLiteral("'%1' não é uma data válida.").arg(edData->text()).toStdString());
+        const auto valor = edVUnitario->valor();
+        if (!valor)
+            throw std::runtime_error(QStringLiteral("'%1' não é um valor válido.")
+                                         .arg(edVUnitario->text())
+                                         .toStdString());
+        l.data = *data;
+        l.valor = *valor;
+        l.obs = edObs->text();
+        if (!alterando) {
+            l.idObra = tela_.idObra;
+            dm_.insere(tipo_, l);
+        } else if (!dm_.altera(tipo_, idLancamento, l)) {
+            // Deleted by another station since it was read: nothing was saved.
+            ui::informacao(kNaoEncontrado);
+            btnFecharClick();
+            return;
+        }
+    } catch (const ui::SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ui::aviso((alterando ? textos_.falhaAlteracao
+                             : QStringLiteral("Não consegui fazer a inclusão do novo lançamento da "
+                                              "obra, tente novamente, caso o problema persista "
+                                              "entre em contato com o suporte técnico.")) +
+                  QStringLiteral("\rMensagem de erro:  ") + QString::fromStdString(e.what()));
+        return;
+    }
+    if (alterando) {
+        ui::informacao(textos_.alterado);
+        btnFecharClick();
+    } else {
+        ui::informacao(textos_.lancado);
+        LimpaDados();
+    }
+}
+
+void TfLancamentoObra::btnFecharClick() {
+    tela_.calculaTotais();
+    fecha();
+}
+
+// Materials.
+
+TfMateriaisObras::TfMateriaisObras(TdmLancamentosObras& dm, TfLancamentosObras& tela,
+                                   registros::TfBuscaRegistro& buscaMateriais,
+                                   registros::TfDadosRegistro& dadosMateriais, QWidget* parent)
+    : TfLancamentoObra(
+          Tipo::Materiais,
+          {QStringLiteral("Lançamento de Materiais"), QStringLiteral("Alteração de Lançamentos"),
+           QStringLiteral("O campo do código do material precisa ser preenchido, preencha o "
+                          "campo do código do material e tente novamente"),
+           QStringLiteral("Material lançado com sucesso."),
+           QStringLiteral("Lançamento de material alterado com sucesso."),
+           QStringLiteral("Não consegui fazer a alteração do lançamento de material da obra, "
+                          "tente novamente, caso o problema persista entre em contato com o "
+                          "suporte técnico.")},
+          dm, tela, parent) {
+    setObjectName(QStringLiteral("TfMateriaisObras"));
+    registros::RegrasDoCampo r;
+    r.regra = registros::RegraCodigo::Material;
+    r.busca = [&dm](const QString& codigo) { return dm.material(codigo); };
+    r.naoEncontrado = QStringLiteral(
+        "Material não cadastrado, tente outro código, faça a busca de um material já cadastrado "
+        "ou cadastre um novo material.");
+    r.inativo =
+        QStringLiteral("O material está inativo, um material inativo não pode compor uma obra.");
+    r.inativoAoGravar = r.inativo;
+    auto* g = new registros::CampoCodigo(edCodigo, r, this);
+    g->ligaBusca(buscaMateriais, QStringLiteral("MateriaisObras"), QStringLiteral("btnBMaterial"),
+                 QStringLiteral("Faz a busca de um material já cadastrado."));
+    g->ligaNovo(dadosMateriais, registros::Operacao::NovoFora, QStringLiteral("btnNMaterial"),
+                QStringLiteral("Cadastra um novo material"));
+    ligaItem(g);
+    ui::rotulado(grade(), 4, 0, 5, QStringLiteral("Observações"), edObs);
+}
+
+// Services.
+
+TfServicosObras::TfServicosObras(TdmLancamentosObras& dm, TfLancamentosObras& tela,
+                                 registros::TfBuscaRegistro& buscaServicos,
+                                 registros::TfDadosRegistro& dadosServicos,
+                                 registros::TfBuscaRegistro& buscaPrestadores,
+                                 registros::TfDadosRegistro& dadosPrestadores, QWidget* parent)
+    : TfLancamentoObra(
+          Tipo::Servicos,
+          {QStringLiteral("Lançamento de Serviços"),
+           QStringLiteral("Alteração de Lançamentos de Serviços"),
+           QStringLiteral("O campo do código do serviço precisa ser preenchido, preencha o campo "
+                          "do código do serviço e tente novamente."),
+           QStringLiteral("Serviço lançado com sucesso."),
+           QStringLiteral("Lançamento de serviço alterado com sucesso."),
+           QStringLiteral("Não consegui fazer a alteração do lançamento de serviço da obra, "
+                          "tente novamente, caso o problema persista entre em contato com o "
+                          "suporte técnico.")},
+          dm, tela, parent) {
+    setObjectName(QStringLiteral("TfServicosObras"));
+    registros::RegrasDoCampo r;
+    r.busca = [&dm](const QString& codigo) { return dm.servico(codigo); };
+    r.naoEncontrado = QStringLiteral(
+        "Serviço não cadastrado, tente outro código, faça a busca de um serviço já cadastrado ou "
+        "cadastre um novo serviço.");
+    r.inativo =
+        QStringLiteral("O serviço está inativo, um serviço inativo não pode compor uma obra.");
+    r.inativoAoGravar = r.inativo;
+    auto* g = new registros::CampoCodigo(edCodigo, r, this);
+    g->ligaBusca(buscaServicos, QStringLiteral("ServicosObras"), QStringLiteral("btnBServico"),
+                 QStringLiteral("Faz a busca de um serviço já cadastrado."));
+    g->ligaNovo(dadosServicos, registros::Operacao::NovoFora, QStringLiteral("btnNServico"),
+                QStringLiteral("Cadastra um novo serviço"));
+    ligaItem(g);
+
+    // The provider: optional, and its field takes any character.
+    edCodigoPrestador = novoCampo(this, QStringLiteral("edCodigoPrestador"), 6);
+    edNomePrestador = novoCampo(this, QStringLiteral("edNomePrestador"), 50);
+    registros::RegrasDoCampo p;
+    p.busca = [&dm](const QString& codigo) { return dm.prestador(codigo); };
+    p.naoEncontrado = QStringLiteral(
+        "Prestador de serviço não cadastrado, tente outro código, faça a busca de um prestador de "
+        "serviço já cadastrado ou cadastre um novo prestador de serviço.");
+    p.inativo = QStringLiteral(
+        "O prestador de serviço está inativo, um prestador de serviço inativo não pode fazer "
+        "parte de uma obra.");
+    p.inativoAoGravar = QStringLiteral(
+        "O prestador de serviço está inativo, um prestadoor de serviço inativo não pode fazer "
+        "parte de uma obra.");
+    prestador = new registros::CampoCodigo(edCodigoPrestador, p, this);
+    prestador->mostra(edNomePrestador, registros::CampoCodigo::Parte::Descricao);
+    btnBPrestador = prestador->ligaBusca(
+        buscaPrestadores, QStringLiteral("ServicosObras"), QStringLiteral("btnBPrestador"),
+        QStringLiteral("Faz a busca de um prestador de serviço já cadastrado."));
+    btnNPrestador = prestador->ligaNovo(dadosPrestadores, registros::Operacao::NovoFora,
+                                        QStringLiteral("btnNPrestador"),
+                                        QStringLiteral("Cadastra um novo prestador de serviço"));
+    connect(edCodigoPrestador, &ui::TEditK::exited, this, [this] { edCodigoPrestadorExit(); });
+    ui::rotulado(grade(), 4, 0, 1, QStringLiteral("Cód.Prestador"), edCodigoPrestador);
+    ui::rotulado(grade(), 4, 1, 3, QStringLiteral("Nome do Prestador de Serviços"),
+                 edNomePrestador);
+    auto* figuras = new QHBoxLayout;
+    figuras->addWidget(btnBPrestador);
+    figuras->addWidget(btnNPrestador);
+    grade()->addLayout(figuras, 5, 4);
+    ui::rotulado(grade(), 6, 0, 5, QStringLiteral("Observações"), edObs);
+    setTabOrder(edValorTotal, edCodigoPrestador);
+}
+
+void TfServicosObras::edCodigoPrestadorExit() {
+    prestador->sai();
+}
+
+void TfServicosObras::limpaExtra() {
+    prestador->limpa();
+}
+
+void TfServicosObras::mostraExtra(const Lancamento& l) {
+    edCodigoPrestador->setText(l.codigoPrestador);
+    edNomePrestador->setText(l.nomePrestador);
+}
+
+void TfServicosObras::confereExtra(Lancamento& l) {
+    const auto p = prestador->confere();
+    l.idPrestador = p ? p->id : 0;
+}
+
+}  // namespace lancamentos

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "entries/filtro.h"
+#include "registers/common/operacao.h"
+#include "ui/telamodal.h"
+
+class QGridLayout;
+
+namespace registros {
+class CampoCodigo;
+class TfBuscaRegistro;
+class TfDadosRegistro;
+}  // namespace registros
+namespace ui {
+class TBitBtnK;
+class TEditK;
+}  // namespace ui
+
+namespace lancamentos {
+
+class TdmLancamentosObras;
+class TfLancamentosObras;
+struct Lancamento;
+
+// The dialog that records one entry of the loaded work, or corrects one: the item by its code,
+// the date, the unit value (the item's registered one is proposed), the quantity, the line
+// total and a note. The service dialog adds the optional provider.
+class TfLancamentoObra : public ui::TelaModal {
+    Q_OBJECT
+  public:
+    registros::Operacao operacao = registros::Operacao::Novo;  // Novo or Alterar
+    qint64 idLancamento = 0;
+
+    ui::TEditK* edCodigo = nullptr;  // edCodMaterial, edCodServico
+    ui::TEditK* edDescricao = nullptr;
+    ui::TEditK* edUnidade = nullptr;
+    ui::TEditK* edData = nullptr;
+    ui::TEditK* edVUnitario = nullptr;
+    ui::TEditK* edQuantidade = nullptr;
+    ui::TEditK* edValorTotal = nullptr;
+    ui::TEditK* edObs = nullptr;
+    ui::TBitBtnK* btnBusca = nullptr;  // btnBMaterial, btnBServico
+    ui::TBitBtnK* btnNovo = nullptr;   // btnNMaterial, btnNServico
+    ui::TBitBtnK* btnGravar = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
+    registros::CampoCodigo* item = nullptr;
+
+    void LimpaDados();
+    void CalculaTotal();
+    void edCodigoExit();
+    void btnGravarClick();
+    void btnFecharClick();
+
+  protected:
+    struct Textos {
+        QString tituloNovo, tituloAlterar;
+        QString codigoVazio, lancado, alterado, falhaAlteracao;
+    };
+    TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancamentosObras& dm,
+                     TfLancamentosObras& tela, QWidget* parent);
+    // The item's code field group (made by the dialog, with its own rules and buttons).
+    void ligaItem(registros::CampoCodigo* grupo);
+    QGridLayout* grade() const { return grade_; }
+    void FormShow() override;
+    virtual void limpaExtra() {}
+    virtual void mostraExtra(const Lancamento&) {}
+    // The parts of a save after the item: the provider of a service entry.
+    virtual void confereExtra(Lancamento&) {}
+
+    TdmLancamentosObras& dm_;
+    TfLancamentosObras& tela_;
+
+  private:
+    void grava(Lancamento& l);
+    Tipo tipo_;
+    Textos textos_;
+    QGridLayout* grade_ = nullptr;
+};
+
+// TfMateriaisObras: the material entry dialog.
+class TfMateriaisObras : public TfLancamentoObra {
+    Q_OBJECT
+  public:
+    TfMateriaisObras(TdmLancamentosObras& dm, TfLancamentosObras& tela,
+                     registros::TfBuscaRegistro& buscaMateriais,
+                     registros::TfDadosRegistro& dadosMateriais, QWidget* parent = nullptr);
+    ui::TEditK*& edCodMaterial = edCodigo;
+    ui::TEditK*& edDescMaterial = edDescricao;
+    ui::TBitBtnK*& btnBMaterial = btnBusca;
+    ui::TBitBtnK*& btnNMaterial = btnNovo;
+};
+
+// TfServicosObras: the service entry dialog, with the provider who did the work.
+class TfServicosObras : public TfLancamentoObra {
+    Q_OBJECT
+  public:
+    TfServicosObras(TdmLancamentosObras& dm, TfLancamentosObras& tela,
+                    registros::TfBuscaRegistro& buscaServicos,
+                    registros::TfDadosRegistro& dadosServicos,
+                    registros::TfBuscaRegistro& buscaPrestadores,
+                    registros::TfDadosRegistro& dadosPrestadores, QWidget* parent = nullptr);
+    ui::TEditK*& edCodServico = edCodigo;
+    ui::TEditK*& edDescServico = edDescricao;
+    ui::TBitBtnK*& btnBServico = btnBusca;
+    ui::TBitBtnK*& btnNServico = btnNovo;
+    ui::TEditK* edCodigoPrestador = nullptr;
+    ui::TEditK* edNomePrestador = nullptr;
+    ui::TBitBtnK* btnBPrestador = nullptr;
+    ui::TBitBtnK* btnNPrestador = nullptr;
+    registros::CampoCodigo* prestador = nullptr;
+
+    void edCodigoPrestadorExit();
+
+  protected:
+    void limpaExtra() override;
+    void mostraExtra(const Lancamento& l) override;
+    void confereExtra(Lancamento& l) override;
+};
+
+}  // namespace lancamentos

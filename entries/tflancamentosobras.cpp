@@ -1,0 +1,377 @@
+#include "entries/tflancamentosobras.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include "db/dberror.h"
+#include "entries/tdmlancamentosobras.h"
+#include "entries/tffiltro.h"
+#include "entries/tflancamento.h"
+#include "registers/common/campocodigo.h"
+#include "registers/obras/obras.h"
+#include "ui/controls.h"
+#include "ui/dbgrid.h"
+#include "ui/editk.h"
+#include "ui/icons.h"
+#include "ui/messages.h"
+#include "ui/modalhost.h"
+#include "ui/ptbr.h"
+#include "ui/silentabort.h"
+
+namespace lancamentos {
+
+namespace {
+
+QString moeda(const QVariant& v) {
+    return v.isValid() ? ptbr::formatCurrency(v.value<db::Numeric>(), 2) : QString();
+}
+QString quantidade(const QVariant& v) {
+    return v.isValid() ? ptbr::formatNumber(v.value<db::Numeric>(), 3) : QString();
+}
+QString data(const QVariant& v) {
+    return v.isValid() ? ptbr::formatDate(v.toDate()) : QString();
+}
+
+QList<db::DataSetModel::ColumnSpec> colunas(Tipo tipo) {
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment esquerda = Qt::AlignLeft | Qt::AlignVCenter;
+    QList<db::DataSetModel::ColumnSpec> c{{"ID", {}, 0}, {"DATA", "Data", 10, esquerda, data}};
+    if (tipo == Tipo::Materiais)
+        c += {{"CODIGO", "Cód.Material", 15, direita}, {"DESCRICAO", "Descrição do Material", 34}};
+    else
+        c += {{"CODIGO", "Cód.Serviço", 6}, {"DESCRICAO", "Descrição do Serviço", 34}};
+    c += {{"UNIDADE", "Unidade", 3},
+          {"QUANT", "Quantidade", 10, direita, quantidade},
+          {"VALOR", "V.Unitário", 12, direita, moeda},
+          {"TOTAL", "Valor Total", 13, direita, moeda}};
+    if (tipo == Tipo::Servicos)
+        c += {{"CODIGOPRESTADOR", "Cód.Prest.", 6}, {"NOME", "Nome do Prestador de Serviços", 30}};
+    c += {{"OBS", "Observações", 40}};
+    return c;
+}
+
+ui::TEditK* somenteLeitura(QWidget* tela, const QString& nome) {
+    auto* e = new ui::TEditK(tela);
+    e->setObjectName(nome);
+    return e;  // the code field group makes it read-only
+}
+
+ui::TLabelK* titulo(QWidget* tela, const QString& texto, Qt::Alignment alinhamento) {
+    auto* l = new ui::TLabelK(texto, tela);
+    QFont f = l->font();
+    f.setPointSize(12);
+    l->setFont(f);
+    l->setAutoFillBackground(false);
+    l->setAlignment(alinhamento | Qt::AlignVCenter);
+    return l;
+}
+
+}  // namespace
+
+TfLancamentosObras::TfLancamentosObras(TdmLancamentosObras& dm, obras::TfBuscaObras& buscaObras,
+                                       obras::TfDadosObras& dadosObras, QWidget* parent)
+    : TelaModal(parent), dm_(dm), dadosObras_(dadosObras) {
+    setObjectName(QStringLiteral("TfLancamentosObras"));
+    setWindowTitle(QStringLiteral("Lançamentos de Obras"));
+    resize(1005, 680);
+
+    // The work: its code, what identifies it, and its three buttons.
+    edCodObra = new ui::TEditK(this);
+    edCodObra->setObjectName(QStringLiteral("edCodObra"));
+    edCodObra->setMaxLength(6);
+    edCodObra->setNumbersOnly(true);
+    edCodObra->setFixedWidth(80);
+    edNomeObra = somenteLeitura(this, QStringLiteral("edNomeObra"));
+    edRespObra = somenteLeitura(this, QStringLiteral("edRespObra"));
+    edFoneObra = somenteLeitura(this, QStringLiteral("edFoneObra"));
+    edFoneObra->setFixedWidth(140);
+
+    registros::RegrasDoCampo regras;
+    regras.busca = [&dm](const QString& codigo) { return dm.obra(codigo); };
+    regras.naoEncontrado = QStringLiteral(
+        "Obra não cadastrada, tente outro código, faça a busca de uma obra ou cadastre uma nova "
+        "obra.");
+    obra = new registros::CampoCodigo(edCodObra, regras, this);
+    using Parte = registros::CampoCodigo::Parte;
+    obra->mostra(edNomeObra, Parte::Descricao);
+    obra->mostra(edRespObra, Parte::Responsavel);
+    obra->mostra(edFoneObra, Parte::Fone);
+    btnNObra = obra->ligaNovo(dadosObras, registros::Operacao::NovoFora, QStringLiteral("btnNObra"),
+                              QStringLiteral("Cadastra uma nova obra"));
+    btnBObra =
+        obra->ligaBusca(buscaObras, QStringLiteral("LancamentosObras"), QStringLiteral("btnBObra"),
+                        QStringLiteral("Faz a busca de uma obra já cadastrada"));
+    btnDObras = new ui::TBitBtnK(QString(), this);
+    btnDObras->setObjectName(QStringLiteral("btnDObras"));
+    btnDObras->setIcon(ui::themeIcon(QStringLiteral("document-preview"), QStringLiteral("D"),
+                                     QColor(0x2a, 0x6f, 0xb0)));
+    btnDObras->setToolTip(QStringLiteral("Consulta os demais dados da obra"));
+    btnDObras->setAutoDefault(false);
+    btnDObras->setFixedWidth(40);
+    connect(edCodObra, &ui::TEditK::exited, this, [this] { edCodObraExit(); });
+    connect(btnDObras, &QPushButton::clicked, this, [this] { btnDObrasClick(); });
+
+    auto* topo = new QGridLayout;
+    ui::rotulado(topo, 0, 0, 1, QStringLiteral("Cód.Obra"), edCodObra);
+    auto* botoesObra = new QHBoxLayout;
+    for (auto* b : {btnNObra, btnBObra, btnDObras})
+        botoesObra->addWidget(b);
+    topo->addLayout(botoesObra, 1, 1);
+    ui::rotulado(topo, 0, 2, 1, QStringLiteral("Nome da Obra"), edNomeObra);
+    ui::rotulado(topo, 0, 3, 1, QStringLiteral("Responsável"), edRespObra);
+    ui::rotulado(topo, 0, 4, 1, QStringLiteral("Telefone"), edFoneObra);
+    topo->setColumnStretch(2, 3);
+    topo->setColumnStretch(3, 2);
+
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addLayout(topo);
+
+    const auto lista = [&](Tipo tipo, const QString& tituloLista, ui::TDBGrid*& grade,
+                           ui::TBitBtnK*& novo, const QString& legendaNovo, ui::TBitBtnK*& alterar,
+                           ui::TBitBtnK*& excluir, ui::TBitBtnK*& filtrar) {
+        const bool m = tipo == Tipo::Materiais;
+        corpo->addWidget(titulo(this, tituloLista, Qt::AlignHCenter));
+        grade = new ui::TDBGrid(this);
+        grade->setObjectName(m ? QStringLiteral("DBGridMateriais")
+                               : QStringLiteral("DBGridServicos"));
+        grade->setDataSet(dm_.lista(tipo), colunas(tipo), QString());
+        grade->setColumnHidden(0, true);
+        QFont negrito = grade->horizontalHeader()->font();
+        negrito.setBold(true);
+        grade->horizontalHeader()->setFont(negrito);
+        corpo->addWidget(grade, 1);
+        const QString sufixo = m ? QStringLiteral("Material") : QStringLiteral("Servico");
+        novo = ui::botao(this, QStringLiteral("btnNovo") + sufixo, legendaNovo,
+                         QStringLiteral("document-new"), QColor(0x4a, 0x8a, 0x3a));
+        alterar = ui::botao(this, QStringLiteral("btnAlterar") + sufixo,
+                            QStringLiteral("Alterar Lançamento"), QStringLiteral("document-edit"));
+        excluir = ui::botao(this, QStringLiteral("btnExcluir") + sufixo,
+                            QStringLiteral("Excluir Lançamento"), QStringLiteral("edit-delete"),
+                            QColor(0xb0, 0x30, 0x30));
+        filtrar = ui::botao(this, QStringLiteral("btnFiltrar") + sufixo, QStringLiteral("Filtrar"),
+                            QStringLiteral("view-filter"));
+        auto* botoes = new QHBoxLayout;
+        for (auto* b : {novo, alterar, excluir, filtrar}) {
+            b->setMinimumWidth(b == novo ? 230 : 170);
+            botoes->addWidget(b);
+        }
+        botoes->addStretch();
+        corpo->addLayout(botoes);
+        connect(novo, &QPushButton::clicked, this, [this, tipo] { btnNovoClick(tipo); });
+        connect(alterar, &QPushButton::clicked, this, [this, tipo] { btnAlterarClick(tipo); });
+        connect(excluir, &QPushButton::clicked, this, [this, tipo] { btnExcluirClick(tipo); });
+        connect(filtrar, &QPushButton::clicked, this, [this, tipo] { btnFiltrarClick(tipo); });
+    };
+    lista(Tipo::Materiais, QStringLiteral("Lançamentos de Materiais"), DBGridMateriais,
+          btnNovoMaterial, QStringLiteral("Novo Lançamento de Material"), btnAlterarMaterial,
+          btnExcluirMaterial, btnFiltrarMaterial);
+    lista(Tipo::Servicos, QStringLiteral("Lançamentos de Serviços"), DBGridServicos, btnNovoServico,
+          QStringLiteral("Novo Lançamento de Serviço"), btnAlterarServico, btnExcluirServico,
+          btnFiltrarServico);
+
+    // At the bottom: print and close on the left, the three totals on the right.
+    btnImprimir = ui::botao(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"),
+                            QStringLiteral("document-print"));
+    BitBtnK12 = ui::botao(this, QStringLiteral("BitBtnK12"), QStringLiteral("Fechar Janela"),
+                          QStringLiteral("window-close"), QColor(0xb0, 0x30, 0x30));
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
+    connect(BitBtnK12, &QPushButton::clicked, this, [this] { BitBtnK12Click(); });
+    auto* totais = new QVBoxLayout;
+    lbTotalMateriais = titulo(this, {}, Qt::AlignRight);
+    lbTotalMateriais->setObjectName(QStringLiteral("lbTotalMateriais"));
+    lbTotalServicos = titulo(this, {}, Qt::AlignRight);
+    lbTotalServicos->setObjectName(QStringLiteral("lbTotalServicos"));
+    lbTotal = titulo(this, {}, Qt::AlignRight);
+    lbTotal->setObjectName(QStringLiteral("lbTotal"));
+    for (auto* l : {lbTotalMateriais, lbTotalServicos, lbTotal})
+        totais->addWidget(l);
+    auto* rodape = new QHBoxLayout;
+    for (auto* b : {btnImprimir, BitBtnK12}) {
+        b->setMinimumWidth(150);
+        rodape->addWidget(b, 0, Qt::AlignBottom);
+    }
+    rodape->addStretch();
+    rodape->addLayout(totais);
+    corpo->addLayout(rodape);
+
+    setTabOrder(edCodObra, btnNObra);
+    setTabOrder(btnNObra, btnBObra);
+    setTabOrder(btnBObra, btnDObras);
+    setTabOrder(btnDObras, DBGridMateriais);
+    QWidget* anterior = DBGridMateriais;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             btnNovoMaterial, btnAlterarMaterial, btnExcluirMaterial, btnFiltrarMaterial,
+             DBGridServicos, btnNovoServico, btnAlterarServico, btnExcluirServico,
+             btnFiltrarServico, btnImprimir, BitBtnK12}) {
+        setTabOrder(anterior, w);
+        anterior = w;
+    }
+}
+
+void TfLancamentosObras::ligaDialogos(TfLancamentoObra& materiais, TfLancamentoObra& servicos,
+                                      TfFiltroLancamentos& filtroMateriais,
+                                      TfFiltroLancamentos& filtroServicos) {
+    dialogoMateriais_ = &materiais;
+    dialogoServicos_ = &servicos;
+    filtroDeMateriais_ = &filtroMateriais;
+    filtroDeServicos_ = &filtroServicos;
+}
+
+void TfLancamentosObras::FormShow() {
+    obra->limpa();
+    idObra = 0;
+    edCodObra->setFocus();
+    desativaFiltro(Tipo::Servicos);
+    desativaFiltro(Tipo::Materiais);
+    dm_.abreLancamentos(0);
+    lbTotalMateriais->setText(QStringLiteral("Valor total de materiais: R$ 0,00"));
+    lbTotalServicos->setText(QStringLiteral("Valor total de serviços: R$ 0,00"));
+    lbTotal->setText(QStringLiteral("Valor total de materiais + serviços: R$ 0,00"));
+}
+
+void TfLancamentosObras::edCodObraExit() {
+    idObra = 0;
+    if (const auto o = obra->sai())  // a code that no work has ends here, lists untouched
+        idObra = o->id;
+    desativaFiltro(Tipo::Materiais);
+    desativaFiltro(Tipo::Servicos);
+    dm_.abreLancamentos(idObra);
+    calculaTotais();
+}
+
+void TfLancamentosObras::calculaTotais() {
+    dm_.atualizaListas();
+    const db::Numeric materiais = dm_.total(Tipo::Materiais);
+    const db::Numeric servicos = dm_.total(Tipo::Servicos);
+    lbTotalMateriais->setText(QStringLiteral("Valor total de materiais: ") +
+                              ptbr::formatCurrency(materiais));
+    lbTotalServicos->setText(QStringLiteral("Valor total de serviços: ") +
+                             ptbr::formatCurrency(servicos));
+    lbTotal->setText(QStringLiteral("Valor total de materiais + serviços:") +
+                     ptbr::formatCurrency(materiais + servicos));
+    dm_.cdsMateriais.setCurrentRow(dm_.cdsMateriais.isEmpty() ? -1 : 0);
+    dm_.cdsServicos.setCurrentRow(dm_.cdsServicos.isEmpty() ? -1 : 0);
+}
+
+void TfLancamentosObras::ativaFiltro(Tipo tipo, const Filtro& filtro) {
+    Filtro& f = tipo == Tipo::Materiais ? filtroMateriais_ : filtroServicos_;
+    f = filtro;
+    f.ativo = true;
+    dm_.lista(tipo).setFilter(f.condicao());
+    calculaTotais();
+    mostraFiltro(tipo);
+}
+
+void TfLancamentosObras::desativaFiltro(Tipo tipo) {
+    Filtro& f = tipo == Tipo::Materiais ? filtroMateriais_ : filtroServicos_;
+    f = Filtro{};
+    dm_.lista(tipo).clearFilter();
+    mostraFiltro(tipo);
+}
+
+void TfLancamentosObras::mostraFiltro(Tipo tipo) {
+    ui::TBitBtnK* b = tipo == Tipo::Materiais ? btnFiltrarMaterial : btnFiltrarServico;
+    const Filtro& f = filtro(tipo);
+    b->setText(f.legenda());
+    QPalette p = b->palette();
+    p.setColor(QPalette::ButtonText, f.cor(palette().color(QPalette::WindowText)));
+    b->setPalette(p);
+}
+
+qint64 TfLancamentosObras::idSelecionado(Tipo tipo) const {
+    const db::DataSet& cds = dm_.lista(tipo);
+    return cds.currentRow() < 0 ? 0 : cds.field(QStringLiteral("ID")).asInt();
+}
+
+bool TfLancamentosObras::exigeObra(const QString& mensagem) {
+    if (idObra != 0)
+        return true;
+    ui::informacao(mensagem);
+    edCodObra->setFocus();
+    return false;
+}
+
+void TfLancamentosObras::btnNovoClick(Tipo tipo) {
+    if (!exigeObra(tipo == Tipo::Materiais
+                       ? QStringLiteral("Antes de lançar um novo material na obra é necessário "
+                                        "selecionar a obra, preencha o campo do código da obra e "
+                                        "tente novamente.")
+                       : QStringLiteral("Antes de lançar um novo serviço na obra é necessário "
+                                        "selecionar a obra, preencha o campo do código da obra e "
+                                        "tente novamente.")))
+        return;
+    TfLancamentoObra& d = tipo == Tipo::Materiais ? *dialogoMateriais_ : *dialogoServicos_;
+    d.operacao = registros::Operacao::Novo;
+    ui::showModal(d);
+}
+
+void TfLancamentosObras::btnAlterarClick(Tipo tipo) {
+    if (idSelecionado(tipo) == 0) {
+        ui::informacao(QStringLiteral("É necessário selecionar o lançamento que deseja alterar."));
+        return;
+    }
+    TfLancamentoObra& d = tipo == Tipo::Materiais ? *dialogoMateriais_ : *dialogoServicos_;
+    d.operacao = registros::Operacao::Alterar;
+    ui::showModal(d);
+}
+
+void TfLancamentosObras::btnExcluirClick(Tipo tipo) {
+    const qint64 id = idSelecionado(tipo);
+    if (id == 0) {
+        ui::informacao(QStringLiteral("É necessário selecionar o lançamento que deseja excluir."));
+        return;
+    }
+    if (!ui::confirma(QStringLiteral("Deseja realmente excluir o lançamento ?")))
+        return;
+    try {
+        dm_.exclui(tipo, id);
+        ui::informacao(QStringLiteral("Lançamento excluído com sucesso."));
+        calculaTotais();
+    } catch (const ui::SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ui::aviso((tipo == Tipo::Materiais
+                       ? QStringLiteral("Não consegui fazer a exclusão do lançamento de material "
+                                        "da obra, tente novamente, caso o problema persista entre "
+                                        "em contato com o suporte técnico.\rMensagem de erro:  ")
+                       : QStringLiteral("Não consegui fazer a exclusão do lançamento de serviço "
+                                        "da obra, tente novamente, caso o problema persista entre "
+                                        "em contato com o suporte técnico.\rMensagem de erro:  ")) +
+                  QString::fromStdString(e.what()));
+    }
+}
+
+void TfLancamentosObras::btnFiltrarClick(Tipo tipo) {
+    if (!exigeObra(QStringLiteral("Antes de filtrar os lançamentos é necessário selecionar a "
+                                  "obra, preencha o campo do código da obra e tente novamente.")))
+        return;
+    if (filtro(tipo).ativo) {
+        desativaFiltro(tipo);
+        calculaTotais();
+        return;
+    }
+    ui::showModal(tipo == Tipo::Materiais ? *filtroDeMateriais_ : *filtroDeServicos_);
+}
+
+void TfLancamentosObras::btnNObraClick() {
+    obra->abreNovo();
+}
+
+void TfLancamentosObras::btnBObraClick() {
+    obra->abreBusca();
+}
+
+void TfLancamentosObras::btnDObrasClick() {
+    if (idObra == 0) {
+        ui::informacao(QStringLiteral(
+            "Para consultar os dados da obra, é necessário preencher o campo do código da obra."));
+        return;
+    }
+    dadosObras_.operacao = registros::Operacao::ConsultarFora;
+    dadosObras_.auxId = idObra;
+    ui::showModal(dadosObras_);
+}
+
+}  // namespace lancamentos
