@@ -1,0 +1,487 @@
+// The work entries: the ledger screen, the two entry dialogs and the two filters, driven as a
+// user would against a real embedded database.
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+
+#include "entries/lancamentos.h"
+#include "registers/cadastros.h"
+#include "registers/common/campocodigo.h"
+#include "support/fixture.h"
+#include "ui/controls.h"
+#include "ui/dbgrid.h"
+#include "ui/editk.h"
+#include "ui/messages.h"
+#include "ui/ptbr.h"
+
+using lancamentos::Tipo;
+using testing::click;
+using testing::leave;
+using testing::messages;
+using testing::modalHost;
+using testing::open;
+using testing::type;
+
+namespace {
+
+struct Ledger : testing::TempDatabase {
+    registros::Cadastros r{c};
+    lancamentos::Lancamentos l{c, r};
+    lancamentos::TfLancamentosObras& tela = *l.fLancamentosObras;
+    qint64 obra12 = 0, obra13 = 0, mat123 = 0, serv1 = 0, prest7 = 0;
+
+    Ledger() {
+        obra12 =
+            add("INSERT INTO obras (codigo, nome, responsavel, fone) VALUES ('000012', "
+                "'CASA DA PRAIA', 'JOSE', '1234-5678')");
+        obra13 = add("INSERT INTO obras (codigo, nome) VALUES ('000013', 'LOJA')");
+        mat123 =
+            add("INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
+                "('            123', 'CIMENTO', 'SC', 2.01, 'A')");
+        add("INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
+            "('            124', 'CAL VELHA', 'SC', 1, 'I')");
+        serv1 =
+            add("INSERT INTO servicos (codigo, descricao, unidade, valor, ai) VALUES "
+                "('000001', 'REBOCO', 'M2', 30, 'A')");
+        add("INSERT INTO servicos (codigo, descricao, unidade, valor, ai) VALUES "
+            "('000002', 'PINTURA ANTIGA', 'M2', 10, 'I')");
+        prest7 = add("INSERT INTO prestadores (codigo, nome, ai) VALUES ('000007', 'JOAO', 'A')");
+        add("INSERT INTO prestadores (codigo, nome, ai) VALUES ('000008', 'PEDRO', 'I')");
+        open(tela);
+    }
+    // Inserts one row; gives its id.
+    qint64 add(const QString& sql) {
+        c.execute(sql);
+        const QString table = sql.section(u' ', 2, 2);
+        return c.query("SELECT MAX(id) FROM " + table).integer(0, 0);
+    }
+    void material(qint64 obra, const QString& data, const QString& quant, const QString& valor,
+                  qint64 item = 0) {
+        c.execute(QStringLiteral("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, "
+                                 "valor, obs) VALUES (%1, '%2', %3, %4, %5, '')")
+                      .arg(obra)
+                      .arg(data)
+                      .arg(item ? item : mat123)
+                      .arg(quant, valor));
+    }
+    void servico(qint64 obra, const QString& data, const QString& quant, const QString& valor,
+                 qint64 prestador = 0) {
+        c.execute(QStringLiteral("INSERT INTO servicosobras (idobra, data, idservico, quant, "
+                                 "valor, obs, idprestador) VALUES (%1, '%2', %3, %4, %5, '', %6)")
+                      .arg(obra)
+                      .arg(data)
+                      .arg(serv1)
+                      .arg(quant, valor)
+                      .arg(prestador));
+    }
+    void load(const QString& code) {
+        QApplication::setActiveWindow(&tela);
+        type(tela.edCodObra, code);
+        leave(tela.edCodObra);
+    }
+    QStringList totals() const {
+        return {tela.lbTotalMateriais->text(), tela.lbTotalServicos->text(), tela.lbTotal->text()};
+    }
+    QStringList rows(ui::TDBGrid* grid) const {
+        QStringList out;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            out << grid->rowTexts(r).mid(1).join(u'|');  // without the hidden ID
+        return out;
+    }
+};
+
+QStringList zeroTotals() {
+    return {"Valor total de materiais: R$ 0,00", "Valor total de serviços: R$ 0,00",
+            "Valor total de materiais + serviços: R$ 0,00"};
+}
+
+}  // namespace
+
+class TestLancamentos : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() { testing::resetScreens(); }
+
+    // 12 loads 000012 with its rows and totals; an unknown code is refused and keeps the lists;
+    // an empty code empties them, and every action that needs a work says so.
+    void loadingAWork() {
+        Ledger s;
+        QCOMPARE(s.totals(), zeroTotals());
+        QCOMPARE(s.tela.btnFiltrarMaterial->text(), QStringLiteral("Filtrar"));
+        for (int i = 0; i < 3; ++i)
+            s.material(s.obra12, "2024-03-0" + QString::number(3 - i), "0.333", "1.00");
+        s.servico(s.obra12, "2024-03-05", "50", "30", s.prest7);
+        s.material(s.obra13, "2024-03-01", "1", "99");
+
+        s.load("12");
+        QCOMPARE(s.tela.edCodObra->text(), QStringLiteral("000012"));
+        QCOMPARE(s.tela.edNomeObra->text(), QStringLiteral("CASA DA PRAIA"));
+        QCOMPARE(s.tela.edRespObra->text(), QStringLiteral("JOSE"));
+        QCOMPARE(s.tela.edFoneObra->text(), QStringLiteral("1234-5678"));
+        QCOMPARE(s.tela.idObra, s.obra12);
+        // Line totals summed exactly: 3 x 0,333 x R$ 1,00 = 0,999 -> R$ 1,00; no blank after
+        // the last colon.
+        QCOMPARE(s.totals(), QStringList({"Valor total de materiais: R$ 1,00",
+                                          "Valor total de serviços: R$ 1.500,00",
+                                          "Valor total de materiais + serviços:R$ 1.501,00"}));
+        QCOMPARE(s.rows(s.tela.DBGridMateriais).first(),
+                 QStringLiteral("01/03/2024|            123|CIMENTO|SC|0,333|R$ 1,00|R$ 0,33|"));
+        QCOMPARE(s.rows(s.tela.DBGridServicos),
+                 QStringList({"05/03/2024|000001|REBOCO|M2|50,000|R$ 30,00|R$ 1.500,00|000007|"
+                              "JOAO|"}));
+        QVERIFY(s.tela.DBGridMateriais->isColumnHidden(0));
+
+        s.load("99");
+        QCOMPARE(messages().texts(),
+                 QStringList({"Obra não cadastrada, tente outro código, faça a busca de uma obra "
+                              "ou cadastre uma nova obra."}));
+        QCOMPARE(s.tela.edCodObra->text(), QString());
+        QCOMPARE(s.tela.focusWidget(), s.tela.edCodObra);
+        QCOMPARE(s.tela.idObra, 0);
+        QCOMPARE(s.tela.DBGridMateriais->model()->rowCount(), 3);  // not reloaded
+
+        messages().clear();
+        leave(s.tela.edCodObra);  // empty
+        QCOMPARE(s.tela.DBGridMateriais->model()->rowCount(), 0);
+        QCOMPARE(s.totals(), QStringList({"Valor total de materiais: R$ 0,00",
+                                          "Valor total de serviços: R$ 0,00",
+                                          "Valor total de materiais + serviços:R$ 0,00"}));
+        click(s.tela.btnNovoMaterial);
+        click(s.tela.btnNovoServico);
+        click(s.tela.btnFiltrarServico);
+        click(s.tela.btnDObras);
+        click(s.tela.btnAlterarMaterial);
+        click(s.tela.btnExcluirServico);
+        QCOMPARE(messages().texts(),
+                 QStringList(
+                     {"Antes de lançar um novo material na obra é necessário selecionar a obra, "
+                      "preencha o campo do código da obra e tente novamente.",
+                      "Antes de lançar um novo serviço na obra é necessário selecionar a obra, "
+                      "preencha o campo do código da obra e tente novamente.",
+                      "Antes de filtrar os lançamentos é necessário selecionar a obra, preencha "
+                      "o campo do código da obra e tente novamente.",
+                      "Para consultar os dados da obra, é necessário preencher o campo do código "
+                      "da obra.",
+                      "É necessário selecionar o lançamento que deseja alterar.",
+                      "É necessário selecionar o lançamento que deseja excluir."}));
+        QVERIFY(modalHost().opened.isEmpty());
+    }
+
+    // A new material entry from the screen: proposals, the padded code, the registered value,
+    // exact values stored as typed, the dialog kept open; the list after "Fechar".
+    void newMaterialEntry() {
+        Ledger s;
+        s.load("12");
+        modalHost().scripts.push_back([&](QDialog& d) {
+            auto& m = static_cast<lancamentos::TfMateriaisObras&>(d);
+            QCOMPARE(m.windowTitle(), QStringLiteral("Lançamento de Materiais"));
+            QCOMPARE(m.edData->text(), ptbr::formatDate(QDate::currentDate()));
+            QCOMPARE(m.edQuantidade->text(), QStringLiteral("1,000"));
+            QCOMPARE(m.focusWidget(), m.edCodMaterial);
+            type(m.edCodMaterial, "123");
+            leave(m.edCodMaterial);
+            QCOMPARE(m.edCodMaterial->text(), QString(12, ' ') + "123");
+            QCOMPARE(m.edDescMaterial->text(), QStringLiteral("CIMENTO"));
+            QCOMPARE(m.edUnidade->text(), QStringLiteral("SC"));
+            QCOMPARE(m.edVUnitario->text(), QStringLiteral("R$ 2,01"));
+            QCOMPARE(m.edValorTotal->text(), QStringLiteral("R$ 2,01"));
+            type(m.edData, "10032024");
+            type(m.edVUnitario, "1234567,89");
+            leave(m.edVUnitario);
+            type(m.edQuantidade, "0,1");
+            leave(m.edQuantidade);
+            QCOMPARE(m.edValorTotal->text(), QStringLiteral("R$ 123.456,79"));
+            type(m.edObs, "saco furado");
+            click(m.btnGravar);
+            QCOMPARE(messages().last().text, QStringLiteral("Material lançado com sucesso."));
+            QCOMPARE(m.edCodMaterial->text(), QString());  // empty for the next entry
+            QVERIFY(m.isVisible());
+            QCOMPARE(s.tela.DBGridMateriais->model()->rowCount(), 0);  // reloaded on closing
+            click(m.btnFechar);
+        });
+        click(s.tela.btnNovoMaterial);
+        QCOMPARE(modalHost().opened, QStringList({"TfMateriaisObras"}));
+        QCOMPARE(s.column("SELECT idobra || ' ' || data || ' ' || idmaterial || ' ' || quant || "
+                          "' ' || valor || ' ' || obs FROM materiaisobras"),
+                 QStringList({QStringLiteral("%1 2024-03-10 %2 0.100 1234567.89 SACO FURADO")
+                                  .arg(s.obra12)
+                                  .arg(s.mat123)}));
+        QCOMPARE(s.rows(s.tela.DBGridMateriais),
+                 QStringList({"10/03/2024|            123|CIMENTO|SC|0,100|R$ 1.234.567,89|"
+                              "R$ 123.456,79|SACO FURADO"}));
+        QCOMPARE(s.tela.lbTotalMateriais->text(),
+                 QStringLiteral("Valor total de materiais: R$ 123.456,79"));
+    }
+
+    // What the entry dialogs refuse, each with its message and its field focused; nothing is
+    // stored.
+    void entryRefusals_data() {
+        QTest::addColumn<bool>("service");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no material") << false << ""
+                                     << "1"
+                                     << ""
+                                     << "O campo do código do material precisa ser preenchido, "
+                                        "preencha o campo do código do material e tente novamente";
+        QTest::newRow("no service") << true << ""
+                                    << "1"
+                                    << ""
+                                    << "O campo do código do serviço precisa ser preenchido, "
+                                       "preencha o campo do código do serviço e tente novamente.";
+        QTest::newRow("zero") << false << "123"
+                              << "0"
+                              << ""
+                              << "A quantidade deve ser maior que 0, altere o campo quantidade e "
+                                 "tente novamente.";
+        QTest::newRow("letters, pasted")
+            << false << "123"
+            << "abc"
+            << ""
+            << "A quantidade deve ser maior que 0, altere o campo quantidade "
+               "e tente novamente.";
+        QTest::newRow("negative, pasted")
+            << true << "1"
+            << "-2"
+            << ""
+            << "A quantidade deve ser maior que 0, altere o campo quantidade "
+               "e tente novamente.";
+        QTest::newRow("inactive material")
+            << false << "124"
+            << "1"
+            << ""
+            << "O material está inativo, um material inativo não pode compor uma obra.";
+        QTest::newRow("unknown service")
+            << true << "5"
+            << "1"
+            << ""
+            << "Serviço não cadastrado, tente outro código, faça a busca de um serviço já "
+               "cadastrado ou cadastre um novo serviço.";
+        QTest::newRow("not Windows-1252")
+            << false << "123"
+            << "1"
+            << "\u6f22"
+            << "Não consegui fazer a inclusão do novo lançamento da obra, tente novamente, caso o "
+               "problema persista entre em contato com o suporte técnico.\rMensagem de erro:  ";
+    }
+    void entryRefusals() {
+        QFETCH(bool, service);
+        QFETCH(QString, code);
+        QFETCH(QString, quantity);
+        QFETCH(QString, note);
+        QFETCH(QString, message);
+        Ledger s;
+        s.load("12");
+        lancamentos::TfLancamentoObra& d =
+            service ? static_cast<lancamentos::TfLancamentoObra&>(*s.l.fServicosObras)
+                    : *s.l.fMateriaisObras;
+        d.operacao = registros::Operacao::Novo;
+        open(d);
+        type(d.edCodigo, code);
+        leave(d.edCodigo);
+        if (!quantity.at(0).isDigit()) {  // no such keys: it comes pasted
+            d.edQuantidade->setFocus();
+            d.edQuantidade->setText(quantity);
+        } else {
+            type(d.edQuantidade, quantity);
+        }
+        leave(d.edQuantidade);
+        QTest::keyClicks(d.edObs, "X");
+        d.edObs->setText(d.edObs->text() + note);
+        click(d.btnGravar);
+        QVERIFY2(std::any_of(messages().shown.begin(), messages().shown.end(),
+                             [&](const auto& m) { return m.text.startsWith(message); }),
+                 qPrintable(messages().texts().join(u'\n')));
+        QVERIFY(d.isVisible());
+        QCOMPARE(s.column("SELECT COUNT(*) FROM materiaisobras"), QStringList({"0"}));
+        QCOMPARE(s.column("SELECT COUNT(*) FROM servicosobras"), QStringList({"0"}));
+        d.btnFecharClick();
+    }
+
+    // The provider: optional (stored as 0), padded, refused when inactive on leaving and on
+    // saving, each time with its own words.
+    void serviceProvider() {
+        Ledger s;
+        s.load("12");
+        auto& d = *s.l.fServicosObras;
+        d.operacao = registros::Operacao::Novo;
+        open(d);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Lançamento de Serviços"));
+        type(d.edCodServico, "1");
+        leave(d.edCodServico);
+        QCOMPARE(d.edCodServico->text(), QStringLiteral("000001"));
+        QCOMPARE(d.edVUnitario->text(), QStringLiteral("R$ 30,00"));
+        click(d.btnGravar);  // no provider
+        type(d.edCodServico, "1");
+        leave(d.edCodServico);
+        type(d.edCodigoPrestador, "8");
+        leave(d.edCodigoPrestador);
+        QCOMPARE(d.edCodigoPrestador->text(), QString());
+        type(d.edCodigoPrestador, "7");
+        leave(d.edCodigoPrestador);
+        QCOMPARE(d.edCodigoPrestador->text(), QStringLiteral("000007"));
+        QCOMPARE(d.edNomePrestador->text(), QStringLiteral("JOAO"));
+        s.c.execute("UPDATE prestadores SET ai = 'I' WHERE codigo = '000007'");
+        click(d.btnGravar);
+        QCOMPARE(d.edCodigoPrestador->text(), QString());
+        s.c.execute("UPDATE prestadores SET ai = 'A' WHERE codigo = '000007'");
+        type(d.edCodigoPrestador, "7");
+        leave(d.edCodigoPrestador);
+        click(d.btnGravar);
+        QCOMPARE(messages().texts(),
+                 QStringList(
+                     {"Serviço lançado com sucesso.",
+                      "O prestador de serviço está inativo, um prestador de serviço inativo não "
+                      "pode fazer parte de uma obra.",
+                      "O prestador de serviço está inativo, um prestadoor de serviço inativo não "
+                      "pode fazer parte de uma obra.",
+                      "Serviço lançado com sucesso."}));
+        QCOMPARE(s.column("SELECT idprestador FROM servicosobras ORDER BY id"),
+                 QStringList({"0", QString::number(s.prest7)}));
+        click(d.btnFechar);
+        QCOMPARE(s.rows(s.tela.DBGridServicos).first().section(u'|', 7, 8), QStringLiteral("|"));
+    }
+
+    // Altering and deleting: the entry's values come back exactly; an entry deleted meanwhile
+    // gives the not-found message (also when it goes while the dialog is open); the last
+    // deletion leaves zero totals.
+    void alterAndDelete() {
+        Ledger s;
+        s.material(s.obra12, "2024-03-01", "1234.5", "2.50");
+        s.load("12");
+        auto& d = *s.l.fMateriaisObras;
+        d.operacao = registros::Operacao::Alterar;
+        open(d);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Alteração de Lançamentos"));
+        QCOMPARE(d.edQuantidade->text(), QStringLiteral("1.234,500"));
+        QCOMPARE(d.edVUnitario->text(), QStringLiteral("R$ 2,50"));
+        QCOMPARE(d.edValorTotal->text(), QStringLiteral("R$ 3.086,25"));
+        type(d.edQuantidade, "2");  // leaving the code put the registered R$ 2,01 back
+        leave(d.edQuantidade);
+        QCOMPARE(d.edVUnitario->text(), QStringLiteral("R$ 2,01"));
+        click(d.btnGravar);
+        QCOMPARE(messages().last().text,
+                 QStringLiteral("Lançamento de material alterado com sucesso."));
+        QVERIFY(!d.isVisible());
+        QCOMPARE(s.tela.lbTotalMateriais->text(),
+                 QStringLiteral("Valor total de materiais: R$ 4,02"));
+
+        // Deleted by someone else before "Alterar Lançamento", and while the dialog is open.
+        const QString notFound =
+            "O lançamento não foi encontrado, tente novamente, caso o problema persista entre em "
+            "contato com o suporte técnico.";
+        s.c.execute("DELETE FROM materiaisobras");
+        messages().clear();
+        open(d);
+        QTRY_VERIFY(!d.isVisible());
+        QCOMPARE(messages().texts(), QStringList({notFound}));
+        QCOMPARE(s.tela.DBGridMateriais->model()->rowCount(), 0);
+
+        s.material(s.obra12, "2024-03-01", "1", "1");
+        s.tela.calculaTotais();
+        open(d);
+        s.c.execute("DELETE FROM materiaisobras");
+        messages().clear();
+        click(d.btnGravar);
+        QCOMPARE(messages().texts(), QStringList({notFound}));
+        QCOMPARE(s.column("SELECT COUNT(*) FROM materiaisobras"), QStringList({"0"}));
+
+        // Deleting: "Não" keeps it; "Sim" deletes, and the total goes back to zero.
+        s.servico(s.obra12, "2024-03-01", "1", "1");
+        s.tela.calculaTotais();
+        messages().answers = {false, true};
+        click(s.tela.btnExcluirServico);
+        QCOMPARE(s.tela.DBGridServicos->model()->rowCount(), 1);
+        click(s.tela.btnExcluirServico);
+        QCOMPARE(messages().texts().mid(1), QStringList({"Deseja realmente excluir o lançamento ?",
+                                                         "Deseja realmente excluir o lançamento ?",
+                                                         "Lançamento excluído com sucesso."}));
+        QCOMPARE(s.tela.DBGridServicos->model()->rowCount(), 0);
+        QCOMPARE(s.totals().at(1), QStringLiteral("Valor total de serviços: R$ 0,00"));
+    }
+
+    // Filters: by code, by period (bounds included), by provider; the empty-criteria refusal;
+    // an impossible period; kept across new entries; off when another work loads; the
+    // dialogs keep what was typed.
+    void filters() {
+        Ledger s;
+        const qint64 mat125 = s.add(
+            "INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
+            "('            125', 'AREIA', 'M3', 50, 'A')");
+        s.material(s.obra12, "2024-03-01", "1", "10");
+        s.material(s.obra12, "2024-03-05", "1", "20", mat125);
+        s.material(s.obra12, "2024-03-09", "1", "40");
+        s.servico(s.obra12, "2024-03-02", "1", "100", s.prest7);
+        s.servico(s.obra12, "2024-03-03", "1", "200");
+        s.load("12");
+        auto& fm = *s.l.fFiltroMateriais;
+        auto& fs = *s.l.fFiltroServicos;
+
+        open(fm);
+        QCOMPARE(fm.windowTitle(), QStringLiteral("Filtro de Lançamentos de Materiais"));
+        click(fm.btnFiltrar);
+        QCOMPARE(messages().texts(),
+                 QStringList({"Para filtrar os dados é necessário preencher pelo menos um dos "
+                              "campos. Preencha pelo menos um campo e tente novamente."}));
+        QVERIFY(fm.isVisible());
+        type(fm.edCodigoMaterial, "123");
+        leave(fm.edCodigoMaterial);
+        QCOMPARE(fm.edDescMaterial->text(), QStringLiteral("CIMENTO"));
+        type(fm.edDataInicial, "05032024");
+        leave(fm.edDataInicial);
+        click(fm.btnFiltrar);
+        QVERIFY(!fm.isVisible());
+        QCOMPARE(s.rows(s.tela.DBGridMateriais).size(), 1);  // 123 from the 5th: the 9th
+        QCOMPARE(s.tela.btnFiltrarMaterial->text(), QStringLiteral("Desativar Filtro"));
+        QCOMPARE(s.tela.btnFiltrarMaterial->palette().color(QPalette::ButtonText), QColor(Qt::red));
+        QCOMPARE(s.totals().at(0), QStringLiteral("Valor total de materiais: R$ 40,00"));
+        QCOMPARE(s.totals().at(1), QStringLiteral("Valor total de serviços: R$ 300,00"));
+        QCOMPARE(s.tela.filtro(Tipo::Materiais).descricao(Tipo::Materiais),
+                 QStringLiteral("Dados do Filtro: Data maior que 05/03/2024; Código Material "
+                                "igual a:            123;"));
+
+        // A new entry that fails the condition stays hidden; one that passes shows.
+        s.material(s.obra12, "2024-03-04", "1", "1");
+        s.material(s.obra12, "2024-03-05", "1", "2");
+        s.tela.calculaTotais();
+        QCOMPARE(s.totals().at(0), QStringLiteral("Valor total de materiais: R$ 42,00"));
+
+        // Services: a provider, and an initial date after the final one (no message).
+        open(fs);
+        type(fs.edCodigoPrestador, "7");
+        leave(fs.edCodigoPrestador);
+        QCOMPARE(fs.edNomePrestador->text(), QStringLiteral("JOAO"));
+        click(fs.btnFiltrar);
+        QCOMPARE(s.rows(s.tela.DBGridServicos).size(), 1);
+        QCOMPARE(s.totals().at(1), QStringLiteral("Valor total de serviços: R$ 100,00"));
+        click(s.tela.btnFiltrarServico);  // off
+        QCOMPARE(s.tela.btnFiltrarServico->text(), QStringLiteral("Filtrar"));
+        QCOMPARE(s.rows(s.tela.DBGridServicos).size(), 2);
+        messages().clear();
+        open(fs);
+        QCOMPARE(fs.edCodigoPrestador->text(), QStringLiteral("000007"));  // kept
+        fs.edCodigoPrestador->clear();
+        leave(fs.edCodigoPrestador);
+        type(fs.edDataInicial, "10032024");
+        leave(fs.edDataInicial);
+        type(fs.edDataFinal, "01032024");
+        leave(fs.edDataFinal);
+        click(fs.btnFiltrar);
+        QVERIFY(messages().shown.isEmpty());
+        QCOMPARE(s.rows(s.tela.DBGridServicos).size(), 0);
+        QCOMPARE(s.totals().at(1), QStringLiteral("Valor total de serviços: R$ 0,00"));
+
+        // Another work switches both filters off and shows all its rows.
+        s.material(s.obra13, "2024-01-01", "1", "7");
+        s.load("13");
+        QCOMPARE(s.tela.btnFiltrarMaterial->text(), QStringLiteral("Filtrar"));
+        QCOMPARE(s.tela.btnFiltrarServico->text(), QStringLiteral("Filtrar"));
+        QCOMPARE(s.rows(s.tela.DBGridMateriais).size(), 1);
+        QCOMPARE(fm.edCodigoMaterial->text(), QString(12, ' ') + "123");  // dialogs keep them
+    }
+};
+
+TARVENIL_TEST_MAIN(TestLancamentos)
+#include "tst_lancamentos.moc"
