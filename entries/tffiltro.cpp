@@ -112,6 +112,8 @@ TfFiltroLancamentos::TfFiltroLancamentos(Tipo tipo, TdmLancamentosObras& dm,
     botoes->addWidget(btnFechar);
     g->addLayout(botoes, linha + 1, 2, 1, 2, Qt::AlignRight);
     g->setColumnStretch(2, 1);
+    ui::ordemDeTab({edCodigo, btnBusca, edCodigoPrestador, btnBPRestador, edDataInicial,
+                    edDataFinal, btnFiltrar, btnFechar});
 }
 
 void TfFiltroLancamentos::FormShow() {

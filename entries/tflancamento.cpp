@@ -110,6 +110,8 @@ void TfLancamentoObra::ligaItem(registros::CampoCodigo* grupo) {
     ui::rotulado(grade_, 2, 3, 2, QStringLiteral("Valor Total"), edValorTotal);
     grade_->setColumnStretch(1, 1);
     grade_->setColumnStretch(2, 1);
+    ui::ordemDeTab({edCodigo, edData, edVUnitario, edQuantidade, edObs, btnGravar, btnFechar,
+                    btnBusca, btnNovo});
 }
 
 void TfLancamentoObra::LimpaDados() {
@@ -333,7 +335,8 @@ TfServicosObras::TfServicosObras(TdmLancamentosObras& dm, TfLancamentosObras& te
     figuras->addWidget(btnNPrestador);
     grade()->addLayout(figuras, 5, 4);
     ui::rotulado(grade(), 6, 0, 5, QStringLiteral("Observações"), edObs);
-    setTabOrder(edValorTotal, edCodigoPrestador);
+    ui::ordemDeTab({edCodigo, edData, edVUnitario, edQuantidade, edCodigoPrestador, edObs,
+                    btnGravar, btnFechar, btnBusca, btnNovo, btnBPrestador, btnNPrestador});
 }
 
 void TfServicosObras::edCodigoPrestadorExit() {

@@ -138,9 +138,11 @@ TfLancamentosObras::TfLancamentosObras(TdmLancamentosObras& dm, obras::TfBuscaOb
                                : QStringLiteral("DBGridServicos"));
         grade->setDataSet(dm_.lista(tipo), colunas(tipo), QString());
         grade->setColumnHidden(0, true);
-        QFont negrito = grade->horizontalHeader()->font();
-        negrito.setBold(true);
-        grade->horizontalHeader()->setFont(negrito);
+        // Every column but the note in view on the screen's 1005 pixels; the note takes the rest.
+        const QList<int> larguras = m ? QList<int>{0, 80, 110, 235, 55, 85, 100, 105}
+                                      : QList<int>{0, 78, 78, 180, 60, 80, 88, 98, 72, 175};
+        for (int i = 1; i < larguras.size(); ++i)
+            grade->setColumnWidth(i, larguras.at(i));
         corpo->addWidget(grade, 1);
         const QString sufixo = m ? QStringLiteral("Material") : QStringLiteral("Servico");
         novo = ui::botao(this, QStringLiteral("btnNovo") + sufixo, legendaNovo,
@@ -196,18 +198,10 @@ TfLancamentosObras::TfLancamentosObras(TdmLancamentosObras& dm, obras::TfBuscaOb
     rodape->addLayout(totais);
     corpo->addLayout(rodape);
 
-    setTabOrder(edCodObra, btnNObra);
-    setTabOrder(btnNObra, btnBObra);
-    setTabOrder(btnBObra, btnDObras);
-    setTabOrder(btnDObras, DBGridMateriais);
-    QWidget* anterior = DBGridMateriais;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             btnNovoMaterial, btnAlterarMaterial, btnExcluirMaterial, btnFiltrarMaterial,
-             DBGridServicos, btnNovoServico, btnAlterarServico, btnExcluirServico,
-             btnFiltrarServico, btnImprimir, BitBtnK12}) {
-        setTabOrder(anterior, w);
-        anterior = w;
-    }
+    ui::ordemDeTab({edCodObra, btnNObra, btnBObra, btnDObras, DBGridMateriais, btnNovoMaterial,
+                    btnAlterarMaterial, btnExcluirMaterial, btnFiltrarMaterial, DBGridServicos,
+                    btnNovoServico, btnAlterarServico, btnExcluirServico, btnFiltrarServico,
+                    btnImprimir, BitBtnK12});
 }
 
 void TfLancamentosObras::ligaDialogos(TfLancamentoObra& materiais, TfLancamentoObra& servicos,

@@ -78,6 +78,17 @@ TLabelK* rotulado(QGridLayout* grid, int row, int column, int span, const QStrin
     return l;
 }
 
+void ordemDeTab(std::initializer_list<QWidget*> controls) {
+    QWidget* previous = nullptr;
+    for (QWidget* w : controls) {
+        if (!w)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 TMemoK::TMemoK(QWidget* parent) : QPlainTextEdit(parent), corFoco_(clCream()) {
     setMinimumHeight(25);
     QFont f(QStringLiteral("Courier New"));

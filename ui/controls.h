@@ -43,6 +43,9 @@ TBitBtnK* botao(QWidget* parent, const QString& objectName, const QString& capti
 TLabelK* rotulado(QGridLayout* grid, int row, int column, int span, const QString& label,
                   QWidget* control);
 
+// Tab goes through `controls` in this order (null entries are skipped).
+void ordemDeTab(std::initializer_list<QWidget*> controls);
+
 class TMemoK : public QPlainTextEdit {
     Q_OBJECT
   public:

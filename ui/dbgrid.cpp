@@ -33,6 +33,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
+    setTabKeyNavigation(false);  // Tab leaves the grid for the next control
     setAlternatingRowColors(false);
     setItemDelegate(new GridDelegate(this));
     verticalHeader()->setDefaultSectionSize(22);

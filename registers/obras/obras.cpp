@@ -169,9 +169,7 @@ TfDadosObras::TfDadosObras(TdmObras& dm, clientes::TfBuscaClientes& buscaCliente
     botoes->addWidget(btnBCli);
     botoes->addStretch();
     grade()->addLayout(botoes, 3, 2, 1, 2);  // beside the client code
-    setTabOrder(edCodCli, btnNCli);
-    setTabOrder(btnNCli, btnBCli);
-    setTabOrder(btnBCli, edit(QStringLiteral("edEnder")));
+    ui::ordemDeTab({edCodCli, btnNCli, btnBCli, edit(QStringLiteral("edEnder"))});
 }
 
 void TfDadosObras::FormShow() {
