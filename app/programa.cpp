@@ -8,6 +8,7 @@
 #include "app/fabertura.h"
 #include "app/fconfigbancodados.h"
 #include "app/fprincipal.h"
+#include "db/database.h"
 #include "entries/lancamentos.h"
 #include "registers/cadastros.h"
 #include "ui/messages.h"
@@ -50,6 +51,11 @@ bool Programa::start() {
     if (!connected)
         return false;
     endOnSignals([this] { encerra(); });  // the client library took the signals when it attached
+    try {
+        db::atualizaEsquema(dmConexao_->SQLCTarvenil);
+    } catch (const std::exception&) {
+        // A database that cannot even be asked works as it is; the next start tries again.
+    }
     createScreens();
     return !encerrando_;
 }

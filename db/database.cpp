@@ -103,4 +103,27 @@ void createDatabase(const QString& library, const QString& path, const QString& 
     }
 }
 
+QStringList atualizaEsquema(Connection& c) {
+    QStringList feitos;
+    for (const QString& statement : schemaStatements()) {
+        if (!statement.startsWith(QStringLiteral("CREATE DESCENDING INDEX")))
+            continue;
+        const QString nome = statement.section(u' ', 3, 3).toUpper();
+        const RowSet existe =
+            c.query(QStringLiteral("SELECT 1 FROM rdb$indices WHERE rdb$index_name = :nome"),
+                    {{QStringLiteral("nome"), nome}});
+        if (!existe.isEmpty())
+            continue;
+        try {
+            Transaction t(c);
+            c.execute(statement);
+            t.commit();
+            feitos << nome;
+        } catch (const DbError&) {
+            // Made meanwhile by another station, or not allowed here: the next start tries again.
+        }
+    }
+    return feitos;
+}
+
 }  // namespace db

@@ -15,4 +15,12 @@ QStringList splitScript(const QString& script);
 void createDatabase(const QString& library, const QString& path, const QString& user,
                     const QString& password);
 
+class Connection;
+
+// Brings a database made by an older program up to today's schema: what is missing is added,
+// what is there is left alone, so running it twice, or from two stations at once, changes
+// nothing more. A step that fails (the user may not alter the schema, or another station holds
+// the table) is left for the next start. Gives the names of the steps it made.
+QStringList atualizaEsquema(Connection& c);
+
 }  // namespace db

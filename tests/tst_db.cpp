@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "db/connection.h"
+#include "db/database.h"
 #include "db/dataset.h"
 #include "db/datasetmodel.h"
 #include "db/dberror.h"
@@ -49,6 +50,23 @@ class TestDb : public QObject {
         QCOMPARE(
             c_.query("SELECT RDB$CHARACTER_SET_NAME AS cs FROM RDB$DATABASE").text(0, 0).trimmed(),
             QStringLiteral("WIN1252"));
+    }
+
+    // A database of an older program gains the descending code indexes at the next start;
+    // a second run finds nothing to do.
+    void schemaUpgrade() {
+        const QStringList indexes = {"IX_CLIENTES_CODIGO_DESC", "IX_PRESTADORES_CODIGO_DESC",
+                                     "IX_MATERIAIS_CODIGO_DESC", "IX_SERVICOS_CODIGO_DESC",
+                                     "IX_OBRAS_CODIGO_DESC"};
+        QCOMPARE(db::atualizaEsquema(c_), QStringList());
+        for (const QString& i : indexes)
+            c_.execute("DROP INDEX " + i);
+        QCOMPARE(db::atualizaEsquema(c_), indexes);
+        QCOMPARE(db::atualizaEsquema(c_), QStringList());
+        const db::RowSet r = c_.query(
+            "SELECT COUNT(*) FROM rdb$indices WHERE TRIM(rdb$index_name) LIKE 'IX_%_CODIGO_DESC' "
+            "AND rdb$index_type = 1");
+        QCOMPARE(r.integer(0, 0), 5);
     }
 
     void namedParametersBoundByName() {
