@@ -13,12 +13,15 @@
 #include "db/clientlibrary.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "entries/lancamentos.h"
+#include "registers/cadastros.h"
 #include "registers/clientes/clientes.h"
 #include "support/fixture.h"
 #include "ui/controls.h"
 #include "ui/editk.h"
 #include "utilities/fbackup.h"
 
+using lancamentos::Tipo;
 using testing::messages;
 
 class TestServidor : public QObject {
@@ -135,6 +138,90 @@ class TestServidor : public QObject {
         QCOMPARE(rows.text(0, 1), QStringLiteral("CLIENTE DA ESTACAO B"));
         QCOMPARE(rows.text(1, 0) + rows.text(1, 1), QStringLiteral("000002CLIENTE DA ESTACAO A"));
         editor.BitBtnK2Click();
+    }
+
+    // Station A shows a work while station B adds and deletes its entries, each through the
+    // real screens: A sees B's entries after its next reload; A altering an entry that B deleted
+    // gets the not-found message, before and after opening it; nothing is lost or doubled.
+    void twoStationsKeepOneLedger() {
+        app::TdmConexao conA(settings_), conB(settings_);
+        conA.configureServer(folder_);
+        conB.configureServer(folder_);
+        db::Connection& b = conB.SQLCTarvenil;
+        b.execute("INSERT INTO obras (codigo, nome) VALUES ('000050', 'GALPAO')");
+        b.execute(
+            "INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
+            "('            900', 'TELHA', 'UN', 12.5, 'A')");
+        b.execute(
+            "INSERT INTO servicos (codigo, descricao, unidade, valor, ai) VALUES "
+            "('000900', 'COBERTURA', 'M2', 40, 'A')");
+        struct Station {
+            registros::Cadastros r;
+            lancamentos::Lancamentos l;
+            explicit Station(db::Connection& c) : r(c), l(c, r) {}
+            void load(const QString& code) {
+                testing::open(*l.fLancamentosObras);
+                testing::type(l.fLancamentosObras->edCodObra, code);
+                testing::leave(l.fLancamentosObras->edCodObra);
+            }
+            int rows(Tipo t) { return l.dm->lista(t).rowCount(); }
+        };
+        Station a(conA.SQLCTarvenil), sb(b);
+        a.load("50");
+        sb.load("50");
+        QCOMPARE(a.rows(Tipo::Materiais), 0);
+
+        // B records a material and a service.
+        for (lancamentos::TfLancamentoObra* d :
+             {static_cast<lancamentos::TfLancamentoObra*>(sb.l.fMateriaisObras.get()),
+              static_cast<lancamentos::TfLancamentoObra*>(sb.l.fServicosObras.get())}) {
+            d->operacao = registros::Operacao::Novo;
+            testing::open(*d);
+            testing::type(d->edCodigo, "900");
+            testing::leave(d->edCodigo);
+            testing::type(d->edQuantidade, "2");
+            testing::leave(d->edQuantidade);
+            QTest::mouseClick(d->btnGravar, Qt::LeftButton);
+            d->btnFecharClick();
+        }
+        QCOMPARE(sb.rows(Tipo::Materiais), 1);
+        QCOMPARE(a.rows(Tipo::Materiais), 0);  // not before A reloads
+        a.load("50");
+        QCOMPARE(a.rows(Tipo::Materiais), 1);
+        QCOMPARE(a.rows(Tipo::Servicos), 1);
+        QCOMPARE(a.l.fLancamentosObras->lbTotal->text(),
+                 QStringLiteral("Valor total de materiais + serviços:R$ 105,00"));
+
+        // B deletes the material A has selected; A's "Alterar Lançamento" finds it gone.
+        messages().clear();
+        messages().answers = {true};
+        QTest::mouseClick(sb.l.fLancamentosObras->btnExcluirMaterial, Qt::LeftButton);
+        const QString notFound =
+            "O lançamento não foi encontrado, tente novamente, caso o problema persista entre em "
+            "contato com o suporte técnico.";
+        auto& dialogA = *a.l.fMateriaisObras;
+        dialogA.operacao = registros::Operacao::Alterar;
+        testing::open(dialogA);
+        QTRY_VERIFY(!dialogA.isVisible());
+        QCOMPARE(messages().last().text, notFound);
+        QCOMPARE(a.rows(Tipo::Materiais), 0);
+
+        // A opens the service; B deletes it meanwhile; A's save changes nothing and says so.
+        auto& servicoA = *a.l.fServicosObras;
+        servicoA.operacao = registros::Operacao::Alterar;
+        testing::open(servicoA);
+        QCOMPARE(servicoA.edCodServico->text(), QStringLiteral("000900"));
+        testing::open(*sb.l.fLancamentosObras);
+        QTest::mouseClick(sb.l.fLancamentosObras->btnExcluirServico, Qt::LeftButton);
+        QCOMPARE(messages().last().text, QStringLiteral("Lançamento excluído com sucesso."));
+        testing::open(servicoA);
+        QTest::mouseClick(servicoA.btnGravar, Qt::LeftButton);
+        QCOMPARE(messages().last().text, notFound);
+        QVERIFY(!servicoA.isVisible());
+        QCOMPARE(b.query("SELECT COUNT(*) FROM materiaisobras").integer(0, 0), 0);
+        QCOMPARE(b.query("SELECT COUNT(*) FROM servicosobras").integer(0, 0), 0);
+        QCOMPARE(a.l.fLancamentosObras->lbTotal->text(),
+                 QStringLiteral("Valor total de materiais + serviços:R$ 0,00"));
     }
 
     // A station backs the server's database up into a file of its own; on the server (the
