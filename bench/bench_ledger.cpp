@@ -1,39 +1,64 @@
-// Loads the material entries of one work (the query of the work entries screen) into the
-// in-memory list and sums TOTAL, next to the same fetch through the raw Firebird interface in the
-// same run. Prints both times, their ratio and the resident memory.
+// The work entries screen at scale: a work with 100,000 material and 100,000 service entries
+// (among 100,000 entries of other works), loaded and totalled by the program's own screen, next
+// to the bare OO-API fetch of the same two statements in the same run; then a filter and the
+// totals against a plain reload; then the memory the program holds.
 //
-//   make bench            (target: ratio <= 1.2, under 100 MB resident for 100,000 rows)
-#include <QCoreApplication>
+// The machine is noisy, so each comparison runs its two sides interleaved (A B B A ...), takes
+// the ratio pair by pair and prints the median and the range of those ratios.
+//
+//   make bench    targets: load <= 1.2 x bare fetch; filter + totals <= 1.1 x reload;
+//                 resident memory with both lists held < 150 MB
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "db/clientlibrary.h"
 #include "db/connection.h"
 #include "db/database.h"
-#include "db/dataset.h"
 #include "db/fbapi.h"
+#include "entries/lancamentos.h"
+#include "registers/cadastros.h"
+#include "registers/common/campocodigo.h"
+#include "ui/controls.h"
+#include "ui/editk.h"
+#include "ui/ptbr.h"
 
 using namespace Firebird;
 
 namespace {
 
-const QString kQuery = QStringLiteral(
+const QString kMateriais = QStringLiteral(
     "SELECT i.id, i.data, i.quant, i.valor, i.obs,  (i.valor * i.quant) AS total,  m.codigo, "
     "m.descricao, m.unidade FROM materiaisobras i LEFT OUTER JOIN materiais m ON "
-    "(i.idmaterial=m.id)  WHERE i.idobra=:idobra ORDER BY i.data");
+    "(i.idmaterial=m.id)  WHERE i.idobra=? ORDER BY i.data");
+const QString kServicos = QStringLiteral(
+    "SELECT i.id, i.data, i.quant, i.valor, i.obs, (i.valor * i.quant) AS total,"
+    "s.codigo, s.descricao, s.unidade, p.codigo AS codigoprestador, p.nome "
+    "FROM servicosobras i "
+    "LEFT OUTER JOIN servicos s ON (i.idservico=s.id) "
+    "LEFT OUTER JOIN prestadores p ON (i.idprestador=p.id) "
+    "WHERE i.idobra=? ORDER BY i.data");
 
-long residentKb(const char* field) {
+double mb(const char* field) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong() / 1024.0;
     return -1;
+}
+
+// Lets the next VmHWM reading show the peak of what follows.
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 // PSQL blocks name their variables with a colon, so they go past the named-parameter layer.
@@ -52,62 +77,47 @@ void executeBlock(db::Connection& c, const QString& block) {
     st.dispose();
 }
 
-void fill(db::Connection& c, int idobra, int rows) {
+void fill(db::Connection& c, const char* table, const char* item, int idobra, int rows) {
+    const bool servicos = qstrcmp(table, "servicosobras") == 0;
     executeBlock(
-        c, QStringLiteral(
-               "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN "
-               "WHILE (i < %1) DO BEGIN "
-               "INSERT INTO materiaisobras (idobra, data, idmaterial, quant, valor, obs) VALUES "
-               "(%2, DATEADD(MOD(:i, 3650) DAY TO DATE '2015-01-01'), MOD(:i, 500) + 1, "
-               "(MOD(:i, 97) + 1) * 1.25, (MOD(:i, 1000) + 1) * 0.37, 'ENTREGA ' || :i); "
-               "i = i + 1; END END")
-               .arg(rows)
-               .arg(idobra));
+        c,
+        QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < %1) DO BEGIN "
+                       "INSERT INTO %3 (idobra, data, %4, quant, valor, obs%5) VALUES "
+                       "(%2, DATEADD(MOD(:i, 3650) DAY TO DATE '2015-01-01'), MOD(:i, 100) + 1, "
+                       "(MOD(:i, 97) + 1) * 1.25, (MOD(:i, 1000) + 1) * 0.37, 'ENTREGA ' || :i%6); "
+                       "i = i + 1; END END")
+            .arg(rows)
+            .arg(idobra)
+            .arg(QLatin1String(table), QLatin1String(item))
+            .arg(servicos ? QStringLiteral(", idprestador") : QString())
+            .arg(servicos ? QStringLiteral(", MOD(:i, 21)") : QString()));
 }
 
-// The list the screens use: fetch into the data set, walk it, sum TOTAL by field name.
-double throughLayer(db::Connection& c, int idobra, int* count) {
-    db::DataSet cds(c);
-    cds.open(kQuery, {{QStringLiteral("idobra"), idobra}});
-    double sum = 0;
-    for (int r = 0; r < cds.rowCount(); ++r) {
-        cds.setCurrentRow(r);
-        sum += cds.field(QStringLiteral("TOTAL")).asDouble();
-    }
-    *count = cds.rowCount();
-    return sum;
-}
-
-// The same fetch with nothing but the OO API: one buffer per row, TOTAL read in place.
-double raw(db::Connection& c, int idobra, int* count) {
+// One statement with nothing but the OO API: fetch every row into one buffer, add TOTAL.
+qint64 rawFetch(db::Connection& c, const QString& query, int idobra, int* count) {
     IMaster* master = c.master();
     IAttachment* att = c.attachment();
     CheckStatusWrapper st(master->getStatus());
     const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
                                  isc_tpb_rec_version, isc_tpb_wait};
     ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
-    QByteArray sql = kQuery.toLatin1().replace(":idobra", "?");
+    const QByteArray sql = query.toLatin1();
     IStatement* stmt =
         att->prepare(&st, tra, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata* in = stmt->getInputMetadata(&st);
     std::vector<char> inBuf(in->getMessageLength(&st));
-    const int v = idobra;
-    std::memcpy(inBuf.data() + in->getOffset(&st, 0), &v, sizeof v);
+    std::memcpy(inBuf.data() + in->getOffset(&st, 0), &idobra, sizeof idobra);
     *reinterpret_cast<short*>(inBuf.data() + in->getNullOffset(&st, 0)) = 0;
     IMessageMetadata* out = stmt->getOutputMetadata(&st);
     const unsigned totalOffset = out->getOffset(&st, 5);
-    const int scale = out->getScale(&st, 5);
-    double divisor = 1;
-    for (int i = 0; i < -scale; ++i)
-        divisor *= 10;
     std::vector<char> row(out->getMessageLength(&st));
     IResultSet* rs = stmt->openCursor(&st, tra, in, inBuf.data(), out, 0);
-    double sum = 0;
+    qint64 sum = 0;
     int n = 0;
     while (rs->fetchNext(&st, row.data()) == IStatus::RESULT_OK) {
         ISC_INT64 total;
         std::memcpy(&total, row.data() + totalOffset, sizeof total);
-        sum += double(total) / divisor;
+        sum += total;
         ++n;
     }
     rs->close(&st);
@@ -122,23 +132,65 @@ double raw(db::Connection& c, int idobra, int* count) {
     return sum;
 }
 
-template <class F>
-double bestOf(int runs, F&& f) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+double timed(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+struct Comparison {
+    std::vector<double> a, b, ratios;
+};
+
+// `pairs` pairs run as A B, B A, A B, ...; the ratio B/A is taken within each pair.
+Comparison compare(int pairs, const std::function<void()>& a, const std::function<void()>& b) {
+    Comparison c;
+    for (int i = 0; i < pairs; ++i) {
+        double ta, tb;
+        if (i % 2 == 0) {
+            ta = timed(a);
+            tb = timed(b);
+        } else {
+            tb = timed(b);
+            ta = timed(a);
+        }
+        c.a.push_back(ta);
+        c.b.push_back(tb);
+        c.ratios.push_back(tb / ta);
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];  // median
+    return c;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void print(QTextStream& out, const QString& name, const QString& sideA, const QString& sideB,
+           const Comparison& c, double target) {
+    const auto [lo, hi] = std::minmax_element(c.ratios.begin(), c.ratios.end());
+    const double m = median(c.ratios);
+    out << QStringLiteral(
+               "%1\n  %2: median %3 ms\n  %4: median %5 ms\n"
+               "  ratio pair by pair: median %6, range %7 - %8 (target <= %9) %10\n")
+               .arg(name, sideA)
+               .arg(median(c.a), 0, 'f', 1)
+               .arg(sideB)
+               .arg(median(c.b), 0, 'f', 1)
+               .arg(m, 0, 'f', 3)
+               .arg(*lo, 0, 'f', 3)
+               .arg(*hi, 0, 'f', 3)
+               .arg(target, 0, 'f', 2)
+               .arg(m <= target ? "ok" : "OVER");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.fdb"));
@@ -154,50 +206,99 @@ int main(int argc, char** argv) {
         c.addParam(p);
 
     out << "filling the ledger..." << Qt::endl;
+    for (const char* t : {"materiais", "servicos"})
+        executeBlock(c, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE "
+                                       "(i <= 100) DO BEGIN INSERT INTO %1 (codigo, descricao, "
+                                       "unidade, valor, ai) VALUES (LPAD(:i, %2, '%3'), "
+                                       "'ITEM DE CONSTRUCAO ' || :i, 'UN', :i * 1.5, 'A'); "
+                                       "i = i + 1; END END")
+                            .arg(QLatin1String(t))
+                            .arg(qstrcmp(t, "materiais") == 0 ? 15 : 6)
+                            .arg(qstrcmp(t, "materiais") == 0 ? ' ' : '0'));
     executeBlock(
-        c, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 500) DO BEGIN "
-                          "INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
-                          "(LPAD('M' || :i, 15), 'MATERIAL DE CONSTRUCAO ' || :i, 'UN', :i * 1.5, "
-                          "'A'); i = i + 1; END END"));
-    fill(c, 99, 100000);  // the other works' entries
-    const int sizes[] = {1000, 10000, 100000};
-    for (int s : sizes)
-        fill(c, s, s);
+        c, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 20) DO BEGIN "
+                          "INSERT INTO prestadores (codigo, nome, ai) VALUES (LPAD(:i, 6, '0'), "
+                          "'PRESTADOR ' || :i, 'A'); INSERT INTO obras (codigo, nome) VALUES "
+                          "(LPAD(:i, 6, '0'), 'OBRA ' || :i); i = i + 1; END END"));
+    fill(c, "materiaisobras", "idmaterial", 1, 100000);
+    fill(c, "servicosobras", "idservico", 1, 100000);
+    fill(c, "materiaisobras", "idmaterial", 2, 50000);
+    fill(c, "servicosobras", "idservico", 2, 50000);
     c.close();
 
-    // Memory, first, while nothing has been fetched yet: the 100,000-row list held in memory, as
-    // the entries screen holds it.
-    const long before = residentKb("VmRSS:");
-    db::DataSet held(c);
-    held.open(kQuery, {{QStringLiteral("idobra"), 100000}});
-    const long after = residentKb("VmRSS:");
-    out << QStringLiteral("100000 rows held: %1 MB resident in all (the list %2 MB), peak %3 MB\n")
-               .arg(after / 1024.0, 0, 'f', 1)
-               .arg((after - before) / 1024.0, 0, 'f', 1)
-               .arg(residentKb("VmHWM:") / 1024.0, 0, 'f', 1);
-    out << QStringLiteral("%1 %2 %3 %4 %5\n")
-               .arg("rows", 8)
-               .arg("layer ms", 10)
-               .arg("raw ms", 10)
-               .arg("ratio", 7)
-               .arg("check", 6);
-    bool ok = true;
-    for (int s : sizes) {
-        int n1 = 0, n2 = 0;
-        double sum1 = 0, sum2 = 0;
-        const int runs = s >= 100000 ? 5 : 9;
-        throughLayer(c, s, &n1);  // warm the page cache for both
-        const double tRaw = bestOf(runs, [&] { sum2 = raw(c, s, &n2); });
-        const double tLayer = bestOf(runs, [&] { sum1 = throughLayer(c, s, &n1); });
-        const bool same = n1 == n2 && n1 == s && std::abs(sum1 - sum2) < 1e-6 * std::abs(sum2);
-        ok = ok && same;
-        out << QStringLiteral("%1 %2 %3 %4 %5\n")
-                   .arg(s, 8)
-                   .arg(tLayer, 10, 'f', 1)
-                   .arg(tRaw, 10, 'f', 1)
-                   .arg(tLayer / tRaw, 7, 'f', 2)
-                   .arg(same ? "ok" : "DIFF", 6);
-    }
+    const double startMb = mb("VmRSS:");
+    registros::Cadastros cadastros(c);
+    lancamentos::Lancamentos entries(c, cadastros);
+    lancamentos::TfLancamentosObras& tela = *entries.fLancamentosObras;
+    tela.show();
+    const auto load = [&](const QString& code) {
+        tela.edCodObra->setText(code);
+        tela.edCodObraExit();
+    };
 
-    return ok ? 0 : 1;
+    // Memory as the program holds it: the peak while loading, both lists held, after a
+    // reload, and after a small work is loaded in their place.
+    resetPeak();
+    load(QStringLiteral("000001"));
+    const double peakLoad = mb("VmHWM:");
+    const double held = mb("VmRSS:");
+    resetPeak();
+    tela.calculaTotais();
+    const double peakReload = mb("VmHWM:");
+    const double afterReload = mb("VmRSS:");
+    load(QStringLiteral("000003"));  // no entries
+    const double afterSmall = mb("VmRSS:");
+    out << QStringLiteral(
+               "memory (resident): %1 MB with the screens and no list; both lists of 100,000 "
+               "rows held %2 MB (peak while loading %3 MB, target < 150) %4\n"
+               "  reloaded: %5 MB (peak %6 MB); an empty work in their place: %7 MB\n")
+               .arg(startMb, 0, 'f', 1)
+               .arg(held, 0, 'f', 1)
+               .arg(peakLoad, 0, 'f', 1)
+               .arg(held < 150 ? "ok" : "OVER")
+               .arg(afterReload, 0, 'f', 1)
+               .arg(peakReload, 0, 'f', 1)
+               .arg(afterSmall, 0, 'f', 1);
+
+    // The screen's load against the bare fetch of its two statements.
+    qint64 rawSum = 0;
+    int rawRows = 0;
+    const auto bare = [&] {
+        int n1 = 0, n2 = 0;
+        rawSum = rawFetch(c, kMateriais, 1, &n1) + rawFetch(c, kServicos, 1, &n2);
+        rawRows = n1 + n2;
+    };
+    bare();  // warm the page cache for both sides
+    load(QStringLiteral("000001"));
+    const Comparison loading = compare(6, bare, [&] { load(QStringLiteral("000001")); });
+    print(out, QStringLiteral("loading a work with 100,000 + 100,000 entries"),
+          QStringLiteral("bare OO-API fetch of both statements"),
+          QStringLiteral("the entries screen (lists and totals)"), loading, 1.2);
+    const QString expected = ptbr::formatCurrency(db::Numeric{rawSum, -5});
+    const bool same = rawRows == 200000 && tela.lbTotal->text().endsWith(u':' + expected);
+    out << QStringLiteral("  %1 rows, total %2: %3\n")
+               .arg(rawRows)
+               .arg(tela.lbTotal->text())
+               .arg(same ? "same as the bare fetch" : "DIFFERENT from " + expected);
+
+    // A filter switched on and the totals, against a plain reload.
+    lancamentos::Filtro filtro;
+    filtro.dataInicial = QStringLiteral("01/01/2018");
+    filtro.dataFinal = QStringLiteral("31/12/2020");
+    db::DataSet& materiais = entries.dm->cdsMateriais;
+    const Comparison filtering = compare(
+        6,
+        [&] {
+            materiais.setFilter({}, db::DataSet::NaProximaCarga);
+            tela.calculaTotais();
+        },
+        [&] { tela.ativaFiltro(lancamentos::Tipo::Materiais, filtro); });
+    print(out, QStringLiteral("a filter by period on the material list"),
+          QStringLiteral("reload and totals"), QStringLiteral("filter on, reload and totals"),
+          filtering, 1.1);
+    tela.ativaFiltro(lancamentos::Tipo::Materiais, filtro);
+    out << QStringLiteral("  %1 of 100,000 material entries shown, %2\n")
+               .arg(materiais.rowCount())
+               .arg(tela.lbTotalMateriais->text());
+    return same ? 0 : 1;
 }

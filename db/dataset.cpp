@@ -8,18 +8,29 @@ DataSet::DataSet(Connection& connection, QObject* parent)
     : QObject(parent), connection_(connection) {}
 
 void DataSet::open(const QString& sql, const Params& params) {
-    RowSet rows = connection_.query(sql, params);
     sql_ = sql;
     params_ = params;
-    rows_ = std::move(rows);
     active_ = true;
-    applyFilter();
+    load();
 }
 
 void DataSet::refresh() {
-    if (!active_)
-        return;
-    rows_ = connection_.query(sql_, params_);
+    if (active_)
+        load();
+}
+
+void DataSet::load() {
+    // The old rows go before the new ones come, so a reload never holds two copies. Nothing
+    // reads the list in between: the fetch runs no events. A failed fetch leaves it empty.
+    rows_ = RowSet();
+    visible_.clear();
+    visible_.shrink_to_fit();
+    try {
+        rows_ = connection_.query(sql_, params_);
+    } catch (...) {
+        applyFilter();
+        throw;
+    }
     applyFilter();
 }
 
@@ -29,9 +40,10 @@ void DataSet::close() {
     applyFilter();
 }
 
-void DataSet::setFilter(Filter filter) {
+void DataSet::setFilter(Filter filter, Aplicacao quando) {
     filter_ = std::move(filter);
-    applyFilter();
+    if (quando == Agora)
+        applyFilter();
 }
 
 void DataSet::applyFilter() {

@@ -44,7 +44,10 @@ class DataSet : public QObject {
     void refresh();
     void close();
 
-    void setFilter(Filter filter);
+    enum Aplicacao { Agora, NaProximaCarga };
+    // The row condition; applied now, or by the next open or refresh (which is about to run,
+    // so the rows are walked once).
+    void setFilter(Filter filter, Aplicacao quando = Agora);
     void clearFilter() { setFilter({}); }
 
     int rowCount() const { return int(visible_.size()); }
@@ -73,6 +76,7 @@ class DataSet : public QObject {
     void currentRowChanged(int row);
 
   private:
+    void load();
     void applyFilter();
 
     Connection& connection_;

@@ -1,7 +1,8 @@
 #include "db/rowset.h"
 
+#include <sys/mman.h>
 #include <cstring>
-#include <mutex>
+#include <new>
 
 #include "db/dberror.h"
 #include "db/fbapi.h"
@@ -18,55 +19,29 @@ T load(const char* p) {
     return v;
 }
 
-// Blocks of dropped lists, kept for the next list up to a bound.
-class BlockPool {
-  public:
-    static constexpr size_t kMaxKept = 1024;  // 64 MB
-
-    char* take() {
-        std::lock_guard lock(mutex_);
-        if (free_.empty())
-            return new char[RowSet::Data::kBlockBytes];
-        char* b = free_.back();
-        free_.pop_back();
-        return b;
-    }
-    void give(char* b) {
-        std::lock_guard lock(mutex_);
-        if (free_.size() < kMaxKept)
-            free_.push_back(b);
-        else
-            delete[] b;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<char*> free_;
-};
-
-BlockPool& pool() {
-    static auto* p = new BlockPool;  // never destroyed: lists may outlive static destruction
-    return *p;
+// Row blocks are mapped straight from the system and unmapped when their list goes, so the
+// memory of a list that is closed or reloaded smaller goes back to the system at once (the C
+// heap would keep it for the next allocation of the same size, for good).
+char* mapBlock(size_t bytes) {
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return static_cast<char*>(p);
 }
 
 }  // namespace
 
 RowSet::Data::~Data() {
-    const bool pooled = size_t(rowsPerBlock) * rowLength <= kBlockBytes;
-    for (char* b : blocks) {
-        if (pooled)
-            pool().give(b);
-        else
-            delete[] b;
-    }
+    const size_t bytes = size_t(rowsPerBlock) * rowLength;
+    for (char* b : blocks)
+        ::munmap(b, bytes);
 }
 
 char* RowSet::Data::appendRow() {
     const size_t slot = size_t(rowCount) % rowsPerBlock;
-    if (slot == 0 && size_t(rowCount) / rowsPerBlock == blocks.size()) {
-        const size_t bytes = size_t(rowsPerBlock) * rowLength;
-        blocks.push_back(bytes <= kBlockBytes ? pool().take() : new char[bytes]);
-    }
+    if (slot == 0 && size_t(rowCount) / rowsPerBlock == blocks.size())
+        blocks.push_back(mapBlock(size_t(rowsPerBlock) * rowLength));
     return blocks.back() + slot * rowLength;
 }
 

@@ -73,10 +73,9 @@ struct RowSet::Data {
     bool trimChar = false;        // CHAR values without their trailing blanks
     std::vector<QVariant> blobs;  // blob columns hold an index into this list
 
-    // Rows live in fixed-size blocks: growing never moves a row, and the blocks of a list that
-    // is dropped are kept for the next one, so reloading a list (the entries screen does it after
-    // every change) writes into memory that is already mapped.
-    static constexpr size_t kBlockBytes = 64 * 1024;
+    // Rows live in fixed-size blocks: growing never moves a row, and dropping a list gives its
+    // blocks back to the system.
+    static constexpr size_t kBlockBytes = 256 * 1024;
     unsigned rowsPerBlock = 1;
     std::vector<char*> blocks;
 

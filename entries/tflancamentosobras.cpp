@@ -232,11 +232,15 @@ void TfLancamentosObras::edCodObraExit() {
     desativaFiltro(Tipo::Materiais);
     desativaFiltro(Tipo::Servicos);
     dm_.abreLancamentos(idObra);
-    calculaTotais();
+    mostraTotais();  // the lists were fetched just now: no second fetch
 }
 
 void TfLancamentosObras::calculaTotais() {
     dm_.atualizaListas();
+    mostraTotais();
+}
+
+void TfLancamentosObras::mostraTotais() {
     const db::Numeric materiais = dm_.total(Tipo::Materiais);
     const db::Numeric servicos = dm_.total(Tipo::Servicos);
     lbTotalMateriais->setText(QStringLiteral("Valor total de materiais: ") +
@@ -253,7 +257,7 @@ void TfLancamentosObras::ativaFiltro(Tipo tipo, const Filtro& filtro) {
     Filtro& f = tipo == Tipo::Materiais ? filtroMateriais_ : filtroServicos_;
     f = filtro;
     f.ativo = true;
-    dm_.lista(tipo).setFilter(f.condicao());
+    dm_.lista(tipo).setFilter(f.condicao(), db::DataSet::NaProximaCarga);  // applied by the reload
     calculaTotais();
     mostraFiltro(tipo);
 }

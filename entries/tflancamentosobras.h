@@ -88,6 +88,7 @@ class TfLancamentosObras : public ui::TelaModal {
     void FormShow() override;
 
   private:
+    void mostraTotais();
     void desativaFiltro(Tipo tipo);
     void mostraFiltro(Tipo tipo);
     bool exigeObra(const QString& mensagem);
