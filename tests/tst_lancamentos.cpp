@@ -213,6 +213,90 @@ class TestLancamentos : public QObject {
                  QStringLiteral("Valor total de materiais: R$ 123.456,79"));
     }
 
+    // Every lookup and editor opened from here, with the key or the mode its opener sets; a
+    // lookup's choice lands in the field that asked for it, focused.
+    void openers() {
+        Ledger s;
+        const auto choose = [](QDialog& d) {
+            auto& b = static_cast<registros::TfBuscaRegistro&>(d);
+            click(b.btnSelecionar);
+        };
+        const auto mode = [](registros::Operacao expected) {
+            return [expected](QDialog& d) {
+                QCOMPARE(static_cast<registros::TfDadosRegistro&>(d).operacao, expected);
+            };
+        };
+        using registros::Operacao;
+        modalHost().scripts = {choose, mode(Operacao::NovoFora)};
+        click(s.tela.btnBObra);  // a list by name: CASA DA PRAIA first
+        QCOMPARE(s.tela.edCodObra->text(), QStringLiteral("000012"));
+        QCOMPARE(s.tela.focusWidget(), s.tela.edCodObra);
+        QApplication::setActiveWindow(&s.tela);  // back from the lookup
+        leave(s.tela.edCodObra);
+        QCOMPARE(s.tela.edNomeObra->text(), QStringLiteral("CASA DA PRAIA"));
+        click(s.tela.btnNObra);
+        modalHost().scripts = {[&](QDialog& d) {
+            auto& e = static_cast<obras::TfDadosObras&>(d);
+            QCOMPARE(e.edit("edNome")->text(), QStringLiteral("CASA DA PRAIA"));
+            QVERIFY(e.edit("edNome")->isReadOnly());
+        }};
+        click(s.tela.btnDObras);
+
+        auto& m = *s.l.fMateriaisObras;
+        m.operacao = Operacao::Novo;
+        open(m);
+        modalHost().scripts = {choose, mode(Operacao::NovoFora)};
+        click(m.btnBMaterial);
+        QCOMPARE(m.edCodMaterial->text(), QString(12, ' ') + "123");  // the whole stored code
+        QCOMPARE(m.focusWidget(), m.edCodMaterial);
+        click(m.btnNMaterial);
+        m.btnFecharClick();
+
+        auto& sv = *s.l.fServicosObras;
+        sv.operacao = Operacao::Novo;
+        open(sv);
+        modalHost().scripts = {choose, choose, mode(Operacao::NovoFora), mode(Operacao::NovoFora)};
+        click(sv.btnBServico);
+        click(sv.btnBPrestador);
+        QCOMPARE(sv.edCodServico->text(), QStringLiteral("000001"));
+        QCOMPARE(sv.edCodigoPrestador->text(), QStringLiteral("000007"));
+        click(sv.btnNServico);
+        click(sv.btnNPrestador);
+        sv.btnFecharClick();
+
+        auto& fs = *s.l.fFiltroServicos;
+        open(fs);
+        modalHost().scripts = {choose, choose};
+        click(fs.btnBServico);
+        click(fs.btnBPRestador);
+        QCOMPARE(fs.edCodigoServico->text(), QStringLiteral("000001"));
+        QCOMPARE(fs.edCodigoPrestador->text(), QStringLiteral("000007"));
+        QCOMPARE(modalHost().opened,
+                 QStringList({"TfBuscaObras", "TfDadosObras", "TfDadosObras", "TfBuscaMateriais",
+                              "TfDadosMateriais", "TfBuscaServicos", "TfBuscaPrestadores",
+                              "TfDadosServicos", "TfDadosPrestadores", "TfBuscaServicos",
+                              "TfBuscaPrestadores"}));
+        QCOMPARE(s.r.fBuscaPrestadores->modulo, QStringLiteral("FiltroServicosObras"));
+        fs.btnFecharClick();
+    }
+
+    // What the fields themselves keep out: an impossible date is replaced on leaving, a note
+    // stops at 80 characters.
+    void fieldLimits() {
+        Ledger s;
+        s.load("12");
+        auto& m = *s.l.fMateriaisObras;
+        m.operacao = registros::Operacao::Novo;
+        open(m);
+        type(m.edData, "31022024");
+        leave(m.edData);
+        QCOMPARE(messages().last().text, ui::TEditK::invalidDateMessage());
+        QCOMPARE(m.edData->text(), ptbr::formatDate(QDate::currentDate()));
+        type(m.edObs, QString(100, 'a'));
+        QCOMPARE(m.edObs->text(), QString(80, 'A'));
+        m.btnFecharClick();
+    }
+
     // What the entry dialogs refuse, each with its message and its field focused; nothing is
     // stored.
     void entryRefusals_data() {
