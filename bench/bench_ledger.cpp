@@ -300,5 +300,30 @@ int main(int argc, char** argv) {
     out << QStringLiteral("  %1 of 100,000 material entries shown, %2\n")
                .arg(materiais.rowCount())
                .arg(tela.lbTotalMateriais->text());
+
+    // The client list, where the first measurement of the lists was made: 100,000 clients,
+    // the list shown, then closed and shown again.
+    load(QStringLiteral("000003"));
+    c.execute(QStringLiteral(
+        "INSERT INTO clientes (codigo, nome, ai, mi) SELECT LPAD(n, 6, '0'), 'CLIENTE NUMERO ' "
+        "|| n, 'A', '' FROM (SELECT ROW_NUMBER() OVER () AS n FROM rdb$fields a CROSS JOIN "
+        "rdb$fields b CROSS JOIN rdb$fields c ROWS 100000)"));
+    const double beforeList = mb("VmRSS:");
+    resetPeak();
+    cadastros.fManutCli->show();
+    const double listOpen = mb("VmRSS:");
+    const double listPeak = mb("VmHWM:");
+    cadastros.fManutCli->hide();
+    resetPeak();
+    cadastros.fManutCli->show();
+    const double reopened = mb("VmRSS:");
+    out << QStringLiteral("the client list of 100,000 clients: %1 MB before, %2 MB shown (peak "
+                          "%3 MB), %4 MB shown again (peak %5 MB)\n")
+               .arg(beforeList, 0, 'f', 1)
+               .arg(listOpen, 0, 'f', 1)
+               .arg(listPeak, 0, 'f', 1)
+               .arg(reopened, 0, 'f', 1)
+               .arg(mb("VmHWM:"), 0, 'f', 1);
+    cadastros.fManutCli->hide();
     return same ? 0 : 1;
 }
