@@ -2,6 +2,7 @@
 // driven through their real screens against a real embedded database.
 #include <QTest>
 
+#include "registers/cadastros.h"
 #include "registers/materiais/materiais.h"
 #include "registers/servicos/servicos.h"
 #include "support/fixture.h"
@@ -20,23 +21,15 @@ using testing::type;
 namespace {
 
 struct Catalogo : testing::TempDatabase {
-    std::unique_ptr<materiais::TdmMateriais> dmM;
-    std::unique_ptr<materiais::TfDadosMateriais> editorM;
-    std::unique_ptr<materiais::TfManutMateriais> listaM;
-    std::unique_ptr<materiais::TfBuscaMateriais> buscaM;
-    std::unique_ptr<servicos::TdmServicos> dmS;
-    std::unique_ptr<servicos::TfDadosServicos> editorS;
-    std::unique_ptr<servicos::TfManutServicos> listaS;
+    registros::Cadastros r{c};
+    materiais::TdmMateriais* dmM = r.dmMateriais.get();
+    materiais::TfDadosMateriais* editorM = r.fDadosMateriais.get();
+    materiais::TfManutMateriais* listaM = r.fManutMateriais.get();
+    materiais::TfBuscaMateriais* buscaM = r.fBuscaMateriais.get();
+    servicos::TdmServicos* dmS = r.dmServicos.get();
+    servicos::TfDadosServicos* editorS = r.fDadosServicos.get();
+    servicos::TfManutServicos* listaS = r.fManutServicos.get();
 
-    Catalogo() {
-        dmM = std::make_unique<materiais::TdmMateriais>(c);
-        editorM = std::make_unique<materiais::TfDadosMateriais>(*dmM);
-        listaM = std::make_unique<materiais::TfManutMateriais>(*dmM, *editorM);
-        buscaM = std::make_unique<materiais::TfBuscaMateriais>(*dmM);
-        dmS = std::make_unique<servicos::TdmServicos>(c);
-        editorS = std::make_unique<servicos::TfDadosServicos>(*dmS);
-        listaS = std::make_unique<servicos::TfManutServicos>(*dmS, *editorS);
-    }
     void add(const QString& tabela, const QString& codigo, const QString& descricao, double valor,
              const QString& ai = "A") {
         c.execute("INSERT INTO " + tabela +
@@ -230,7 +223,7 @@ class TestCatalogo : public QObject {
                                 "lançamentos de serviços em obra."));
         s.editorS->BitBtnK2Click();
 
-        QApplication::setActiveWindow(s.listaS.get());
+        QApplication::setActiveWindow(s.listaS);
         s.listaS->radio("codigo")->click();
         type(s.listaS->edFiltro, "2");
         leave(s.listaS->edFiltro);

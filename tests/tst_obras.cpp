@@ -2,6 +2,7 @@
 // framework, against a real embedded database.
 #include <QTest>
 
+#include "registers/cadastros.h"
 #include "registers/clientes/clientes.h"
 #include "registers/obras/obras.h"
 #include "support/fixture.h"
@@ -20,22 +21,16 @@ using testing::type;
 namespace {
 
 struct Obras : testing::TempDatabase {
-    std::unique_ptr<clientes::TdmClientes> dmC;
-    std::unique_ptr<clientes::TfBuscaClientes> buscaC;
-    std::unique_ptr<clientes::TfDadosCli> dadosC;
-    std::unique_ptr<obras::TdmObras> dm;
-    std::unique_ptr<obras::TfDadosObras> editor;
-    std::unique_ptr<obras::TfManutObras> lista;
-    std::unique_ptr<obras::TfBuscaObras> busca;
+    registros::Cadastros r{c};
+    clientes::TdmClientes* dmC = r.dmClientes.get();
+    clientes::TfBuscaClientes* buscaC = r.fBuscaClientes.get();
+    clientes::TfDadosCli* dadosC = r.fDadosCli.get();
+    obras::TdmObras* dm = r.dmObras.get();
+    obras::TfDadosObras* editor = r.fDadosObras.get();
+    obras::TfManutObras* lista = r.fManutObras.get();
+    obras::TfBuscaObras* busca = r.fBuscaObras.get();
 
     Obras() {
-        dmC = std::make_unique<clientes::TdmClientes>(c);
-        buscaC = std::make_unique<clientes::TfBuscaClientes>(*dmC);
-        dadosC = std::make_unique<clientes::TfDadosCli>(*dmC);
-        dm = std::make_unique<obras::TdmObras>(c);
-        editor = std::make_unique<obras::TfDadosObras>(*dm, *buscaC, *dadosC);
-        lista = std::make_unique<obras::TfManutObras>(*dm, *editor);
-        busca = std::make_unique<obras::TfBuscaObras>(*dm);
         c.execute("INSERT INTO clientes (codigo, nome, ai) VALUES ('000001', 'ANA', 'A')");
         c.execute("INSERT INTO clientes (codigo, nome, ai) VALUES ('000002', 'BETO', 'I')");
     }

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QTest>
 
+#include "registers/cadastros.h"
 #include "registers/clientes/clientes.h"
 #include "registers/prestadores/prestadores.h"
 #include "support/fixture.h"
@@ -27,25 +28,15 @@ namespace {
 
 // The register's screens over a fresh database, as the program creates them.
 struct Clientes : testing::TempDatabase {
-    std::unique_ptr<TdmClientes> dm;
-    std::unique_ptr<TfDadosCli> editor;
-    std::unique_ptr<TfManutCli> lista;
-    std::unique_ptr<TfBuscaClientes> busca;
-    std::unique_ptr<TdmPrestadores> dmP;
-    std::unique_ptr<TfDadosPrestadores> editorP;
-    std::unique_ptr<TfManutPrestadores> listaP;
-    std::unique_ptr<TfBuscaPrestadores> buscaP;
-
-    Clientes() {
-        dm = std::make_unique<TdmClientes>(c);
-        editor = std::make_unique<TfDadosCli>(*dm);
-        lista = std::make_unique<TfManutCli>(*dm, *editor);
-        busca = std::make_unique<TfBuscaClientes>(*dm);
-        dmP = std::make_unique<TdmPrestadores>(c);
-        editorP = std::make_unique<TfDadosPrestadores>(*dmP);
-        listaP = std::make_unique<TfManutPrestadores>(*dmP, *editorP);
-        buscaP = std::make_unique<TfBuscaPrestadores>(*dmP);
-    }
+    registros::Cadastros r{c};
+    TdmClientes* dm = r.dmClientes.get();
+    TfDadosCli* editor = r.fDadosCli.get();
+    TfManutCli* lista = r.fManutCli.get();
+    TfBuscaClientes* busca = r.fBuscaClientes.get();
+    TdmPrestadores* dmP = r.dmPrestadores.get();
+    TfDadosPrestadores* editorP = r.fDadosPrestadores.get();
+    TfManutPrestadores* listaP = r.fManutPrestadores.get();
+    TfBuscaPrestadores* buscaP = r.fBuscaPrestadores.get();
 
     void add(const QString& tabela, const QString& codigo, const QString& nome,
              const QString& fanta = {}, const QString& ai = "A", const QString& mi = {}) {
