@@ -29,20 +29,9 @@
 #include "ui/ptbr.h"
 
 using namespace Firebird;
+using Dm = lancamentos::TdmLancamentosObras;
 
 namespace {
-
-const QString kMateriais = QStringLiteral(
-    "SELECT i.id, i.data, i.quant, i.valor, i.obs,  (i.valor * i.quant) AS total,  m.codigo, "
-    "m.descricao, m.unidade FROM materiaisobras i LEFT OUTER JOIN materiais m ON "
-    "(i.idmaterial=m.id)  WHERE i.idobra=? ORDER BY i.data");
-const QString kServicos = QStringLiteral(
-    "SELECT i.id, i.data, i.quant, i.valor, i.obs, (i.valor * i.quant) AS total,"
-    "s.codigo, s.descricao, s.unidade, p.codigo AS codigoprestador, p.nome "
-    "FROM servicosobras i "
-    "LEFT OUTER JOIN servicos s ON (i.idservico=s.id) "
-    "LEFT OUTER JOIN prestadores p ON (i.idprestador=p.id) "
-    "WHERE i.idobra=? ORDER BY i.data");
 
 double mb(const char* field) {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -101,7 +90,8 @@ qint64 rawFetch(db::Connection& c, const QString& query, int idobra, int* count)
     const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
                                  isc_tpb_rec_version, isc_tpb_wait};
     ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
-    const QByteArray sql = query.toLatin1();
+    const QByteArray sql =
+        QString(query).replace(QStringLiteral(":idobra"), QStringLiteral("?")).toLatin1();
     IStatement* stmt =
         att->prepare(&st, tra, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata* in = stmt->getInputMetadata(&st);
@@ -265,7 +255,8 @@ int main(int argc, char** argv) {
     int rawRows = 0;
     const auto bare = [&] {
         int n1 = 0, n2 = 0;
-        rawSum = rawFetch(c, kMateriais, 1, &n1) + rawFetch(c, kServicos, 1, &n2);
+        rawSum = rawFetch(c, Dm::sqlDaLista(lancamentos::Tipo::Materiais), 1, &n1) +
+                 rawFetch(c, Dm::sqlDaLista(lancamentos::Tipo::Servicos), 1, &n2);
         rawRows = n1 + n2;
     };
     bare();  // warm the page cache for both sides
@@ -317,8 +308,9 @@ int main(int argc, char** argv) {
     resetPeak();
     cadastros.fManutCli->show();
     const double reopened = mb("VmRSS:");
-    out << QStringLiteral("the client list of 100,000 clients: %1 MB before, %2 MB shown (peak "
-                          "%3 MB), %4 MB shown again (peak %5 MB)\n")
+    out << QStringLiteral(
+               "the client list of 100,000 clients: %1 MB before, %2 MB shown (peak "
+               "%3 MB), %4 MB shown again (peak %5 MB)\n")
                .arg(beforeList, 0, 'f', 1)
                .arg(listOpen, 0, 'f', 1)
                .arg(listPeak, 0, 'f', 1)

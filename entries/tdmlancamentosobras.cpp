@@ -34,6 +34,10 @@ const QString kServico = QStringLiteral(
 
 }  // namespace
 
+const QString& TdmLancamentosObras::sqlDaLista(Tipo tipo) {
+    return tipo == Tipo::Materiais ? kMateriais : kServicos;
+}
+
 TdmLancamentosObras::TdmLancamentosObras(db::Connection& connection, QObject* parent)
     : QObject(parent),
       cdsMateriais(connection),

@@ -37,6 +37,8 @@ class TdmLancamentosObras : public QObject {
     db::Query SQLQLancamentosObras;  // single-row look-ups and writes
 
     db::DataSet& lista(Tipo tipo) { return tipo == Tipo::Materiais ? cdsMateriais : cdsServicos; }
+    // The statement of a list; its one parameter is :idobra.
+    static const QString& sqlDaLista(Tipo tipo);
 
     // By code as stored. The work comes with its name, person in charge and telephone.
     std::optional<registros::Escolha> obra(const QString& codigo);

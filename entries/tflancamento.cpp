@@ -40,7 +40,8 @@ const QString kNaoEncontrado = QStringLiteral(
 }  // namespace
 
 TfLancamentoObra::TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancamentosObras& dm,
-                                   TfLancamentosObras& tela, QWidget* parent)
+                                   TfLancamentosObras& tela, registros::TfBuscaRegistro& busca,
+                                   registros::TfDadosRegistro& editor, QWidget* parent)
     : TelaModal(parent), dm_(dm), tela_(tela), tipo_(tipo), textos_(textos) {
     const bool m = tipo == Tipo::Materiais;
     resize(649, m ? 185 : 220);
@@ -84,15 +85,24 @@ TfLancamentoObra::TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancament
         botoes->addWidget(b);
     }
     corpo->addLayout(botoes);
-}
 
-void TfLancamentoObra::ligaItem(registros::CampoCodigo* grupo) {
-    item = grupo;
+    registros::RegrasDoCampo r;
+    r.regra = m ? registros::RegraCodigo::Material : registros::RegraCodigo::SeisDigitos;
+    r.busca = [&dm, m](const QString& codigo) {
+        return m ? dm.material(codigo) : dm.servico(codigo);
+    };
+    r.naoEncontrado = textos.naoEncontrado;
+    r.inativo = textos.inativo;
+    r.inativoAoGravar = textos.inativo;
+    const QString sufixo = m ? QStringLiteral("Material") : QStringLiteral("Servico");
+    item = new registros::CampoCodigo(edCodigo, r, this);
+    btnBusca = item->ligaBusca(
+        busca, m ? QStringLiteral("MateriaisObras") : QStringLiteral("ServicosObras"),
+        QStringLiteral("btnB") + sufixo, textos.dicaBusca);
+    btnNovo = item->ligaNovo(editor, registros::Operacao::NovoFora, QStringLiteral("btnN") + sufixo,
+                             textos.dicaNovo);
     item->mostra(edDescricao, registros::CampoCodigo::Parte::Descricao);
     item->mostra(edUnidade, registros::CampoCodigo::Parte::Unidade);
-    btnBusca = item->btnBusca;
-    btnNovo = item->btnNovo;
-    const bool m = tipo_ == Tipo::Materiais;
     ui::rotulado(grade_, 0, 0, 1,
                  m ? QStringLiteral("Cód.Material") : QStringLiteral("Cód.Serviço"), edCodigo);
     ui::rotulado(
@@ -248,24 +258,15 @@ TfMateriaisObras::TfMateriaisObras(TdmLancamentosObras& dm, TfLancamentosObras& 
            QStringLiteral("Lançamento de material alterado com sucesso."),
            QStringLiteral("Não consegui fazer a alteração do lançamento de material da obra, "
                           "tente novamente, caso o problema persista entre em contato com o "
-                          "suporte técnico.")},
-          dm, tela, parent) {
+                          "suporte técnico."),
+           QStringLiteral("Material não cadastrado, tente outro código, faça a busca de um "
+                          "material já cadastrado ou cadastre um novo material."),
+           QStringLiteral("O material está inativo, um material inativo não pode compor uma "
+                          "obra."),
+           QStringLiteral("Faz a busca de um material já cadastrado."),
+           QStringLiteral("Cadastra um novo material")},
+          dm, tela, buscaMateriais, dadosMateriais, parent) {
     setObjectName(QStringLiteral("TfMateriaisObras"));
-    registros::RegrasDoCampo r;
-    r.regra = registros::RegraCodigo::Material;
-    r.busca = [&dm](const QString& codigo) { return dm.material(codigo); };
-    r.naoEncontrado = QStringLiteral(
-        "Material não cadastrado, tente outro código, faça a busca de um material já cadastrado "
-        "ou cadastre um novo material.");
-    r.inativo =
-        QStringLiteral("O material está inativo, um material inativo não pode compor uma obra.");
-    r.inativoAoGravar = r.inativo;
-    auto* g = new registros::CampoCodigo(edCodigo, r, this);
-    g->ligaBusca(buscaMateriais, QStringLiteral("MateriaisObras"), QStringLiteral("btnBMaterial"),
-                 QStringLiteral("Faz a busca de um material já cadastrado."));
-    g->ligaNovo(dadosMateriais, registros::Operacao::NovoFora, QStringLiteral("btnNMaterial"),
-                QStringLiteral("Cadastra um novo material"));
-    ligaItem(g);
     ui::rotulado(grade(), 4, 0, 5, QStringLiteral("Observações"), edObs);
 }
 
@@ -286,23 +287,14 @@ TfServicosObras::TfServicosObras(TdmLancamentosObras& dm, TfLancamentosObras& te
            QStringLiteral("Lançamento de serviço alterado com sucesso."),
            QStringLiteral("Não consegui fazer a alteração do lançamento de serviço da obra, "
                           "tente novamente, caso o problema persista entre em contato com o "
-                          "suporte técnico.")},
-          dm, tela, parent) {
+                          "suporte técnico."),
+           QStringLiteral("Serviço não cadastrado, tente outro código, faça a busca de um "
+                          "serviço já cadastrado ou cadastre um novo serviço."),
+           QStringLiteral("O serviço está inativo, um serviço inativo não pode compor uma obra."),
+           QStringLiteral("Faz a busca de um serviço já cadastrado."),
+           QStringLiteral("Cadastra um novo serviço")},
+          dm, tela, buscaServicos, dadosServicos, parent) {
     setObjectName(QStringLiteral("TfServicosObras"));
-    registros::RegrasDoCampo r;
-    r.busca = [&dm](const QString& codigo) { return dm.servico(codigo); };
-    r.naoEncontrado = QStringLiteral(
-        "Serviço não cadastrado, tente outro código, faça a busca de um serviço já cadastrado ou "
-        "cadastre um novo serviço.");
-    r.inativo =
-        QStringLiteral("O serviço está inativo, um serviço inativo não pode compor uma obra.");
-    r.inativoAoGravar = r.inativo;
-    auto* g = new registros::CampoCodigo(edCodigo, r, this);
-    g->ligaBusca(buscaServicos, QStringLiteral("ServicosObras"), QStringLiteral("btnBServico"),
-                 QStringLiteral("Faz a busca de um serviço já cadastrado."));
-    g->ligaNovo(dadosServicos, registros::Operacao::NovoFora, QStringLiteral("btnNServico"),
-                QStringLiteral("Cadastra um novo serviço"));
-    ligaItem(g);
 
     // The provider: optional, and its field takes any character.
     edCodigoPrestador = novoCampo(this, QStringLiteral("edCodigoPrestador"), 6);

@@ -55,11 +55,13 @@ class TfLancamentoObra : public ui::TelaModal {
     struct Textos {
         QString tituloNovo, tituloAlterar;
         QString codigoVazio, lancado, alterado, falhaAlteracao;
+        QString naoEncontrado, inativo;  // the item's refusals, on leaving and on saving
+        QString dicaBusca, dicaNovo;
     };
+    // The item is looked up in `busca` and registered in `editor`.
     TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancamentosObras& dm,
-                     TfLancamentosObras& tela, QWidget* parent);
-    // The item's code field group (made by the dialog, with its own rules and buttons).
-    void ligaItem(registros::CampoCodigo* grupo);
+                     TfLancamentosObras& tela, registros::TfBuscaRegistro& busca,
+                     registros::TfDadosRegistro& editor, QWidget* parent);
     QGridLayout* grade() const { return grade_; }
     void FormShow() override;
     virtual void limpaExtra() {}

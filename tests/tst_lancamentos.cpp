@@ -79,6 +79,11 @@ struct Ledger : testing::TempDatabase {
         type(tela.edCodObra, code);
         leave(tela.edCodObra);
     }
+    // An entry dialog shown as the screen's buttons show it.
+    void show(lancamentos::TfLancamentoObra& d, registros::Operacao operacao) {
+        d.operacao = operacao;
+        open(d);
+    }
     QStringList totals() const {
         return {tela.lbTotalMateriais->text(), tela.lbTotalServicos->text(), tela.lbTotal->text()};
     }
@@ -243,8 +248,7 @@ class TestLancamentos : public QObject {
         click(s.tela.btnDObras);
 
         auto& m = *s.l.fMateriaisObras;
-        m.operacao = Operacao::Novo;
-        open(m);
+        s.show(m, registros::Operacao::Novo);
         modalHost().scripts = {choose, mode(Operacao::NovoFora)};
         click(m.btnBMaterial);
         QCOMPARE(m.edCodMaterial->text(), QString(12, ' ') + "123");  // the whole stored code
@@ -253,8 +257,7 @@ class TestLancamentos : public QObject {
         m.btnFecharClick();
 
         auto& sv = *s.l.fServicosObras;
-        sv.operacao = Operacao::Novo;
-        open(sv);
+        s.show(sv, registros::Operacao::Novo);
         modalHost().scripts = {choose, choose, mode(Operacao::NovoFora), mode(Operacao::NovoFora)};
         click(sv.btnBServico);
         click(sv.btnBPrestador);
@@ -286,8 +289,7 @@ class TestLancamentos : public QObject {
         Ledger s;
         s.load("12");
         auto& m = *s.l.fMateriaisObras;
-        m.operacao = registros::Operacao::Novo;
-        open(m);
+        s.show(m, registros::Operacao::Novo);
         type(m.edData, "31022024");
         leave(m.edData);
         QCOMPARE(messages().last().text, ui::TEditK::invalidDateMessage());
@@ -361,8 +363,7 @@ class TestLancamentos : public QObject {
         lancamentos::TfLancamentoObra& d =
             service ? static_cast<lancamentos::TfLancamentoObra&>(*s.l.fServicosObras)
                     : *s.l.fMateriaisObras;
-        d.operacao = registros::Operacao::Novo;
-        open(d);
+        s.show(d, registros::Operacao::Novo);
         type(d.edCodigo, code);
         leave(d.edCodigo);
         if (!quantity.at(0).isDigit()) {  // no such keys: it comes pasted
@@ -390,8 +391,7 @@ class TestLancamentos : public QObject {
         Ledger s;
         s.load("12");
         auto& d = *s.l.fServicosObras;
-        d.operacao = registros::Operacao::Novo;
-        open(d);
+        s.show(d, registros::Operacao::Novo);
         QCOMPARE(d.windowTitle(), QStringLiteral("Lançamento de Serviços"));
         type(d.edCodServico, "1");
         leave(d.edCodServico);
@@ -436,8 +436,7 @@ class TestLancamentos : public QObject {
         s.material(s.obra12, "2024-03-01", "1234.5", "2.50");
         s.load("12");
         auto& d = *s.l.fMateriaisObras;
-        d.operacao = registros::Operacao::Alterar;
-        open(d);
+        s.show(d, registros::Operacao::Alterar);
         QCOMPARE(d.windowTitle(), QStringLiteral("Alteração de Lançamentos"));
         QCOMPARE(d.edQuantidade->text(), QStringLiteral("1.234,500"));
         QCOMPARE(d.edVUnitario->text(), QStringLiteral("R$ 2,50"));
