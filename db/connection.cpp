@@ -329,6 +329,16 @@ void Connection::startTransaction() {
     d_->transaction = d_->start(d_->tpbWrite);
 }
 
+void Connection::startTransactionNoWait() {
+    if (!isOpen())
+        open();
+    if (d_->transaction)
+        throw DbError(u"Já existe uma transação ativa nesta conexão."_qs);
+    std::vector<unsigned char> tpb = d_->tpbWrite;
+    tpb.back() = isc_tpb_nowait;  // the wait mode ends every parameter block made above
+    d_->transaction = d_->start(tpb);
+}
+
 void Connection::commit() {
     if (!d_ || !d_->transaction)
         throw DbError(u"Não há transação ativa para confirmar."_qs);

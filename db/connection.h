@@ -56,6 +56,9 @@ class Connection {
     // Explicit transaction. While one is active, every statement runs in it; otherwise each
     // statement runs in a short transaction of its own that is committed at once.
     void startTransaction();
+    // The same, but a statement that meets a lock fails at once instead of waiting for it
+    // (for work that may as well be left for later, such as schema upgrades).
+    void startTransactionNoWait();
     void commit();
     void rollback();
     bool inTransaction() const;
@@ -82,7 +85,13 @@ class Connection {
 // Commits on `commit()`, rolls back if left without it: `Transaction t(conn); ...; t.commit();`
 class Transaction {
   public:
-    explicit Transaction(Connection& c) : c_(c) { c_.startTransaction(); }
+    enum class Locks { Wait, NoWait };
+    explicit Transaction(Connection& c, Locks locks = Locks::Wait) : c_(c) {
+        if (locks == Locks::Wait)
+            c_.startTransaction();
+        else
+            c_.startTransactionNoWait();
+    }
     ~Transaction() {
         if (active_)
             try {

@@ -115,12 +115,13 @@ QStringList atualizaEsquema(Connection& c) {
         if (!existe.isEmpty())
             continue;
         try {
-            Transaction t(c);
+            Transaction t(c, Transaction::Locks::NoWait);  // never hold up a start
             c.execute(statement);
             t.commit();
             feitos << nome;
         } catch (const DbError&) {
-            // Made meanwhile by another station, or not allowed here: the next start tries again.
+            // Made meanwhile by another station, the table busy on another one, or not allowed
+            // here: the next start tries again.
         }
     }
     return feitos;

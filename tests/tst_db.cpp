@@ -53,7 +53,7 @@ class TestDb : public QObject {
     }
 
     // A database of an older program gains the descending code indexes at the next start;
-    // a second run finds nothing to do.
+    // a second run finds nothing to do, and a busy table waits for a later start.
     void schemaUpgrade() {
         const QStringList indexes = {"IX_CLIENTES_CODIGO_DESC", "IX_PRESTADORES_CODIGO_DESC",
                                      "IX_MATERIAIS_CODIGO_DESC", "IX_SERVICOS_CODIGO_DESC",
@@ -67,6 +67,17 @@ class TestDb : public QObject {
             "SELECT COUNT(*) FROM rdb$indices WHERE TRIM(rdb$index_name) LIKE 'IX_%_CODIGO_DESC' "
             "AND rdb$index_type = 1");
         QCOMPARE(r.integer(0, 0), 5);
+
+        // Another station in the middle of a write to the table: the start is not held up (it
+        // used to wait for that station forever); the index comes at the next start.
+        c_.execute("DROP INDEX IX_CLIENTES_CODIGO_DESC");
+        db::Connection other;
+        testing::configureEmbedded(other, deploy_->databasePath());
+        other.startTransaction();
+        other.execute("INSERT INTO clientes (codigo, nome) VALUES ('000001', 'X')");
+        QCOMPARE(db::atualizaEsquema(c_), QStringList());
+        other.commit();
+        QCOMPARE(db::atualizaEsquema(c_), QStringList({"IX_CLIENTES_CODIGO_DESC"}));
     }
 
     void namedParametersBoundByName() {
