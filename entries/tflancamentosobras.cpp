@@ -14,7 +14,6 @@
 #include "ui/controls.h"
 #include "ui/dbgrid.h"
 #include "ui/editk.h"
-#include "ui/icons.h"
 #include "ui/messages.h"
 #include "ui/modalhost.h"
 #include "ui/ptbr.h"
@@ -103,13 +102,9 @@ TfLancamentosObras::TfLancamentosObras(TdmLancamentosObras& dm, obras::TfBuscaOb
     btnBObra =
         obra->ligaBusca(buscaObras, QStringLiteral("LancamentosObras"), QStringLiteral("btnBObra"),
                         QStringLiteral("Faz a busca de uma obra já cadastrada"));
-    btnDObras = new ui::TBitBtnK(QString(), this);
-    btnDObras->setObjectName(QStringLiteral("btnDObras"));
-    btnDObras->setIcon(ui::themeIcon(QStringLiteral("document-preview"), QStringLiteral("D"),
-                                     QColor(0x2a, 0x6f, 0xb0)));
-    btnDObras->setToolTip(QStringLiteral("Consulta os demais dados da obra"));
-    btnDObras->setAutoDefault(false);
-    btnDObras->setFixedWidth(40);
+    btnDObras = ui::botaoDeFigura(
+        this, QStringLiteral("btnDObras"), QStringLiteral("Consulta os demais dados da obra"),
+        QStringLiteral("document-preview"), QStringLiteral("D"), QColor(0x2a, 0x6f, 0xb0));
     connect(edCodObra, &ui::TEditK::exited, this, [this] { edCodObraExit(); });
     connect(btnDObras, &QPushButton::clicked, this, [this] { btnDObrasClick(); });
 

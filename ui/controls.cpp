@@ -68,6 +68,17 @@ TBitBtnK* botao(QWidget* parent, const QString& objectName, const QString& capti
     return b;
 }
 
+TBitBtnK* botaoDeFigura(QWidget* parent, const QString& objectName, const QString& hint,
+                        const QString& icon, const QString& letter, const QColor& colour) {
+    auto* b = new TBitBtnK(QString(), parent);
+    b->setObjectName(objectName);
+    b->setIcon(themeIcon(icon, letter, colour));
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    b->setFixedWidth(40);
+    return b;
+}
+
 TLabelK* rotulado(QGridLayout* grid, int row, int column, int span, const QString& label,
                   QWidget* control) {
     auto* l = new TLabelK(label, control->parentWidget());

@@ -38,6 +38,11 @@ class TBitBtnK : public QPushButton {
 TBitBtnK* botao(QWidget* parent, const QString& objectName, const QString& caption,
                 const QString& icon, const QColor& colour = QColor(0x2a, 0x6f, 0xb0));
 
+// A button with only a picture (a badge with `letter` when the theme lacks the icon) and a
+// tooltip, sized for a row of fields.
+TBitBtnK* botaoDeFigura(QWidget* parent, const QString& objectName, const QString& hint,
+                        const QString& icon, const QString& letter, const QColor& colour);
+
 // Puts `control` at (row + 1, column) of `grid` with its label above it, spanning `span`
 // columns; the label is the control's buddy. Returns the label.
 TLabelK* rotulado(QGridLayout* grid, int row, int column, int span, const QString& label,

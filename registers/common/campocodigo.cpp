@@ -3,7 +3,6 @@
 #include "registers/common/tfdadosregistro.h"
 #include "ui/controls.h"
 #include "ui/editk.h"
-#include "ui/icons.h"
 #include "ui/messages.h"
 #include "ui/modalhost.h"
 #include "ui/silentabort.h"
@@ -19,25 +18,13 @@ void CampoCodigo::mostra(ui::TEditK* campo, Parte parte) {
     nomes_.append({campo, parte});
 }
 
-namespace {
-ui::TBitBtnK* botaoDeFigura(QWidget* tela, const QString& nome, const QString& dica,
-                            const QString& icone, const QString& letra, const QColor& cor) {
-    auto* b = new ui::TBitBtnK(QString(), tela);
-    b->setObjectName(nome);
-    b->setIcon(ui::themeIcon(icone, letra, cor));
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    b->setFixedWidth(40);
-    return b;
-}
-}  // namespace
-
 ui::TBitBtnK* CampoCodigo::ligaBusca(TfBuscaRegistro& busca, const QString& modulo,
                                      const QString& nomeBotao, const QString& dica, bool trazNome) {
     trazNome_ = trazNome;
     busca.registraDestino(modulo, this);
-    btnBusca = botaoDeFigura(edCodigo->parentWidget(), nomeBotao, dica, QStringLiteral("edit-find"),
-                             QStringLiteral("?"), QColor(0x2a, 0x6f, 0xb0));
+    btnBusca =
+        ui::botaoDeFigura(edCodigo->parentWidget(), nomeBotao, dica, QStringLiteral("edit-find"),
+                          QStringLiteral("?"), QColor(0x2a, 0x6f, 0xb0));
     busca_ = &busca;
     modulo_ = modulo;
     connect(btnBusca, &QPushButton::clicked, this, &CampoCodigo::abreBusca);
@@ -47,8 +34,8 @@ ui::TBitBtnK* CampoCodigo::ligaBusca(TfBuscaRegistro& busca, const QString& modu
 ui::TBitBtnK* CampoCodigo::ligaNovo(TfDadosRegistro& editor, Operacao operacao,
                                     const QString& nomeBotao, const QString& dica) {
     btnNovo =
-        botaoDeFigura(edCodigo->parentWidget(), nomeBotao, dica, QStringLiteral("document-new"),
-                      QStringLiteral("+"), QColor(0x4a, 0x8a, 0x3a));
+        ui::botaoDeFigura(edCodigo->parentWidget(), nomeBotao, dica, QStringLiteral("document-new"),
+                          QStringLiteral("+"), QColor(0x4a, 0x8a, 0x3a));
     editor_ = &editor;
     operacaoNovo_ = operacao;
     connect(btnNovo, &QPushButton::clicked, this, &CampoCodigo::abreNovo);
@@ -67,26 +54,23 @@ void CampoCodigo::abreNovo() {
 
 std::optional<Escolha> CampoCodigo::sai() {
     limpaNomes();
-    escolha_.reset();
     if (edCodigo->text().trimmed().isEmpty())
         return std::nullopt;
-    escolha_ = procura(regras_.naoEncontrado, regras_.inativo);
-    mostraEscolha(*escolha_);
-    return escolha_;
+    const Escolha e = procura(regras_.naoEncontrado, regras_.inativo);
+    mostraEscolha(e);
+    return e;
 }
 
 std::optional<Escolha> CampoCodigo::confere() {
     const QString naoEncontrado = regras_.naoEncontradoAoGravar.isEmpty()
                                       ? regras_.naoEncontrado
                                       : regras_.naoEncontradoAoGravar;
-    escolha_.reset();
     if (edCodigo->text().trimmed().isEmpty())
         return std::nullopt;
-    escolha_ = procura(naoEncontrado, regras_.inativoAoGravar);
-    return escolha_;
+    return procura(naoEncontrado, regras_.inativoAoGravar);
 }
 
-std::optional<Escolha> CampoCodigo::procura(const QString& naoEncontrado, const QString& inativo) {
+Escolha CampoCodigo::procura(const QString& naoEncontrado, const QString& inativo) {
     const QString codigo = formaDoCodigo(regras_.regra, edCodigo->text());
     edCodigo->setText(codigo);
     // A code wider than the column belongs to no record (and the database would refuse it).
@@ -99,7 +83,7 @@ std::optional<Escolha> CampoCodigo::procura(const QString& naoEncontrado, const 
     if (e->inativo && !inativo.isEmpty())
         recusa(inativo);
     e->codigo = codigo;
-    return e;
+    return *e;
 }
 
 void CampoCodigo::recusa(const QString& mensagem) {
@@ -136,7 +120,6 @@ void CampoCodigo::limpaNomes() {
 void CampoCodigo::limpa() {
     edCodigo->clear();
     limpaNomes();
-    escolha_.reset();
 }
 
 void CampoCodigo::recebeBusca(const Escolha& escolha) {

@@ -67,15 +67,14 @@ class CampoCodigo : public QObject, public DestinoBusca {
     std::optional<Escolha> sai();
     // Saving: the code in its stored form looked up again, with the refusals of a save.
     std::optional<Escolha> confere();
-    const std::optional<Escolha>& escolha() const { return escolha_; }
-    // Empties the code, the read-only fields and the pick.
+    // Empties the code and the read-only fields.
     void limpa();
 
     void recebeBusca(const Escolha& escolha) override;
 
   private:
-    std::optional<Escolha> procura(const QString& naoEncontrado, const QString& inativo);
-    void recusa(const QString& mensagem);
+    Escolha procura(const QString& naoEncontrado, const QString& inativo);
+    [[noreturn]] void recusa(const QString& mensagem);
     void mostraEscolha(const Escolha& e);
     void limpaNomes();
 
@@ -85,7 +84,6 @@ class CampoCodigo : public QObject, public DestinoBusca {
     TfDadosRegistro* editor_ = nullptr;
     Operacao operacaoNovo_ = Operacao::NovoFora;
     QList<std::pair<ui::TEditK*, Parte>> nomes_;
-    std::optional<Escolha> escolha_;
     bool trazNome_ = false;
 };
 
