@@ -66,8 +66,8 @@ void Programa::createScreens() {
     db::Connection& c = dmConexao_->SQLCTarvenil;
     fPrincipal_ = std::make_unique<TfPrincipal>(settings_, lock_);
     cadastros_ = std::make_unique<registros::Cadastros>(c);
-    lancamentos_ = std::make_unique<lancamentos::Lancamentos>(c, *cadastros_);
     dmCabec_ = std::make_unique<utilitarios::TdmCabec>(c);
+    lancamentos_ = std::make_unique<lancamentos::Lancamentos>(c, *cadastros_, *dmCabec_);
     fCabec_ = std::make_unique<utilitarios::TfCabec>(*dmCabec_);
     fBackup_ = std::make_unique<utilitarios::TfBackup>(c);
     fRestauraBackup_ = std::make_unique<utilitarios::TfRestauraBackup>(c, deployment_.folder());

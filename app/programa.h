@@ -63,8 +63,8 @@ class Programa {
     std::unique_ptr<TdmConexao> dmConexao_;
     std::unique_ptr<TfPrincipal> fPrincipal_;
     std::unique_ptr<registros::Cadastros> cadastros_;
-    std::unique_ptr<lancamentos::Lancamentos> lancamentos_;
     std::unique_ptr<utilitarios::TdmCabec> dmCabec_;
+    std::unique_ptr<lancamentos::Lancamentos> lancamentos_;
     std::unique_ptr<utilitarios::TfCabec> fCabec_;
     std::unique_ptr<utilitarios::TfBackup> fBackup_;
     std::unique_ptr<utilitarios::TfRestauraBackup> fRestauraBackup_;

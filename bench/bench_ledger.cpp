@@ -27,6 +27,7 @@
 #include "ui/controls.h"
 #include "ui/editk.h"
 #include "ui/ptbr.h"
+#include "utilities/fcabec.h"
 
 using namespace Firebird;
 using Dm = lancamentos::TdmLancamentosObras;
@@ -218,7 +219,8 @@ int main(int argc, char** argv) {
 
     const double startMb = mb("VmRSS:");
     registros::Cadastros cadastros(c);
-    lancamentos::Lancamentos entries(c, cadastros);
+    utilitarios::TdmCabec cabec(c);
+    lancamentos::Lancamentos entries(c, cadastros, cabec);
     lancamentos::TfLancamentosObras& tela = *entries.fLancamentosObras;
     tela.show();
     const auto load = [&](const QString& code) {

@@ -4,9 +4,11 @@
 
 namespace lancamentos {
 
-Lancamentos::Lancamentos(db::Connection& c, registros::Cadastros& r) {
+Lancamentos::Lancamentos(db::Connection& c, registros::Cadastros& r, utilitarios::TdmCabec& cabec) {
     dm = std::make_unique<TdmLancamentosObras>(c);
-    fLancamentosObras = std::make_unique<TfLancamentosObras>(*dm, *r.fBuscaObras, *r.fDadosObras);
+    fPreview = std::make_unique<relatorio::TfPreview>();
+    fLancamentosObras =
+        std::make_unique<TfLancamentosObras>(*dm, *r.fBuscaObras, *r.fDadosObras, cabec, *fPreview);
     fServicosObras = std::make_unique<TfServicosObras>(*dm, *fLancamentosObras, *r.fBuscaServicos,
                                                        *r.fDadosServicos, *r.fBuscaPrestadores,
                                                        *r.fDadosPrestadores);

@@ -84,6 +84,21 @@ std::optional<registros::Escolha> TdmLancamentosObras::prestador(const QString& 
                     codigo);
 }
 
+std::pair<QString, QString> TdmLancamentosObras::clienteDaObra(qint64 idObra) {
+    db::Query& q = SQLQLancamentosObras;
+    q.setSql(
+        QStringLiteral("SELECT c.codigo, c.nome FROM obras o LEFT OUTER JOIN clientes c "
+                       "ON(o.idcli=c.id) WHERE o.id=:idobra"));
+    q.setParam(QStringLiteral("idobra"), idObra);
+    q.open();
+    std::pair<QString, QString> c;
+    if (!q.isEmpty())
+        c = {q.field(QStringLiteral("codigo")).asString(),
+             q.field(QStringLiteral("nome")).asString()};
+    q.close();
+    return c;
+}
+
 void TdmLancamentosObras::abreLancamentos(qint64 idObra) {
     cdsMateriais.open(kMateriais, {{QStringLiteral("idobra"), idObra}});
     cdsServicos.open(kServicos, {{QStringLiteral("idobra"), idObra}});

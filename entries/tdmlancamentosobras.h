@@ -46,6 +46,10 @@ class TdmLancamentosObras : public QObject {
     std::optional<registros::Escolha> servico(const QString& codigo);
     std::optional<registros::Escolha> prestador(const QString& codigo);
 
+    // The code and name of the work's client; empty for a work without one (or whose client
+    // was removed).
+    std::pair<QString, QString> clienteDaObra(qint64 idObra);
+
     // Both lists of a work, by date (work 0: both empty).
     void abreLancamentos(qint64 idObra);
     // The lists' statements again; their filters stay.

@@ -6,11 +6,13 @@
 #include <QVBoxLayout>
 
 #include "db/dberror.h"
+#include "entries/relatorio.h"
 #include "entries/tdmlancamentosobras.h"
 #include "entries/tffiltro.h"
 #include "entries/tflancamento.h"
 #include "registers/common/campocodigo.h"
 #include "registers/obras/obras.h"
+#include "report/tfpreview.h"
 #include "ui/controls.h"
 #include "ui/dbgrid.h"
 #include "ui/editk.h"
@@ -18,33 +20,30 @@
 #include "ui/modalhost.h"
 #include "ui/ptbr.h"
 #include "ui/silentabort.h"
+#include "utilities/fcabec.h"
 
 namespace lancamentos {
 
 namespace {
 
-QString moeda(const QVariant& v) {
-    return v.isValid() ? ptbr::formatCurrency(v.value<db::Numeric>(), 2) : QString();
-}
-QString quantidade(const QVariant& v) {
-    return v.isValid() ? ptbr::formatNumber(v.value<db::Numeric>(), 3) : QString();
-}
-QString data(const QVariant& v) {
-    return v.isValid() ? ptbr::formatDate(v.toDate()) : QString();
+// The list's text of a field, the same as the report prints.
+std::function<QString(const QVariant&)> formato(const QString& campo) {
+    return [campo](const QVariant& v) { return textoDoCampo(campo, v); };
 }
 
 QList<db::DataSetModel::ColumnSpec> colunas(Tipo tipo) {
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment esquerda = Qt::AlignLeft | Qt::AlignVCenter;
-    QList<db::DataSetModel::ColumnSpec> c{{"ID", {}, 0}, {"DATA", "Data", 10, esquerda, data}};
+    QList<db::DataSetModel::ColumnSpec> c{{"ID", {}, 0},
+                                          {"DATA", "Data", 10, esquerda, formato("DATA")}};
     if (tipo == Tipo::Materiais)
         c += {{"CODIGO", "Cód.Material", 15, direita}, {"DESCRICAO", "Descrição do Material", 34}};
     else
         c += {{"CODIGO", "Cód.Serviço", 6}, {"DESCRICAO", "Descrição do Serviço", 34}};
     c += {{"UNIDADE", "Unidade", 3},
-          {"QUANT", "Quantidade", 10, direita, quantidade},
-          {"VALOR", "V.Unitário", 12, direita, moeda},
-          {"TOTAL", "Valor Total", 13, direita, moeda}};
+          {"QUANT", "Quantidade", 10, direita, formato("QUANT")},
+          {"VALOR", "V.Unitário", 12, direita, formato("VALOR")},
+          {"TOTAL", "Valor Total", 13, direita, formato("TOTAL")}};
     if (tipo == Tipo::Servicos)
         c += {{"CODIGOPRESTADOR", "Cód.Prest.", 6}, {"NOME", "Nome do Prestador de Serviços", 30}};
     c += {{"OBS", "Observações", 40}};
@@ -70,8 +69,10 @@ ui::TLabelK* titulo(QWidget* tela, const QString& texto, Qt::Alignment alinhamen
 }  // namespace
 
 TfLancamentosObras::TfLancamentosObras(TdmLancamentosObras& dm, obras::TfBuscaObras& buscaObras,
-                                       obras::TfDadosObras& dadosObras, QWidget* parent)
-    : TelaModal(parent), dm_(dm), dadosObras_(dadosObras) {
+                                       obras::TfDadosObras& dadosObras,
+                                       utilitarios::TdmCabec& cabec, relatorio::TfPreview& preview,
+                                       QWidget* parent)
+    : TelaModal(parent), dm_(dm), dadosObras_(dadosObras), cabec_(cabec), preview_(preview) {
     setObjectName(QStringLiteral("TfLancamentosObras"));
     setWindowTitle(QStringLiteral("Lançamentos de Obras"));
     resize(1005, 680);
@@ -346,6 +347,37 @@ void TfLancamentosObras::btnFiltrarClick(Tipo tipo) {
         return;
     }
     ui::showModal(tipo == Tipo::Materiais ? *filtroDeMateriais_ : *filtroDeServicos_);
+}
+
+DadosDoRelatorio TfLancamentosObras::dadosDoRelatorio() {
+    DadosDoRelatorio d;
+    std::tie(d.cabec1, d.cabec2) = cabec_.linhas();
+    std::tie(d.codCli, d.nomeCli) = dm_.clienteDaObra(idObra);
+    d.codObra = edCodObra->text();
+    d.nomeObra = edNomeObra->text();
+    d.respObra = edRespObra->text();
+    d.foneObra = edFoneObra->text();
+    d.totalMateriais = lbTotalMateriais->text();
+    d.totalServicos = lbTotalServicos->text();
+    d.total = lbTotal->text();
+    // A filter's line shows what its dialog's fields hold now, while its button says it is on.
+    const auto linha = [](Tipo tipo, const TfFiltroLancamentos& dialogo, ui::TBitBtnK* botao) {
+        Filtro f = dialogo.criterios();
+        f.ativo = botao->text() != u"Filtrar";
+        return f.descricao(tipo);
+    };
+    d.filtroMateriais = linha(Tipo::Materiais, *filtroDeMateriais_, btnFiltrarMaterial);
+    d.filtroServicos = linha(Tipo::Servicos, *filtroDeServicos_, btnFiltrarServico);
+    return d;
+}
+
+void TfLancamentosObras::btnImprimirClick() {
+    if (!exigeObra(QStringLiteral("Para imprimir os lançamento é necessário selecionar a obra, "
+                                  "preencha o campo do código da obra e tente novamente.")))
+        return;
+    const relatorio::Documento documento = relatorioDeLancamentos(
+        dadosDoRelatorio(), dm_.cdsMateriais, dm_.cdsServicos, QDateTime::currentDateTime());
+    preview_.mostra(documento);
 }
 
 void TfLancamentosObras::btnNObraClick() {

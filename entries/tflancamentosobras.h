@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entries/filtro.h"
+#include "entries/relatorio.h"
 #include "ui/telamodal.h"
 
 namespace obras {
@@ -9,6 +10,12 @@ class TfDadosObras;
 }  // namespace obras
 namespace registros {
 class CampoCodigo;
+}
+namespace relatorio {
+class TfPreview;
+}
+namespace utilitarios {
+struct TdmCabec;
 }
 namespace ui {
 class TBitBtnK;
@@ -30,7 +37,8 @@ class TfLancamentosObras : public ui::TelaModal {
     Q_OBJECT
   public:
     TfLancamentosObras(TdmLancamentosObras& dm, obras::TfBuscaObras& buscaObras,
-                       obras::TfDadosObras& dadosObras, QWidget* parent = nullptr);
+                       obras::TfDadosObras& dadosObras, utilitarios::TdmCabec& cabec,
+                       relatorio::TfPreview& preview, QWidget* parent = nullptr);
     // The dialogs this screen opens; they are made after it.
     void ligaDialogos(TfLancamentoObra& materiais, TfLancamentoObra& servicos,
                       TfFiltroLancamentos& filtroMateriais, TfFiltroLancamentos& filtroServicos);
@@ -81,7 +89,9 @@ class TfLancamentosObras : public ui::TelaModal {
     void btnAlterarClick(Tipo tipo);
     void btnExcluirClick(Tipo tipo);
     void btnFiltrarClick(Tipo tipo);
-    void btnImprimirClick() {}
+    void btnImprimirClick();
+    // The report's data as the screen and the database hold them now.
+    DadosDoRelatorio dadosDoRelatorio();
     void BitBtnK12Click() { fecha(); }
 
   protected:
@@ -95,6 +105,8 @@ class TfLancamentosObras : public ui::TelaModal {
 
     TdmLancamentosObras& dm_;
     obras::TfDadosObras& dadosObras_;
+    utilitarios::TdmCabec& cabec_;
+    relatorio::TfPreview& preview_;
     TfLancamentoObra* dialogoMateriais_ = nullptr;
     TfLancamentoObra* dialogoServicos_ = nullptr;
     TfFiltroLancamentos* filtroDeMateriais_ = nullptr;

@@ -8,7 +8,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 breeze-icon-theme
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
     qt6-translations-l10n
-    xvfb xauth fonts-liberation2 fonts-dejavu-core
+    xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-wine
+    libxlsxwriter-dev poppler-utils
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "ui/editk.h"
 #include "ui/messages.h"
 #include "ui/ptbr.h"
+#include "utilities/fcabec.h"
 
 using lancamentos::Tipo;
 using testing::click;
@@ -26,7 +27,8 @@ namespace {
 
 struct Ledger : testing::TempDatabase {
     registros::Cadastros r{c};
-    lancamentos::Lancamentos l{c, r};
+    utilitarios::TdmCabec cabec{c};
+    lancamentos::Lancamentos l{c, r, cabec};
     lancamentos::TfLancamentosObras& tela = *l.fLancamentosObras;
     qint64 obra12 = 0, obra13 = 0, mat123 = 0, serv1 = 0, prest7 = 0;
 

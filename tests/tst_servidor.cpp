@@ -20,6 +20,7 @@
 #include "ui/controls.h"
 #include "ui/editk.h"
 #include "utilities/fbackup.h"
+#include "utilities/fcabec.h"
 
 using lancamentos::Tipo;
 using testing::messages;
@@ -157,8 +158,9 @@ class TestServidor : public QObject {
             "('000900', 'COBERTURA', 'M2', 40, 'A')");
         struct Station {
             registros::Cadastros r;
+            utilitarios::TdmCabec cabec;
             lancamentos::Lancamentos l;
-            explicit Station(db::Connection& c) : r(c), l(c, r) {}
+            explicit Station(db::Connection& c) : r(c), cabec(c), l(c, r, cabec) {}
             void load(const QString& code) {
                 testing::open(*l.fLancamentosObras);
                 testing::type(l.fLancamentosObras->edCodObra, code);

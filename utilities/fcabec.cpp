@@ -62,13 +62,22 @@ TfCabec::TfCabec(TdmCabec& dm, QWidget* parent) : ui::TelaModal(parent), dm_(dm)
     setTabOrder(btnGravar, btnFechar);
 }
 
-void TfCabec::FormShow() {
-    db::Query& q = dm_.sqlqCabec;
+std::pair<QString, QString> TdmCabec::linhas() {
+    db::Query& q = sqlqCabec;
     q.setSql(QStringLiteral("SELECT * FROM cabec"));
     q.open();
-    edCabec1->setText(q.isEmpty() ? QString() : q.field(QStringLiteral("cabec1")).asString());
-    edCabec2->setText(q.isEmpty() ? QString() : q.field(QStringLiteral("cabec2")).asString());
+    std::pair<QString, QString> l;
+    if (!q.isEmpty())
+        l = {q.field(QStringLiteral("cabec1")).asString(),
+             q.field(QStringLiteral("cabec2")).asString()};
     q.close();
+    return l;
+}
+
+void TfCabec::FormShow() {
+    const auto [cabec1, cabec2] = dm_.linhas();
+    edCabec1->setText(cabec1);
+    edCabec2->setText(cabec2);
     edCabec1->setFocus();
 }
 

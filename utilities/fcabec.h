@@ -15,6 +15,9 @@ namespace utilitarios {
 struct TdmCabec {
     explicit TdmCabec(db::Connection& c) : sqlqCabec(c) {}
     db::Query sqlqCabec;
+
+    // The two lines as stored (empty without a row).
+    std::pair<QString, QString> linhas();
 };
 
 class TfCabec : public ui::TelaModal {

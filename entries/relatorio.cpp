@@ -1,0 +1,200 @@
+#include "entries/relatorio.h"
+
+#include <QLocale>
+
+#include "ui/ptbr.h"
+
+namespace lancamentos {
+
+QString textoDoCampo(const QString& campo, const QVariant& valor) {
+    if (!valor.isValid())
+        return {};
+    if (campo == u"DATA")
+        return ptbr::formatDate(valor.toDate());
+    if (campo == u"QUANT")
+        return ptbr::formatNumber(valor.value<db::Numeric>(), 3);
+    if (campo == u"VALOR" || campo == u"TOTAL")
+        return ptbr::formatCurrency(valor.value<db::Numeric>(), 2);
+    return valor.toString();
+}
+
+namespace {
+
+using relatorio::Banda;
+using relatorio::Fonte;
+using relatorio::Objeto;
+
+const Qt::Alignment kDireita = Qt::AlignRight;
+
+Objeto texto(const QString& nome, double x, double y, double w, double h, const QString& t, Fonte f,
+             Qt::Alignment a = Qt::AlignLeft, bool quebra = false) {
+    Objeto o;
+    o.nome = nome;
+    o.mm = QRectF(x, y, w, h);
+    o.texto = t;
+    o.fonte = f;
+    o.alinhamento = a;
+    o.quebra = quebra;
+    return o;
+}
+
+Objeto linha(const QString& nome, double x1, double x2, double y) {
+    Objeto o;
+    o.nome = nome;
+    o.tipo = Objeto::Tipo::Linha;
+    o.mm = QRectF(x1, y, x2 - x1, 0);
+    return o;
+}
+
+Objeto centrado(const QString& nome, double y, double w, double h, const QString& t, Fonte f) {
+    Objeto o = texto(nome, 0, y, w, h, t, f, Qt::AlignHCenter);
+    o.centradoNaPagina = true;
+    return o;
+}
+
+const Fonte kT8{QStringLiteral("Tahoma"), 8, false};
+const Fonte kT8b{QStringLiteral("Tahoma"), 8, true};
+const Fonte kT9{QStringLiteral("Tahoma"), 9, false};
+const Fonte kT9b{QStringLiteral("Tahoma"), 9, true};
+const Fonte kT10b{QStringLiteral("Tahoma"), 10, true};
+const Fonte kA10b{QStringLiteral("Arial"), 10, true};
+const Fonte kA12b{QStringLiteral("Arial"), 12, true};
+
+Banda cabecalhoDePagina(const DadosDoRelatorio& d) {
+    Banda b{QStringLiteral("PageHeader1"), Banda::Tipo::CabecalhoDePagina, 41.0, {}};
+    b.objetos = {
+        texto("lbCabec1", 0.5, 0, 194.9, 5.8, d.cabec1.trimmed(), kA12b, Qt::AlignHCenter),
+        texto("lbCabec2", 0.5, 6.0, 194.9, 5.8, d.cabec2.trimmed(), kA12b, Qt::AlignHCenter),
+        linha("Line4", 0, 65.3, 12.0),
+        linha("Line5", 65.3, 130.7, 12.0),
+        linha("Line6", 130.7, 196.0, 12.0),
+        centrado("Memo1", 13.0, 46.9, 5.8, QStringLiteral("Lançamentos de Obra"), kA12b),
+        texto("SysMemo1", 0, 20.0, 19.0, 4.0, "[DATE]", kT8b),
+        texto("SysMemo2", 19.0, 20.0, 15.0, 4.0, "[TIME]", kT8b),
+        texto("SysMemo3", 159.9, 20.0, 34.0, 4.0, "Página: [PAGE#] de [TOTALPAGES#]", kT8b,
+              kDireita),
+        // The material note object of the template lies in the right margin: not drawn.
+        texto("lbObra", 0, 26.0, 10.0, 4.5, "Obra:", kT9b),
+        texto("lbCodObra", 10.0, 26.0, 12.0, 4.5, d.codObra, kT9),
+        texto("Memo7", 21.0, 26.0, 3.0, 4.5, "/", kT9b),
+        texto("lbNomeObra", 24.0, 26.0, 127.0, 4.5, d.nomeObra, kT9),
+        texto("Memo8", 0, 31.0, 14.0, 4.5, "Cliente:", kT9b),
+        texto("lbCodCli", 14.0, 31.0, 12.0, 4.5, d.codCli, kT9),
+        texto("Memo10", 26.0, 31.0, 3.0, 4.5, "/", kT9b),
+        texto("lbNomeCli", 29.0, 31.0, 127.0, 4.5, d.nomeCli, kT9),
+        texto("Memo9", 0, 36.0, 23.0, 4.5, "Responsável:", kT9b),
+        texto("lbRespObra", 24.0, 36.0, 78.0, 4.5, d.respObra, kT9),
+        texto("Memo12", 103.0, 36.0, 16.0, 4.5, "Telefone:", kT9b),
+        texto("lbFoneObra", 119.0, 36.0, 63.0, 4.5, d.foneObra, kT9),
+    };
+    return b;
+}
+
+Banda cabecalhoDeMateriais(const DadosDoRelatorio& d) {
+    Banda b{QStringLiteral("Header1"), Banda::Tipo::Cabecalho, 13.0, {}, 0};
+    b.objetos = {
+        linha("Line1", 0, 196.0, 0),
+        centrado("Memo2", 0, 70.0, 4.5, QStringLiteral("Lançamentos de Materiais"), kT10b),
+        texto("lbFiltroMateriais", 0, 4.0, 196.0, 4.0, d.filtroMateriais, kT8b),
+        texto("Memo3", 0, 8.0, 17.0, 4.0, "Data", kT8b),
+        texto("Memo4", 17.0, 8.0, 16.0, 4.0, "Cód.Mat.", kT8b, kDireita),
+        texto("Memo5", 33.0, 8.0, 87.0, 4.0, "Descrição do Material", kT8b),
+        texto("Memo6", 120.0, 8.0, 9.0, 4.0, "Unid.", kT8b),
+        texto("Memo11", 129.0, 8.0, 18.9, 4.0, "Quantidade", kT8b, kDireita),
+        texto("Memo13", 150.0, 8.0, 17.9, 4.0, "V.Unitário", kT8b, kDireita),
+        texto("Memo14", 173.0, 8.0, 23.0, 4.0, "Valor Total", kT8b, kDireita),
+        linha("Line7", 0, 197.0, 12.0),
+    };
+    return b;
+}
+
+Banda linhaDeMaterial() {
+    Banda b{QStringLiteral("MasterData1"), Banda::Tipo::Dados, 4.0, {}, 0};
+    b.objetos = {
+        texto("frxDBDataset1DATA", -1.0, 0, 18.0, 3.5, "[DATA]", kT8),
+        texto("frxDBDataset1CODIGO", 17.0, 0, 16.0, 3.5, "[CODIGO]", kT8),
+        texto("frxDBDataset1DESCRICAO", 33.0, 0, 87.0, 3.5, "[DESCRICAO]", kT8),
+        texto("frxDBDataset1UNIDADE", 120.0, 0, 6.0, 5.0, "[UNIDADE]", kT8),
+        texto("frxDBDataset1QUANT", 125.9, 0, 22.0, 3.5, "[QUANT]", kT8, kDireita),
+        texto("frxDBDataset1VALOR", 146.9, 0, 21.0, 3.5, "[VALOR]", kT8, kDireita),
+        texto("frxDBDataset1TOTAL", 167.9, 0, 28.0, 5.0, "[TOTAL]", kT8, kDireita),
+    };
+    return b;
+}
+
+Banda cabecalhoDeServicos(const DadosDoRelatorio& d) {
+    Banda b{QStringLiteral("Header2"), Banda::Tipo::Cabecalho, 19.0, {}, 1};
+    b.objetos = {
+        linha("Line8", 0, 196.0, 0),
+        centrado("Memo15", 0, 70.0, 4.5, QStringLiteral("Lançamentos de Serviços"), kT10b),
+        texto("lbFiltroServicos", -1.0, 5.0, 196.0, 4.0, d.filtroServicos, kT8b),
+        texto("Memo16", -1.0, 9.0, 17.0, 4.0, "Data", kT8b),
+        texto("Memo17", 16.0, 9.0, 13.0, 4.0, "C.Serv.", kT8b),
+        texto("Memo18", 29.0, 9.0, 90.0, 4.0, "Descrição do Serviço", kT8b),
+        texto("Memo19", 119.0, 9.0, 7.0, 4.0, "Unid.", kT8b),
+        texto("Memo20", 129.0, 9.0, 18.0, 4.0, "Quantidade", kT8b, kDireita),
+        texto("Memo21", 150.0, 9.0, 18.0, 4.0, "V.Unitário", kT8b, kDireita),
+        texto("Memo22", 173.0, 9.0, 23.0, 4.0, "Valor Total", kT8b, kDireita),
+        texto("Memo23", -1.0, 14.0, 17.0, 4.0, "Cód.Prest.", kT8b),
+        texto("Memo24", 16.0, 14.0, 106.0, 4.0, "Nome do Prestador de Serviço", kT8b),
+        linha("Line3", -1.0, 196.0, 18.0),
+    };
+    return b;
+}
+
+Banda linhaDeServico() {
+    Banda b{QStringLiteral("MasterData2"), Banda::Tipo::Dados, 6.7, {}, 1};
+    b.objetos = {
+        texto("frxDBDataset2DATA", -1.0, 0, 17.0, 3.5, "[DATA]", kT8),
+        texto("frxDBDataset2CODIGO", 16.0, 0, 13.0, 3.5, "[CODIGO]", kT8),
+        texto("frxDBDataset2DESCRICAO", 29.0, 0, 91.0, 5.0, "[DESCRICAO]", kT8, Qt::AlignLeft,
+              true),
+        texto("frxDBDataset2UNIDADE", 120.0, 0, 6.0, 3.5, "[UNIDADE]", kT8),
+        texto("frxDBDataset2QUANT", 126.0, 0, 21.0, 3.5, "[QUANT]", kT8, kDireita),
+        texto("frxDBDataset2VALOR", 147.0, 0, 21.0, 3.5, "[VALOR]", kT8, kDireita),
+        texto("frxDBDataset2TOTAL", 168.0, 0, 28.0, 3.5, "[TOTAL]", kT8, kDireita),
+        texto("frxDBDataset2CODIGOPRESTADOR", -1.0, 3.2, 13.0, 3.5, "[CODIGOPRESTADOR]", kT8),
+        texto("frxDBDataset2NOME", 16.0, 3.2, 106.0, 3.5, "[NOME]", kT8),
+    };
+    return b;
+}
+
+Banda sumario(const DadosDoRelatorio& d) {
+    Banda b{QStringLiteral("ReportSummary1"), Banda::Tipo::Sumario, 15.0, {}};
+    // The three lines end where the template ends them (195.9); they start further left than
+    // its 112.9, so that "Valor total de materiais + serviços:R$ 1.234.567,89" is never cut.
+    b.objetos = {
+        linha("Line2", 0, 196.0, 0),
+        texto("lbTotalMateriais", 60.0, 0, 135.9, 5.0, d.totalMateriais, kA10b, kDireita),
+        texto("lbTotalServicos", 60.0, 5.0, 135.9, 5.0, d.totalServicos, kA10b, kDireita),
+        texto("lbTotal", 60.0, 10.0, 135.9, 5.0, d.total, kA10b, kDireita),
+    };
+    return b;
+}
+
+relatorio::FonteDeDados fonte(const QString& nome, const db::DataSet& cds) {
+    return {nome, [&cds] { return cds.rowCount(); },
+            [&cds](int linha, const QString& campo) {
+                const int col = cds.columnIndex(campo);
+                return col < 0 ? QString() : textoDoCampo(campo, cds.value(linha, col));
+            }};
+}
+
+}  // namespace
+
+relatorio::Documento relatorioDeLancamentos(const DadosDoRelatorio& dados,
+                                            const db::DataSet& materiais,
+                                            const db::DataSet& servicos, const QDateTime& quando) {
+    relatorio::Documento d;
+    d.fontes = {fonte(QStringLiteral("frxDBDataset1"), materiais),
+                fonte(QStringLiteral("frxDBDataset2"), servicos)};
+    d.bandas = {cabecalhoDePagina(dados), cabecalhoDeMateriais(dados),
+                linhaDeMaterial(),        cabecalhoDeServicos(dados),
+                linhaDeServico(),         sumario(dados)};
+    d.data = ptbr::formatDate(quando.date());
+    d.hora = QLocale::system().toString(quando.time(), QLocale::LongFormat);
+    d.pagina();
+    return d;
+}
+
+}  // namespace lancamentos

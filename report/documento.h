@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QMarginsF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+// A small band report: a page size and margins, bands of objects placed in millimetres, and
+// data sources whose rows print one band each. The pager lays the bands out on pages first
+// (headers repeated on each new page while their rows continue, a band never split), so the
+// number of pages is known before a page is painted; then any page can be turned into its
+// items, the one description that painting, PDF and every other export read.
+namespace relatorio {
+
+struct Fonte {
+    QString familia = QStringLiteral("Tahoma");
+    double pontos = 8;
+    bool negrito = false;
+    QFont qfont() const;
+};
+
+struct Objeto {
+    enum class Tipo { Texto, Linha };
+    QString nome;
+    Tipo tipo = Tipo::Texto;
+    QRectF mm;  // left, top from the band's left margin and top; a line's height is 0
+    // Fixed text, with [CAMPO] taken from the band's row and [PAGE#], [TOTALPAGES#], [DATE]
+    // and [TIME] from the run.
+    QString texto;
+    Fonte fonte;
+    Qt::Alignment alinhamento = Qt::AlignLeft;
+    bool quebra = false;  // wrapped inside its rectangle; otherwise one line, cut at its edge
+    bool centradoNaPagina = false;  // its left is set so that it sits in the page's middle
+};
+
+struct Banda {
+    enum class Tipo { CabecalhoDePagina, Cabecalho, Dados, Sumario };
+    QString nome;
+    Tipo tipo = Tipo::Dados;
+    double altura = 0;  // mm
+    QList<Objeto> objetos;
+    int fonte = -1;  // Cabecalho and Dados: the data source they belong to
+};
+
+// The rows of a data source: how many, and a field's text as it prints.
+struct FonteDeDados {
+    QString nome;
+    std::function<int()> linhas;
+    std::function<QString(int linha, const QString& campo)> campo;
+};
+
+// What a page shows: texts and lines at their place on the paper, in millimetres from the
+// paper's top left corner.
+struct Item {
+    Objeto::Tipo tipo = Objeto::Tipo::Texto;
+    QString nome;
+    QRectF mm;
+    QString texto;
+    Fonte fonte;
+    Qt::Alignment alinhamento = Qt::AlignLeft;
+    bool quebra = false;
+};
+
+class Documento {
+  public:
+    QSizeF papel{215.9, 304.8};
+    QMarginsF margens{10, 10, 10, 10};
+    QList<Banda> bandas;  // in printing order: page header, then header + data pairs, summary
+    std::vector<FonteDeDados> fontes;
+    QString data, hora;  // of the run: [DATE], [TIME]
+
+    // Lays the bands out on pages. Call again after the data or the bands change.
+    void pagina();
+    int numeroDePaginas() const { return int(paginas_.size()); }
+    QList<Item> itens(int pagina) const;
+    // Paints a page on a device whose logical resolution is its real one (a PDF writer, a
+    // printer, an image with its dots per metre set): millimetres and points come out true.
+    void pintaPagina(int pagina, QPainter& painter) const;
+
+    // Where the bands of a page start (tests and exporters): band index, row, top in mm.
+    struct Colocada {
+        int banda;
+        int linha;  // -1 outside data bands
+        double topo;
+    };
+    const std::vector<Colocada>& colocadas(int pagina) const { return paginas_.at(pagina); }
+
+  private:
+    QString resolve(const QString& texto, int fonte, int linha, int pagina) const;
+    std::vector<std::vector<Colocada>> paginas_;
+};
+
+}  // namespace relatorio

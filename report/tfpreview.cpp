@@ -1,0 +1,201 @@
+#include "report/tfpreview.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "report/documento.h"
+#include "report/pdf.h"
+#include "ui/controls.h"
+#include "ui/filedialogs.h"
+#include "ui/messages.h"
+#include "ui/modalhost.h"
+
+namespace relatorio {
+
+// The sheet of paper on screen: its size follows the paper and the zoom.
+class TfPreview::Folha : public QWidget {
+  public:
+    explicit Folha(TfPreview& preview) : preview_(preview) { setAutoFillBackground(false); }
+    void ajusta() {
+        const Documento* d = preview_.documento_;
+        if (!d)
+            return;
+        const double px = logicalDpiX() / 25.4 * preview_.zoom_;
+        const double py = logicalDpiY() / 25.4 * preview_.zoom_;
+        setFixedSize(int(d->papel.width() * px), int(d->papel.height() * py));
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const Documento* d = preview_.documento_;
+        if (!d || d->numeroDePaginas() == 0)
+            return;
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.scale(preview_.zoom_, preview_.zoom_);
+        d->pintaPagina(preview_.pagina_, p);
+    }
+
+  private:
+    TfPreview& preview_;
+};
+
+TfPreview::TfPreview(QWidget* parent) : TelaModal(parent) {
+    setObjectName(QStringLiteral("TfPreview"));
+    setWindowTitle(QStringLiteral("Visualização de Impressão"));
+    resize(980, 700);
+
+    btnImprimir = ui::botao(this, QStringLiteral("btnImprimir"), QStringLiteral("&Imprimir"),
+                            QStringLiteral("document-print"));
+    btnExportarPdf = ui::botao(this, QStringLiteral("btnExportarPdf"), QStringLiteral("PDF"),
+                               QStringLiteral("application-pdf"));
+    btnPrimeira = ui::botaoDeFigura(this, QStringLiteral("btnPrimeira"),
+                                    QStringLiteral("Primeira página"), QStringLiteral("go-first"),
+                                    QStringLiteral("|<"), QColor(0x2a, 0x6f, 0xb0));
+    btnAnterior = ui::botaoDeFigura(
+        this, QStringLiteral("btnAnterior"), QStringLiteral("Página anterior"),
+        QStringLiteral("go-previous"), QStringLiteral("<"), QColor(0x2a, 0x6f, 0xb0));
+    edPagina = new QLineEdit(this);
+    edPagina->setObjectName(QStringLiteral("edPagina"));
+    edPagina->setFixedWidth(60);
+    edPagina->setAlignment(Qt::AlignRight);
+    lbPaginas = new QLabel(this);
+    btnProxima =
+        ui::botaoDeFigura(this, QStringLiteral("btnProxima"), QStringLiteral("Próxima página"),
+                          QStringLiteral("go-next"), QStringLiteral(">"), QColor(0x2a, 0x6f, 0xb0));
+    btnUltima = ui::botaoDeFigura(this, QStringLiteral("btnUltima"),
+                                  QStringLiteral("Última página"), QStringLiteral("go-last"),
+                                  QStringLiteral(">|"), QColor(0x2a, 0x6f, 0xb0));
+    cbZoom = new QComboBox(this);
+    cbZoom->setObjectName(QStringLiteral("cbZoom"));
+    for (int z : {50, 75, 100, 125, 150, 200})
+        cbZoom->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
+    btnFechar = ui::botao(this, QStringLiteral("btnFechar"), QStringLiteral("&Fechar"),
+                          QStringLiteral("window-close"), QColor(0xb0, 0x30, 0x30));
+
+    auto* barra = new QHBoxLayout;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btnImprimir, btnExportarPdf, btnPrimeira, btnAnterior,
+                                         edPagina, lbPaginas, btnProxima, btnUltima, cbZoom})
+        barra->addWidget(w);
+    barra->addStretch();
+    barra->addWidget(btnFechar);
+
+    folha_ = new Folha(*this);
+    area_ = new QScrollArea(this);
+    area_->setWidget(folha_);
+    area_->setAlignment(Qt::AlignHCenter);
+    area_->setBackgroundRole(QPalette::Dark);
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addLayout(barra);
+    corpo->addWidget(area_, 1);
+
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
+    connect(btnExportarPdf, &QPushButton::clicked, this, [this] { btnExportarPdfClick(); });
+    connect(btnPrimeira, &QPushButton::clicked, this, [this] { vaiPara(0); });
+    connect(btnAnterior, &QPushButton::clicked, this, [this] { vaiPara(pagina_ - 1); });
+    connect(btnProxima, &QPushButton::clicked, this, [this] { vaiPara(pagina_ + 1); });
+    connect(btnUltima, &QPushButton::clicked, this,
+            [this] { vaiPara(documento_ ? documento_->numeroDePaginas() - 1 : 0); });
+    connect(edPagina, &QLineEdit::returnPressed, this,
+            [this] { vaiPara(edPagina->text().toInt() - 1); });
+    connect(cbZoom, &QComboBox::activated, this,
+            [this](int i) { setZoom(cbZoom->itemData(i).toDouble()); });
+    connect(btnFechar, &QPushButton::clicked, this, [this] { fecha(); });
+}
+
+void TfPreview::mostra(const Documento& documento) {
+    documento_ = &documento;
+    ui::showModal(*this);
+    documento_ = nullptr;
+}
+
+void TfPreview::FormShow() {
+    pagina_ = 0;
+    setZoom(1.0);
+    btnFechar->setFocus();
+}
+
+void TfPreview::setZoom(double zoom) {
+    zoom_ = zoom;
+    cbZoom->setCurrentIndex(cbZoom->findData(zoom));
+    folha_->ajusta();
+    atualiza();
+}
+
+void TfPreview::vaiPara(int pagina) {
+    if (!documento_)
+        return;
+    pagina_ = std::clamp(pagina, 0, std::max(0, documento_->numeroDePaginas() - 1));
+    atualiza();
+}
+
+void TfPreview::atualiza() {
+    const int total = documento_ ? documento_->numeroDePaginas() : 0;
+    edPagina->setText(QString::number(pagina_ + 1));
+    lbPaginas->setText(QStringLiteral("de %1").arg(total));
+    btnPrimeira->setEnabled(pagina_ > 0);
+    btnAnterior->setEnabled(pagina_ > 0);
+    btnProxima->setEnabled(pagina_ + 1 < total);
+    btnUltima->setEnabled(pagina_ + 1 < total);
+    folha_->update();
+}
+
+void TfPreview::btnImprimirClick() {
+    if (!documento_)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);  // the document places everything from the paper's corner
+    printer.setPageSize(QPageSize(documento_->papel, QPageSize::Millimeter));
+    printer.setFromTo(1, documento_->numeroDePaginas());
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    if (ui::showModal(dialog) != QDialog::Accepted)
+        return;
+    const int de = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+    const int ate = printer.toPage() > 0 ? printer.toPage() - 1 : documento_->numeroDePaginas() - 1;
+    QPainter p(&printer);
+    for (int i = de; i <= ate; ++i) {
+        if (i > de)
+            printer.newPage();
+        documento_->pintaPagina(i, p);
+    }
+}
+
+void TfPreview::btnExportarPdfClick() {
+    if (!documento_)
+        return;
+    const QString caminho = ui::fileDialogs().arquivoParaSalvar(
+        {QStringLiteral("Exportar para PDF"), QStringLiteral("Lançamentos de Obra.pdf"),
+         QStringLiteral("*.pdf")});
+    if (caminho.isEmpty())
+        return;
+    QProgressDialog progresso(QStringLiteral("Exportando..."), QStringLiteral("Cancelar"), 0,
+                              documento_->numeroDePaginas(), this);
+    progresso.setWindowModality(Qt::WindowModal);
+    progresso.setMinimumDuration(500);
+    QString erro;
+    const bool ok = escrevePdf(
+        *documento_, caminho,
+        [&](int feitas, int) {
+            progresso.setValue(feitas);
+            return !progresso.wasCanceled();
+        },
+        &erro);
+    if (!ok && !progresso.wasCanceled())
+        ui::aviso(QStringLiteral("Não consegui exportar o relatório.\rMensagem de erro:  ") + erro);
+}
+
+}  // namespace relatorio

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ui/telamodal.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+
+namespace ui {
+class TBitBtnK;
+}
+
+namespace relatorio {
+
+class Documento;
+
+// The preview of a laid-out report at 100 % zoom: page by page, printed or exported from here.
+// Only the page on screen is painted; nothing is kept per page.
+class TfPreview : public ui::TelaModal {
+    Q_OBJECT
+  public:
+    explicit TfPreview(QWidget* parent = nullptr);
+
+    // Shows `documento` modally from its first page; returns when the user closes the preview.
+    void mostra(const Documento& documento);
+
+    int paginaAtual() const { return pagina_; }
+    void vaiPara(int pagina);
+    double zoom() const { return zoom_; }
+    void setZoom(double zoom);
+
+    void btnImprimirClick();
+    void btnExportarPdfClick();
+
+    ui::TBitBtnK* btnImprimir = nullptr;
+    ui::TBitBtnK* btnExportarPdf = nullptr;
+    ui::TBitBtnK* btnPrimeira = nullptr;
+    ui::TBitBtnK* btnAnterior = nullptr;
+    ui::TBitBtnK* btnProxima = nullptr;
+    ui::TBitBtnK* btnUltima = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
+    QLineEdit* edPagina = nullptr;
+    QLabel* lbPaginas = nullptr;
+    QComboBox* cbZoom = nullptr;
+
+  protected:
+    void FormShow() override;
+
+  private:
+    class Folha;
+    void atualiza();
+
+    const Documento* documento_ = nullptr;
+    int pagina_ = 0;
+    double zoom_ = 1.0;
+    Folha* folha_ = nullptr;
+    QScrollArea* area_ = nullptr;
+};
+
+}  // namespace relatorio
