@@ -1,13 +1,29 @@
 #include "report/documento.h"
 
-#include <QFontMetricsF>
+#include <QFontDatabase>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+#include <mutex>
 
 namespace relatorio {
 
+namespace {
+// Tahoma comes from Wine's fonts in Debian (fonts-wine), which fontconfig does not list: the
+// report adds them itself. Arial and Courier New are Liberation's metric twins through
+// fontconfig.
+void registraFontes() {
+    static std::once_flag feito;
+    std::call_once(feito, [] {
+        for (const char* f :
+             {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+            QFontDatabase::addApplicationFont(QString::fromLatin1(f));
+    });
+}
+}  // namespace
+
 QFont Fonte::qfont() const {
+    registraFontes();
     QFont f(familia);
     f.setPointSizeF(pontos);
     f.setBold(negrito);

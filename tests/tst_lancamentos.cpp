@@ -1,12 +1,16 @@
 // The work entries: the ledger screen, the two entry dialogs and the two filters, driven as a
 // user would against a real embedded database.
 #include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
 #include "entries/lancamentos.h"
+#include "entries/relatorio.h"
 #include "registers/cadastros.h"
 #include "registers/common/campocodigo.h"
+#include "report/tfpreview.h"
 #include "support/fixture.h"
 #include "ui/controls.h"
 #include "ui/dbgrid.h"
@@ -568,5 +572,142 @@ class TestLancamentos : public QObject {
     }
 };
 
-TARVENIL_TEST_MAIN(TestLancamentos)
+namespace {
+// The texts of a report page by object name (the first of each name).
+QMap<QString, QString> textos(const relatorio::Documento& d, int pagina) {
+    QMap<QString, QString> out;
+    for (const auto& i : d.itens(pagina))
+        if (!out.contains(i.nome))
+            out.insert(i.nome, i.texto);
+    return out;
+}
+}  // namespace
+
+class TestRelatorioDeLancamentos : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() { testing::resetScreens(); }
+
+    // A work without entries: the page header and the summary with R$ 0,00; a work whose
+    // client was removed prints an empty client; the header lines come from the settings.
+    void emptyWork() {
+        Ledger s;
+        s.c.execute("UPDATE cabec SET cabec1 = '  CONSTRUTORA AÇÃO  ', cabec2 = 'FONE 1234'");
+        s.c.execute("UPDATE obras SET idcli = 999 WHERE codigo = '000013'");
+        s.load("13");
+        const auto d = lancamentos::relatorioDeLancamentos(
+            s.tela.dadosDoRelatorio(), s.l.dm->cdsMateriais, s.l.dm->cdsServicos,
+            QDateTime(QDate(2026, 12, 16), QTime(9, 30)));
+        QCOMPARE(d.numeroDePaginas(), 1);
+        const auto t = textos(d, 0);
+        QCOMPARE(t["lbCabec1"], QStringLiteral("CONSTRUTORA AÇÃO"));
+        QCOMPARE(t["lbCabec2"], QStringLiteral("FONE 1234"));
+        QCOMPARE(t["SysMemo1"], QStringLiteral("16/12/2026"));
+        QCOMPARE(t["SysMemo3"], QStringLiteral("Página: 1 de 1"));
+        QCOMPARE(t["lbCodObra"] + "/" + t["lbNomeObra"], QStringLiteral("000013/LOJA"));
+        QCOMPARE(t["lbCodCli"] + t["lbNomeCli"], QString());
+        QCOMPARE(t["lbTotalMateriais"], QStringLiteral("Valor total de materiais: R$ 0,00"));
+        QCOMPARE(t["lbTotal"], QStringLiteral("Valor total de materiais + serviços:R$ 0,00"));
+        QCOMPARE(t["lbFiltroMateriais"], QString());
+        // Where the template puts things, on the paper (10 mm margins).
+        for (const auto& i : d.itens(0)) {
+            if (i.nome == u"SysMemo3")
+                QCOMPARE(i.mm, QRectF(169.9, 30.0, 34.0, 4.0));
+            if (i.nome == u"lbFoneObra")
+                QCOMPARE(i.mm.topLeft(), QPointF(129.0, 46.0));
+            if (i.nome == u"Memo1")  // centred on the page
+                QCOMPARE(i.mm.center().x(), 10 + 195.9 / 2);
+        }
+    }
+
+    // The filter lines: the material filter on for the initial date only; the service filter
+    // switched on, then its fields changed and closed with "Fechar": the line shows what the
+    // fields hold now. A filter that is off prints no line.
+    void filterLines() {
+        Ledger s;
+        s.material(s.obra12, "2024-03-01", "1", "10");
+        s.material(s.obra12, "2024-03-09", "2", "10");
+        s.servico(s.obra12, "2024-03-02", "1", "100", s.prest7);
+        s.load("12");
+        auto& fm = *s.l.fFiltroMateriais;
+        open(fm);
+        type(fm.edDataInicial, "05032024");
+        leave(fm.edDataInicial);
+        click(fm.btnFiltrar);
+        auto d =
+            lancamentos::relatorioDeLancamentos(s.tela.dadosDoRelatorio(), s.l.dm->cdsMateriais,
+                                                s.l.dm->cdsServicos, QDateTime::currentDateTime());
+        auto t = textos(d, 0);
+        QCOMPARE(t["lbFiltroMateriais"],
+                 QStringLiteral("Dados do Filtro: Data maior que 05/03/2024;"));
+        QCOMPARE(t["lbFiltroServicos"], QString());
+        QCOMPARE(t["frxDBDataset1DATA"], QStringLiteral("09/03/2024"));  // the rows shown
+        QCOMPARE(t["frxDBDataset1QUANT"], QStringLiteral("2,000"));
+        QCOMPARE(t["frxDBDataset1TOTAL"], QStringLiteral("R$ 20,00"));
+        QCOMPARE(t["lbTotalMateriais"], QStringLiteral("Valor total de materiais: R$ 20,00"));
+
+        auto& fs = *s.l.fFiltroServicos;
+        open(fs);
+        type(fs.edCodigoPrestador, "7");
+        leave(fs.edCodigoPrestador);
+        click(fs.btnFiltrar);
+        open(fs);
+        type(fs.edDataFinal, "31122024");
+        leave(fs.edDataFinal);
+        click(fs.btnFechar);
+        d = lancamentos::relatorioDeLancamentos(s.tela.dadosDoRelatorio(), s.l.dm->cdsMateriais,
+                                                s.l.dm->cdsServicos, QDateTime::currentDateTime());
+        t = textos(d, 0);
+        QCOMPARE(t["lbFiltroServicos"],
+                 QStringLiteral("Dados do Filtro: Data menor que:31/12/2024; Cód.Prest.Serv.igual "
+                                "a:000007;"));
+        QCOMPARE(t["frxDBDataset2NOME"], QStringLiteral("JOAO"));
+    }
+
+    // "Imprimir" end to end: refused without a work; with one, the preview shows the pages and
+    // exports a PDF whose text reads back.
+    void printFromTheScreen() {
+        Ledger s;
+        click(s.tela.btnImprimir);
+        QCOMPARE(messages().texts(),
+                 QStringList({"Para imprimir os lançamento é necessário selecionar a obra, "
+                              "preencha o campo do código da obra e tente novamente."}));
+        for (int i = 0; i < 70; ++i)
+            s.material(s.obra12, "2024-03-01", "1", "1.5");
+        s.c.execute("UPDATE materiais SET descricao = 'TIJOLO CERÂMICO ÇÃO'");
+        s.load("12");
+        QTemporaryDir dir;
+        testing::ScriptedFiles files;
+        files.answers = {dir.filePath("obra.pdf")};
+        modalHost().scripts.push_back([&](QDialog& d) {
+            auto& p = static_cast<relatorio::TfPreview&>(d);
+            QCOMPARE(p.lbPaginas->text(), QStringLiteral("de 2"));
+            QCOMPARE(p.zoom(), 1.0);
+            click(p.btnUltima);
+            QCOMPARE(p.paginaAtual(), 1);
+            QVERIFY(!p.btnProxima->isEnabled());
+            click(p.btnExportarPdf);
+            click(p.btnFechar);
+        });
+        click(s.tela.btnImprimir);
+        QCOMPARE(modalHost().opened.last(), QStringLiteral("TfPreview"));
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", dir.filePath("obra.pdf"), "-"});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(text.contains("TIJOLO CERÂMICO ÇÃO"), qPrintable(text));
+        QVERIFY2(text.contains("Página: 2 de 2"), qPrintable(text));
+        QCOMPARE(text.count("Lançamentos de Materiais"), 2);  // the heading repeated
+        QVERIFY2(text.contains("Valor total de materiais: R$ 105,00"), qPrintable(text));
+    }
+};
+
+// Two suites over one fixture: the screens, and the report they print.
+int main(int argc, char** argv) {
+    ui::Application application(argc, argv);
+    testing::prepareApplication();
+    TestLancamentos entries;
+    TestRelatorioDeLancamentos report;
+    return QTest::qExec(&entries, argc, argv) | QTest::qExec(&report, argc, argv);
+}
 #include "tst_lancamentos.moc"

@@ -1,0 +1,154 @@
+// The band report: pages laid out by the pager, the texts and rectangles of a page, and the
+// PDF read back with poppler's own tools.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "report/documento.h"
+#include "report/pdf.h"
+#include "support/fixture.h"
+
+using relatorio::Banda;
+using relatorio::Documento;
+
+namespace {
+
+// A report shaped like the entries report: page header 41, heading 13 + rows of 4, heading 19
+// + rows of 6.7, summary 15, on 284.8 mm of printable height.
+Documento exemplo(int materiais, int servicos) {
+    Documento d;
+    const auto banda = [](const QString& nome, Banda::Tipo tipo, double altura, int fonte,
+                          const QString& texto) {
+        Banda b{nome, tipo, altura, {}, fonte};
+        relatorio::Objeto o;
+        o.nome = nome + "Texto";
+        o.mm = QRectF(0, 0, 100, 4);
+        o.texto = texto;
+        b.objetos << o;
+        return b;
+    };
+    d.bandas = {banda("PH", Banda::Tipo::CabecalhoDePagina, 41, -1,
+                      "Página: [PAGE#] de [TOTALPAGES#] [DATE]"),
+                banda("H1", Banda::Tipo::Cabecalho, 13, 0, "Materiais"),
+                banda("M", Banda::Tipo::Dados, 4, 0, "[X]"),
+                banda("H2", Banda::Tipo::Cabecalho, 19, 1, "Serviços"),
+                banda("S", Banda::Tipo::Dados, 6.7, 1, "[X]"),
+                banda("SU", Banda::Tipo::Sumario, 15, -1, "Total")};
+    const auto fonte = [](int n, QString prefixo) {
+        return relatorio::FonteDeDados{
+            prefixo, [n] { return n; },
+            [prefixo](int linha, const QString&) { return prefixo + QString::number(linha + 1); }};
+    };
+    d.fontes = {fonte(materiais, "m"), fonte(servicos, "s")};
+    d.data = "16/12/2026";
+    d.pagina();
+    return d;
+}
+
+// The bands of each page, as "PH H1 M*57 | PH H1 M H2 ...".
+QString forma(const Documento& d) {
+    QStringList paginas;
+    for (int p = 0; p < d.numeroDePaginas(); ++p) {
+        QStringList s;
+        QString anterior;
+        int vezes = 0;
+        const auto fecha = [&] {
+            if (vezes)
+                s << (vezes > 1 ? anterior + "*" + QString::number(vezes) : anterior);
+        };
+        for (const auto& c : d.colocadas(p)) {
+            const QString nome = d.bandas.at(c.banda).nome;
+            if (nome == anterior) {
+                ++vezes;
+                continue;
+            }
+            fecha();
+            anterior = nome;
+            vezes = 1;
+        }
+        fecha();
+        paginas << s.join(' ');
+    }
+    return paginas.join(" | ");
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return "FAILED: " + QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+class TestRelatorio : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    // 57 material rows fill the first page; a heading never ends a page without its rows; the
+    // heading comes back on every page its rows continue on; a band is never split.
+    void pages_data() {
+        QTest::addColumn<int>("materiais");
+        QTest::addColumn<int>("servicos");
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("empty") << 0 << 0 << "PH H1 H2 SU";
+        QTest::newRow("one page of materials") << 57 << 0 << "PH H1 M*57 | PH H2 SU";
+        QTest::newRow("materials continue") << 58 << 0 << "PH H1 M*57 | PH H1 M H2 SU";
+        QTest::newRow("services continue") << 0 << 40 << "PH H1 H2 S*31 | PH H2 S*9 SU";
+        QTest::newRow("both over three pages")
+            << 100 << 30 << "PH H1 M*57 | PH H1 M*43 H2 S*5 | PH H2 S*25 SU";
+    }
+    void pages() {
+        QFETCH(int, materiais);
+        QFETCH(int, servicos);
+        QFETCH(QString, shape);
+        const Documento d = exemplo(materiais, servicos);
+        QCOMPARE(forma(d), shape);
+        for (int p = 0; p < d.numeroDePaginas(); ++p)
+            for (const auto& c : d.colocadas(p))
+                QVERIFY(c.topo + d.bandas.at(c.banda).altura <= 284.8 + 1e-9);
+    }
+
+    // Page numbers out of the whole run, fields of the band's row, places on the paper.
+    void items() {
+        const Documento d = exemplo(58, 0);
+        const auto page2 = d.itens(1);
+        QCOMPARE(page2.at(0).texto, QStringLiteral("Página: 2 de 2 16/12/2026"));
+        QCOMPARE(page2.at(0).mm, QRectF(10, 10, 100, 4));  // the margins
+        QCOMPARE(page2.at(2).texto, QStringLiteral("m58"));
+        QCOMPARE(page2.at(2).mm.top(), 10 + 41 + 13.0);
+    }
+
+    // The PDF has the pages, its text can be read back (Windows-1252 letters intact), and a
+    // cancelled export leaves the older file as it was.
+    void pdf() {
+        Documento d = exemplo(58, 2);
+        d.bandas[5].objetos[0].texto = "Ação é você";
+        d.pagina();
+        QTemporaryDir dir;
+        const QString file = dir.filePath("r.pdf");
+        QVERIFY(relatorio::escrevePdf(d, file));
+        const QString info = run("pdfinfo", {file});
+        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2")), qPrintable(info));
+        QVERIFY2(!info.contains(QRegularExpression("Encrypted:\\s+yes")), qPrintable(info));
+        QVERIFY2(info.contains("612 x 864 pts"), qPrintable(info));  // 215,9 x 304,8 mm
+        const QString text = run("pdftotext", {"-layout", file, "-"});
+        QVERIFY2(text.contains("Página: 1 de 2"), qPrintable(text));
+        QVERIFY2(text.contains("Ação é você"), qPrintable(text));
+        QVERIFY2(text.contains("m58"), qPrintable(text));
+
+        const QByteArray before = [&] {
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        QVERIFY(!relatorio::escrevePdf(d, file, [](int, int) { return false; }));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(testing::filesIn(dir.path()), QStringList({"r.pdf"}));
+    }
+};
+
+TARVENIL_TEST_MAIN(TestRelatorio)
+#include "tst_relatorio.moc"
