@@ -1,7 +1,5 @@
 #include "entries/relatorio.h"
 
-#include <QLocale>
-
 #include "ui/ptbr.h"
 
 namespace lancamentos {
@@ -112,7 +110,8 @@ Banda linhaDeMaterial() {
     Banda b{QStringLiteral("MasterData1"), Banda::Tipo::Dados, 4.0, {}, 0};
     b.objetos = {
         texto("frxDBDataset1DATA", -1.0, 0, 18.0, 3.5, "[DATA]", kT8),
-        texto("frxDBDataset1CODIGO", 17.0, 0, 16.0, 3.5, "[CODIGO]", kT8),
+        // Right-aligned under its right-aligned title, as the screen's list shows it.
+        texto("frxDBDataset1CODIGO", 17.0, 0, 16.0, 3.5, "[CODIGO]", kT8, kDireita),
         texto("frxDBDataset1DESCRICAO", 33.0, 0, 87.0, 3.5, "[DESCRICAO]", kT8),
         texto("frxDBDataset1UNIDADE", 120.0, 0, 6.0, 5.0, "[UNIDADE]", kT8),
         texto("frxDBDataset1QUANT", 125.9, 0, 22.0, 3.5, "[QUANT]", kT8, kDireita),
@@ -131,7 +130,7 @@ Banda cabecalhoDeServicos(const DadosDoRelatorio& d) {
         texto("Memo16", -1.0, 9.0, 17.0, 4.0, "Data", kT8b),
         texto("Memo17", 16.0, 9.0, 13.0, 4.0, "C.Serv.", kT8b),
         texto("Memo18", 29.0, 9.0, 90.0, 4.0, "Descrição do Serviço", kT8b),
-        texto("Memo19", 119.0, 9.0, 7.0, 4.0, "Unid.", kT8b),
+        texto("Memo19", 119.0, 9.0, 9.0, 4.0, "Unid.", kT8b),
         texto("Memo20", 129.0, 9.0, 18.0, 4.0, "Quantidade", kT8b, kDireita),
         texto("Memo21", 150.0, 9.0, 18.0, 4.0, "V.Unitário", kT8b, kDireita),
         texto("Memo22", 173.0, 9.0, 23.0, 4.0, "Valor Total", kT8b, kDireita),
@@ -192,7 +191,7 @@ relatorio::Documento relatorioDeLancamentos(const DadosDoRelatorio& dados,
                 linhaDeMaterial(),        cabecalhoDeServicos(dados),
                 linhaDeServico(),         sumario(dados)};
     d.data = ptbr::formatDate(quando.date());
-    d.hora = QLocale::system().toString(quando.time(), QLocale::LongFormat);
+    d.hora = quando.time().toString(QStringLiteral("HH:mm:ss"));  // hh:mm:ss, no time zone
     d.pagina();
     return d;
 }

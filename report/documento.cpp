@@ -161,7 +161,8 @@ void Documento::pintaPagina(int pagina, QPainter& p) const {
             int(i.alinhamento | Qt::AlignTop) | (i.quebra ? Qt::TextWordWrap : Qt::TextSingleLine);
         p.save();
         p.setClipRect(r);  // a text never runs into its neighbour
-        p.drawText(r, flags, i.texto);
+        // A text keeps half a millimetre from the sides of its box, as report engines do.
+        p.drawText(r.adjusted(0.5 * sx, 0, -0.5 * sx, 0), flags, i.texto);
         p.restore();
     }
     p.restore();

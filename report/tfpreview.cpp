@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "report/documento.h"
@@ -114,6 +115,16 @@ TfPreview::TfPreview(QWidget* parent) : TelaModal(parent) {
     connect(cbZoom, &QComboBox::activated, this,
             [this](int i) { setZoom(cbZoom->itemData(i).toDouble()); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { fecha(); });
+
+    // Page keys turn the pages wherever the focus is.
+    const auto tecla = [this](QKeySequence k, auto f) {
+        connect(new QShortcut(k, this), &QShortcut::activated, this, f);
+    };
+    tecla(QKeySequence(Qt::Key_PageDown), [this] { vaiPara(pagina_ + 1); });
+    tecla(QKeySequence(Qt::Key_PageUp), [this] { vaiPara(pagina_ - 1); });
+    tecla(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { vaiPara(0); });
+    tecla(QKeySequence(Qt::CTRL | Qt::Key_End),
+          [this] { vaiPara(documento_ ? documento_->numeroDePaginas() - 1 : 0); });
 }
 
 void TfPreview::mostra(const Documento& documento) {

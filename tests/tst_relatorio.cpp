@@ -119,6 +119,15 @@ class TestRelatorio : public QObject {
         QCOMPARE(page2.at(2).mm.top(), 10 + 41 + 13.0);
     }
 
+    // The template's fonts: Tahoma from Debian's Wine fonts, Arial as Liberation Sans.
+    void fonts() {
+        const QFontInfo tahoma(relatorio::Fonte{"Tahoma", 10, true}.qfont());
+        QCOMPARE(tahoma.family(), QStringLiteral("Tahoma"));
+        QVERIFY(tahoma.bold());
+        const QFontInfo arial(relatorio::Fonte{"Arial", 12, true}.qfont());
+        QCOMPARE(arial.family(), QStringLiteral("Liberation Sans"));
+    }
+
     // The PDF has the pages, its text can be read back (Windows-1252 letters intact), and a
     // cancelled export leaves the older file as it was.
     void pdf() {
