@@ -5,6 +5,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -12,8 +13,10 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <map>
 
 #include "report/documento.h"
+#include "report/exportacao.h"
 #include "report/pdf.h"
 #include "ui/controls.h"
 #include "ui/filedialogs.h"
@@ -60,8 +63,19 @@ TfPreview::TfPreview(QWidget* parent) : TelaModal(parent) {
 
     btnImprimir = ui::botao(this, QStringLiteral("btnImprimir"), QStringLiteral("&Imprimir"),
                             QStringLiteral("document-print"));
-    btnExportarPdf = ui::botao(this, QStringLiteral("btnExportarPdf"), QStringLiteral("PDF"),
-                               QStringLiteral("application-pdf"));
+    btnExportar = ui::botao(this, QStringLiteral("btnExportar"), QStringLiteral("&Exportar"),
+                            QStringLiteral("document-export"));
+    auto* menu = new QMenu(btnExportar);
+    const std::pair<QString, Formato> formatos[] = {
+        {QStringLiteral("PDF"), Formato::Pdf},
+        {QStringLiteral("HTML"), Formato::Html},
+        {QStringLiteral("Planilha (XLSX)"), Formato::Planilha},
+        {QStringLiteral("Imagem JPEG"), Formato::Jpeg},
+        {QStringLiteral("Texto"), Formato::Texto},
+    };
+    for (const auto& [nome, formato] : formatos)
+        menu->addAction(nome, this, [this, f = formato] { exporta(f); });
+    btnExportar->setMenu(menu);
     btnPrimeira = ui::botaoDeFigura(this, QStringLiteral("btnPrimeira"),
                                     QStringLiteral("Primeira página"), QStringLiteral("go-first"),
                                     QStringLiteral("|<"), QColor(0x2a, 0x6f, 0xb0));
@@ -88,7 +102,7 @@ TfPreview::TfPreview(QWidget* parent) : TelaModal(parent) {
 
     auto* barra = new QHBoxLayout;
     for (QWidget* w :
-         std::initializer_list<QWidget*>{btnImprimir, btnExportarPdf, btnPrimeira, btnAnterior,
+         std::initializer_list<QWidget*>{btnImprimir, btnExportar, btnPrimeira, btnAnterior,
                                          edPagina, lbPaginas, btnProxima, btnUltima, cbZoom})
         barra->addWidget(w);
     barra->addStretch();
@@ -104,7 +118,6 @@ TfPreview::TfPreview(QWidget* parent) : TelaModal(parent) {
     corpo->addWidget(area_, 1);
 
     connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
-    connect(btnExportarPdf, &QPushButton::clicked, this, [this] { btnExportarPdfClick(); });
     connect(btnPrimeira, &QPushButton::clicked, this, [this] { vaiPara(0); });
     connect(btnAnterior, &QPushButton::clicked, this, [this] { vaiPara(pagina_ - 1); });
     connect(btnProxima, &QPushButton::clicked, this, [this] { vaiPara(pagina_ + 1); });
@@ -185,26 +198,52 @@ void TfPreview::btnImprimirClick() {
     }
 }
 
-void TfPreview::btnExportarPdfClick() {
+void TfPreview::exporta(Formato formato) {
     if (!documento_)
         return;
+    struct Tipo {
+        QString titulo, extensao;
+    };
+    static const std::map<Formato, Tipo> tipos = {
+        {Formato::Pdf, {QStringLiteral("Exportar para PDF"), QStringLiteral("pdf")}},
+        {Formato::Html, {QStringLiteral("Exportar para HTML"), QStringLiteral("html")}},
+        {Formato::Planilha, {QStringLiteral("Exportar para planilha"), QStringLiteral("xlsx")}},
+        {Formato::Jpeg, {QStringLiteral("Exportar para imagem JPEG"), QStringLiteral("jpg")}},
+        {Formato::Texto, {QStringLiteral("Exportar para texto"), QStringLiteral("txt")}},
+    };
+    const Tipo& t = tipos.at(formato);
     const QString caminho = ui::fileDialogs().arquivoParaSalvar(
-        {QStringLiteral("Exportar para PDF"), QStringLiteral("Lançamentos de Obra.pdf"),
-         QStringLiteral("*.pdf")});
+        {t.titulo, QStringLiteral("Lançamentos de Obra.") + t.extensao,
+         QStringLiteral("*.") + t.extensao});
     if (caminho.isEmpty())
         return;
     QProgressDialog progresso(QStringLiteral("Exportando..."), QStringLiteral("Cancelar"), 0,
                               documento_->numeroDePaginas(), this);
     progresso.setWindowModality(Qt::WindowModal);
     progresso.setMinimumDuration(500);
+    const Progresso avanca = [&](int feitas, int) {
+        progresso.setValue(feitas);
+        return !progresso.wasCanceled();
+    };
     QString erro;
-    const bool ok = escrevePdf(
-        *documento_, caminho,
-        [&](int feitas, int) {
-            progresso.setValue(feitas);
-            return !progresso.wasCanceled();
-        },
-        &erro);
+    bool ok = false;
+    switch (formato) {
+        case Formato::Pdf:
+            ok = escrevePdf(*documento_, caminho, avanca, &erro);
+            break;
+        case Formato::Html:
+            ok = escreveHtml(*documento_, caminho, avanca, &erro);
+            break;
+        case Formato::Planilha:
+            ok = escreveXlsx(*documento_, caminho, avanca, &erro);
+            break;
+        case Formato::Jpeg:
+            ok = escreveJpeg(*documento_, caminho, 150, avanca, &erro);
+            break;
+        case Formato::Texto:
+            ok = escreveTexto(*documento_, caminho, avanca, &erro);
+            break;
+    }
     if (!ok && !progresso.wasCanceled())
         ui::aviso(QStringLiteral("Não consegui exportar o relatório.\rMensagem de erro:  ") + erro);
 }

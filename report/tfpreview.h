@@ -30,11 +30,13 @@ class TfPreview : public ui::TelaModal {
     double zoom() const { return zoom_; }
     void setZoom(double zoom);
 
+    enum class Formato { Pdf, Html, Planilha, Jpeg, Texto };
     void btnImprimirClick();
-    void btnExportarPdfClick();
+    // Asks for the file and writes it, with a progress dialog that can cancel.
+    void exporta(Formato formato);
 
     ui::TBitBtnK* btnImprimir = nullptr;
-    ui::TBitBtnK* btnExportarPdf = nullptr;
+    ui::TBitBtnK* btnExportar = nullptr;  // its menu offers the formats
     ui::TBitBtnK* btnPrimeira = nullptr;
     ui::TBitBtnK* btnAnterior = nullptr;
     ui::TBitBtnK* btnProxima = nullptr;

@@ -678,7 +678,9 @@ class TestRelatorioDeLancamentos : public QObject {
         s.load("12");
         QTemporaryDir dir;
         testing::ScriptedFiles files;
-        files.answers = {dir.filePath("obra.pdf")};
+        files.answers = {dir.filePath("obra.pdf"), dir.filePath("obra.html"),
+                         dir.filePath("obra.xlsx"), dir.filePath("obra.jpg"),
+                         dir.filePath("obra.txt")};
         modalHost().scripts.push_back([&](QDialog& d) {
             auto& p = static_cast<relatorio::TfPreview&>(d);
             QCOMPARE(p.lbPaginas->text(), QStringLiteral("de 2"));
@@ -686,11 +688,16 @@ class TestRelatorioDeLancamentos : public QObject {
             click(p.btnUltima);
             QCOMPARE(p.paginaAtual(), 1);
             QVERIFY(!p.btnProxima->isEnabled());
-            click(p.btnExportarPdf);
+            using F = relatorio::TfPreview::Formato;
+            for (F f : {F::Pdf, F::Html, F::Planilha, F::Jpeg, F::Texto})
+                p.exporta(f);
             click(p.btnFechar);
         });
         click(s.tela.btnImprimir);
         QCOMPARE(modalHost().opened.last(), QStringLiteral("TfPreview"));
+        QCOMPARE(testing::filesIn(dir.path()),
+                 QStringList(
+                     {"obra.html", "obra.jpg", "obra.pdf", "obra.txt", "obra.xlsx", "obra_2.jpg"}));
         QProcess pdftotext;
         pdftotext.start("pdftotext", {"-layout", dir.filePath("obra.pdf"), "-"});
         QVERIFY(pdftotext.waitForFinished(30000));

@@ -1,10 +1,13 @@
 // The band report: pages laid out by the pager, the texts and rectangles of a page, and the
 // PDF read back with poppler's own tools.
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "report/documento.h"
+#include "report/exportacao.h"
 #include "report/pdf.h"
 #include "support/fixture.h"
 
@@ -159,5 +162,109 @@ class TestRelatorio : public QObject {
     }
 };
 
-TARVENIL_TEST_MAIN(TestRelatorio)
+// The other exports, read back: HTML and text as text, the images as images, the spreadsheet
+// with openpyxl (values as numbers and dates with their formats, a page break per page).
+class TestExportacao : public QObject {
+    Q_OBJECT
+
+    // Two pages of rows with money, quantities, dates and Portuguese letters.
+    static Documento documento() {
+        Documento d = exemplo(58, 0);
+        d.fontes[0].campo = [](int linha, const QString&) { return QStringLiteral("Ação"); };
+        relatorio::Objeto valor;
+        valor.nome = "V";
+        valor.mm = QRectF(120, 0, 40, 4);
+        valor.alinhamento = Qt::AlignRight;
+        valor.texto = "R$ 1.234,56";
+        relatorio::Objeto quant = valor;
+        quant.nome = "Q";
+        quant.mm.moveLeft(160);
+        quant.texto = "1.234,500";
+        relatorio::Objeto data = valor;
+        data.nome = "D";
+        data.mm.moveLeft(60);
+        data.texto = "16/12/2026";
+        d.bandas[2].objetos << valor << quant << data;
+        d.pagina();
+        return d;
+    }
+    static QString ler(const QString& file) {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+
+  private Q_SLOTS:
+    void html() {
+        const Documento d = documento();
+        QTemporaryDir dir;
+        QVERIFY(relatorio::escreveHtml(d, dir.filePath("r.html")));
+        const QString html = ler(dir.filePath("r.html"));
+        QCOMPARE(html.count("<div class=\"p\">"), 2);
+        QVERIFY(html.contains("Ação"));
+        QVERIFY(html.contains("Página: 2 de 2"));
+        QVERIFY(!html.contains("background"));
+        QVERIFY(html.contains("width:40.00mm"));  // fixed widths
+    }
+
+    void text() {
+        const Documento d = documento();
+        QTemporaryDir dir;
+        QVERIFY(relatorio::escreveTexto(d, dir.filePath("r.txt")));
+        const QStringList lines = ler(dir.filePath("r.txt")).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(!ler(dir.filePath("r.txt")).contains("\n\n"));  // no empty lines
+        QVERIFY(lines.contains(
+            QRegularExpression("^Ação\\s+16/12/2026\\s+R\\$ 1.234,56\\s+1.234,500$")));
+        QCOMPARE(lines.filter("Página: 2 de 2").size(), 1);
+    }
+
+    void jpeg() {
+        const Documento d = documento();
+        QTemporaryDir dir;
+        QVERIFY(relatorio::escreveJpeg(d, dir.filePath("r.jpg"), 100));
+        QCOMPARE(testing::filesIn(dir.path()), QStringList({"r.jpg", "r_2.jpg"}));
+        const QImage page(dir.filePath("r_2.jpg"));
+        QCOMPARE(page.size(), QSize(850, 1200));  // 215,9 x 304,8 mm at 100 dpi
+        // Cancelled: nothing under the chosen name, no temporary file left.
+        QTemporaryDir other;
+        QVERIFY(!relatorio::escreveJpeg(d, other.filePath("r.jpg"), 100,
+                                        [](int feitas, int) { return feitas < 2; }));
+        QCOMPARE(testing::filesIn(other.path()), QStringList());
+    }
+
+    void xlsx() {
+        const Documento d = documento();
+        QTemporaryDir dir;
+        const QString file = dir.filePath("r.xlsx");
+        QVERIFY(relatorio::escreveXlsx(d, file));
+        QProcess py;
+        py.start("/usr/bin/python3",
+                 {"-c",
+                  "import sys, openpyxl\n"
+                  "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                  "print('breaks', [b.id for b in ws.row_breaks.brk])\n"
+                  "for row in ws.iter_rows():\n"
+                  "    for c in row:\n"
+                  "        if c.value is not None:\n"
+                  "            print(c.row, type(c.value).__name__, c.number_format, c.value)\n",
+                  file});
+        QVERIFY(py.waitForFinished(30000));
+        const QString out = QString::fromUtf8(py.readAllStandardOutput());
+        QVERIFY2(py.exitCode() == 0, py.readAllStandardError().constData());
+        QVERIFY2(out.contains("float \"R$ \"#,##0.00 1234.56"), qPrintable(out));
+        QVERIFY2(out.contains("float #,##0.000 1234.5"), qPrintable(out));
+        QVERIFY2(out.contains("datetime dd/mm/yyyy 2026-12-16"), qPrintable(out));
+        QVERIFY2(out.contains("str General Ação"), qPrintable(out));
+        QVERIFY2(QRegularExpression("breaks \\[\\d+\\]").match(out).hasMatch(), qPrintable(out));
+        QCOMPARE(out.count("Página: "), 2);  // the page header on each page
+    }
+};
+
+int main(int argc, char** argv) {
+    ui::Application application(argc, argv);
+    testing::prepareApplication();
+    TestRelatorio layout;
+    TestExportacao exports;
+    return QTest::qExec(&layout, argc, argv) | QTest::qExec(&exports, argc, argv);
+}
 #include "tst_relatorio.moc"

@@ -1,0 +1,294 @@
+#include "report/exportacao.h"
+
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "report/documento.h"
+#include "ui/ptbr.h"
+
+namespace relatorio {
+
+namespace {
+
+// The texts of a page grouped in lines (same top, within half a millimetre), left to right.
+std::vector<std::vector<Item>> linhas(const Documento& d, int pagina) {
+    std::vector<Item> textos;
+    for (const Item& i : d.itens(pagina))
+        if (i.tipo == Objeto::Tipo::Texto && !i.texto.trimmed().isEmpty())
+            textos.push_back(i);
+    std::stable_sort(textos.begin(), textos.end(), [](const Item& a, const Item& b) {
+        return a.mm.top() < b.mm.top() - 0.5 ||
+               (std::abs(a.mm.top() - b.mm.top()) <= 0.5 && a.mm.left() < b.mm.left());
+    });
+    std::vector<std::vector<Item>> out;
+    for (const Item& i : textos) {
+        if (out.empty() || std::abs(out.back().front().mm.top() - i.mm.top()) > 0.5)
+            out.emplace_back();
+        out.back().push_back(i);
+    }
+    for (auto& l : out)
+        std::sort(l.begin(), l.end(),
+                  [](const Item& a, const Item& b) { return a.mm.left() < b.mm.left(); });
+    return out;
+}
+
+bool falha(QString* erro, const QString& texto) {
+    if (erro)
+        *erro = texto;
+    return false;
+}
+
+// Runs `escreve` on a QSaveFile and commits it unless cancelled or failed.
+template <class F>
+bool salva(const QString& caminho, QString* erro, F&& escreve) {
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return falha(erro, f.errorString());
+    if (!escreve(f)) {
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit())
+        return falha(erro, f.errorString());
+    return true;
+}
+
+}  // namespace
+
+QString nomeDaImagem(const QString& caminho, int pagina) {
+    if (pagina == 0)
+        return caminho;
+    const QFileInfo fi(caminho);
+    const QString sufixo = fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix();
+    return fi.dir().filePath(fi.completeBaseName() + QStringLiteral("_%1").arg(pagina + 1) +
+                             sufixo);
+}
+
+bool escreveHtml(const Documento& d, const QString& caminho, const Progresso& progresso,
+                 QString* erro) {
+    return salva(caminho, erro, [&](QSaveFile& f) {
+        const auto mm = [](double v) { return QString::number(v, 'f', 2) + QStringLiteral("mm"); };
+        QString html =
+            QStringLiteral(
+                "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Relatório</title>\n"
+                "<style>.p{position:relative;width:%1;height:%2;margin-bottom:5mm;"
+                "border:1px solid #999}\n.t{position:absolute;overflow:hidden;white-space:pre}\n"
+                ".w{white-space:pre-wrap}\n.l{position:absolute;border-top:0.2mm solid black;"
+                "height:0}</style></head><body>\n")
+                .arg(mm(d.papel.width()), mm(d.papel.height()));
+        f.write(html.toUtf8());
+        for (int p = 0; p < d.numeroDePaginas(); ++p) {
+            html = QStringLiteral("<div class=\"p\">\n");
+            for (const Item& i : d.itens(p)) {
+                if (i.tipo == Objeto::Tipo::Linha) {
+                    html += QStringLiteral(
+                                "<div class=\"l\" style=\"left:%1;top:%2;width:%3\">"
+                                "</div>\n")
+                                .arg(mm(i.mm.left()), mm(i.mm.top()), mm(i.mm.width()));
+                    continue;
+                }
+                if (i.texto.isEmpty())
+                    continue;
+                const QString alinha = i.alinhamento & Qt::AlignRight     ? QStringLiteral("right")
+                                       : i.alinhamento & Qt::AlignHCenter ? QStringLiteral("center")
+                                                                          : QStringLiteral("left");
+                html +=
+                    QStringLiteral(
+                        "<div class=\"t%1\" style=\"left:%2;top:%3;width:%4;"
+                        "height:%5;font:%6 %7pt '%8';text-align:%9\">")
+                        .arg(i.quebra ? QStringLiteral(" w") : QString(), mm(i.mm.left()),
+                             mm(i.mm.top()), mm(i.mm.width()), mm(i.mm.height()),
+                             i.fonte.negrito ? QStringLiteral("bold") : QStringLiteral("normal"),
+                             QString::number(i.fonte.pontos), i.fonte.familia, alinha) +
+                    i.texto.toHtmlEscaped() + QStringLiteral("</div>\n");
+            }
+            html += QStringLiteral("</div>\n");
+            f.write(html.toUtf8());
+            if (progresso && !progresso(p + 1, d.numeroDePaginas()))
+                return false;
+        }
+        f.write("</body></html>\n");
+        return true;
+    });
+}
+
+bool escreveTexto(const Documento& d, const QString& caminho, const Progresso& progresso,
+                  QString* erro) {
+    QStringEncoder codificador(QStringConverter::System);
+    return salva(caminho, erro, [&](QSaveFile& f) {
+        constexpr double kMmPorColuna = 1.8;  // one character of an 8-point text
+        for (int p = 0; p < d.numeroDePaginas(); ++p) {
+            for (const auto& linha : linhas(d, p)) {
+                QString texto;
+                for (const Item& i : linha) {
+                    const QString t = i.texto.trimmed();
+                    const int largura = std::max(1, int(std::lround(i.mm.width() / kMmPorColuna)));
+                    int inicio = std::max(
+                        0, int(std::lround((i.mm.left() - d.margens.left()) / kMmPorColuna)));
+                    if (i.alinhamento & Qt::AlignRight)
+                        inicio = std::max(inicio, inicio + largura - int(t.size()));
+                    else if (i.alinhamento & Qt::AlignHCenter)
+                        inicio = std::max(inicio, inicio + (largura - int(t.size())) / 2);
+                    // Never over the text before it.
+                    if (!texto.isEmpty())
+                        inicio = std::max(inicio, int(texto.size()) + 1);
+                    texto = texto.leftJustified(inicio, u' ') + t;
+                }
+                f.write(codificador.encode(texto + u'\n'));
+            }
+            if (progresso && !progresso(p + 1, d.numeroDePaginas()))
+                return false;
+        }
+        if (codificador.hasError()) {
+            falha(erro, QStringLiteral("O texto tem caracteres que a codificação do sistema não "
+                                       "representa."));
+            return false;
+        }
+        return true;
+    });
+}
+
+bool escreveJpeg(const Documento& d, const QString& caminho, int dpi, const Progresso& progresso,
+                 QString* erro) {
+    // Every page under a temporary name first; all of them renamed at the end.
+    std::vector<std::unique_ptr<QTemporaryFile>> paginas;
+    const QDir pasta = QFileInfo(caminho).dir();
+    for (int p = 0; p < d.numeroDePaginas(); ++p) {
+        const double px = dpi / 25.4;
+        QImage img(int(d.papel.width() * px), int(d.papel.height() * px), QImage::Format_RGB32);
+        img.setDotsPerMeterX(int(dpi / 0.0254));
+        img.setDotsPerMeterY(int(dpi / 0.0254));
+        img.fill(Qt::white);
+        {
+            QPainter painter(&img);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            d.pintaPagina(p, painter);
+        }
+        auto tmp =
+            std::make_unique<QTemporaryFile>(pasta.filePath(QStringLiteral(".pagina-XXXXXX")));
+        if (!tmp->open() || !img.save(tmp.get(), "JPG", 90) || !tmp->flush())
+            return falha(erro, tmp->errorString());
+        paginas.push_back(std::move(tmp));
+        if (progresso && !progresso(p + 1, d.numeroDePaginas()))
+            return false;  // the temporary files go with their owners
+    }
+    for (int p = 0; p < int(paginas.size()); ++p) {
+        const QString nome = nomeDaImagem(caminho, p);
+        QFile::remove(nome);
+        if (!paginas[size_t(p)]->rename(nome))
+            return falha(erro, paginas[size_t(p)]->errorString());
+        paginas[size_t(p)]->setAutoRemove(false);
+    }
+    return true;
+}
+
+bool escreveXlsx(const Documento& d, const QString& caminho, const Progresso& progresso,
+                 QString* erro) {
+    // The columns: every distinct left edge of a text, in millimetres.
+    std::vector<std::vector<std::vector<Item>>> paginas;
+    std::vector<double> bordas;
+    for (int p = 0; p < d.numeroDePaginas(); ++p) {
+        paginas.push_back(linhas(d, p));
+        for (const auto& l : paginas.back())
+            for (const Item& i : l)
+                bordas.push_back(std::round(i.mm.left()));
+    }
+    std::sort(bordas.begin(), bordas.end());
+    bordas.erase(std::unique(bordas.begin(), bordas.end()), bordas.end());
+    const auto coluna = [&](double left) {
+        return lxw_col_t(std::lower_bound(bordas.begin(), bordas.end(), std::round(left)) -
+                         bordas.begin());
+    };
+
+    QTemporaryFile tmp(QFileInfo(caminho).dir().filePath(QStringLiteral(".planilha-XXXXXX")));
+    if (!tmp.open())
+        return falha(erro, tmp.errorString());
+    tmp.close();
+    lxw_workbook* wb = workbook_new(QFile::encodeName(tmp.fileName()).constData());
+    if (!wb)
+        return falha(erro, QStringLiteral("Não foi possível criar a planilha."));
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Relatório");
+    lxw_format* moeda = workbook_add_format(wb);
+    format_set_num_format(moeda, "\"R$ \"#,##0.00");
+    lxw_format* quantidade = workbook_add_format(wb);
+    format_set_num_format(quantidade, "#,##0.000");
+    lxw_format* data = workbook_add_format(wb);
+    format_set_num_format(data, "dd/mm/yyyy");
+    lxw_format* negrito = workbook_add_format(wb);
+    format_set_bold(negrito);
+    worksheet_set_margins(ws, d.margens.left() / 25.4, d.margens.right() / 25.4,
+                          d.margens.top() / 25.4, d.margens.bottom() / 25.4);
+    for (size_t c = 0; c < bordas.size(); ++c) {
+        const double fim = c + 1 < bordas.size() ? bordas[c + 1] : d.papel.width();
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::max(2.0, (fim - bordas[c]) / 1.9),
+                             nullptr);
+    }
+
+    static const QRegularExpression kDataRe(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
+    static const QRegularExpression kQuantRe(QStringLiteral("^-?[\\d.]+,\\d{3}$"));
+    std::vector<lxw_row_t> quebras;
+    lxw_row_t linha = 0;
+    bool ok = true;
+    for (int p = 0; p < int(paginas.size()) && ok; ++p) {
+        if (p > 0 && quebras.size() < 1023)
+            quebras.push_back(linha);
+        for (const auto& l : paginas[size_t(p)]) {
+            for (const Item& i : l) {
+                const QString t = i.texto.trimmed();
+                const lxw_col_t c = coluna(i.mm.left());
+                lxw_format* negritoOuNada = i.fonte.negrito ? negrito : nullptr;
+                if (t.startsWith(u"R$ ") || t.startsWith(u"-R$ ")) {
+                    if (const auto v = ptbr::toDouble(SomenteNumeros(t))) {
+                        worksheet_write_number(ws, linha, c, *v, moeda);
+                        continue;
+                    }
+                }
+                if (kQuantRe.match(t).hasMatch()) {
+                    if (const auto v = ptbr::toDouble(SomenteNumeros(t))) {
+                        worksheet_write_number(ws, linha, c, *v, quantidade);
+                        continue;
+                    }
+                }
+                if (kDataRe.match(t).hasMatch()) {
+                    if (const auto dt = ptbr::parseDate(t)) {
+                        lxw_datetime x{dt->year(), dt->month(), dt->day(), 0, 0, 0};
+                        worksheet_write_datetime(ws, linha, c, &x, data);
+                        continue;
+                    }
+                }
+                worksheet_write_string(ws, linha, c, t.toUtf8().constData(), negritoOuNada);
+            }
+            ++linha;
+        }
+        if (progresso && !progresso(p + 1, d.numeroDePaginas()))
+            ok = false;
+    }
+    quebras.push_back(0);
+    if (quebras.size() > 1)
+        worksheet_set_h_pagebreaks(ws, quebras.data());
+    if (!ok) {
+        workbook_close(wb);
+        return false;
+    }
+    if (const lxw_error e = workbook_close(wb); e != LXW_NO_ERROR)
+        return falha(erro, QString::fromUtf8(lxw_strerror(e)));
+    QFile::remove(caminho);
+    if (!tmp.rename(caminho))
+        return falha(erro, tmp.errorString());
+    tmp.setAutoRemove(false);
+    return true;
+}
+
+}  // namespace relatorio
