@@ -1,9 +1,14 @@
 #include "report/documento.h"
 
+#include <QFile>
 #include <QFontDatabase>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <mutex>
 
 namespace relatorio {
@@ -115,6 +120,8 @@ QString Documento::resolve(const QString& texto, int fonte, int linha, int pagin
 }
 
 QList<Item> Documento::itens(int pagina) const {
+    if (!preparadas_.empty())
+        return preparadas_.at(size_t(pagina));
     QList<Item> out;
     const double largura = papel.width() - margens.left() - margens.right();
     for (const Colocada& c : paginas_.at(size_t(pagina))) {
@@ -166,6 +173,115 @@ void Documento::pintaPagina(int pagina, QPainter& p) const {
         p.restore();
     }
     p.restore();
+}
+
+namespace {
+const QString kFormato = QStringLiteral("tarvenil-relatorio");
+
+QString alinhamentoDe(Qt::Alignment a) {
+    return a & Qt::AlignRight     ? QStringLiteral("d")
+           : a & Qt::AlignHCenter ? QStringLiteral("c")
+                                  : QStringLiteral("e");
+}
+Qt::Alignment alinhamento(const QString& a) {
+    return a == u"d" ? Qt::AlignRight : a == u"c" ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+QJsonArray retangulo(const QRectF& r) {
+    return {r.left(), r.top(), r.width(), r.height()};
+}
+}  // namespace
+
+bool Documento::salva(const QString& caminho, QString* erro) const {
+    QJsonArray paginas;
+    for (int p = 0; p < numeroDePaginas(); ++p) {
+        QJsonArray itensDaPagina;
+        for (const Item& i : itens(p)) {
+            QJsonObject o{{"n", i.nome}, {"r", retangulo(i.mm)}};
+            if (i.tipo == Objeto::Tipo::Linha) {
+                o["l"] = true;
+            } else {
+                o["t"] = i.texto;
+                o["f"] = QJsonArray{i.fonte.familia, i.fonte.pontos, i.fonte.negrito};
+                o["a"] = alinhamentoDe(i.alinhamento);
+                if (i.quebra)
+                    o["q"] = true;
+            }
+            itensDaPagina.append(o);
+        }
+        paginas.append(itensDaPagina);
+    }
+    const QJsonObject raiz{
+        {"formato", kFormato},
+        {"versao", 1},
+        {"papel", QJsonArray{papel.width(), papel.height()}},
+        {"margens", QJsonArray{margens.left(), margens.top(), margens.right(), margens.bottom()}},
+        {"paginas", paginas}};
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) ||
+        f.write(QJsonDocument(raiz).toJson(QJsonDocument::Compact)) < 0 || !f.commit()) {
+        if (erro)
+            *erro = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::optional<Documento> Documento::abre(const QString& caminho, QString* erro) {
+    const auto falha = [&](const QString& texto) {
+        if (erro)
+            *erro = texto;
+        return std::nullopt;
+    };
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return falha(f.errorString());
+    QJsonParseError pe;
+    const QJsonDocument json = QJsonDocument::fromJson(f.readAll(), &pe);
+    const QJsonObject raiz = json.object();
+    if (pe.error != QJsonParseError::NoError || raiz.value("formato").toString() != kFormato ||
+        raiz.value("versao").toInt() != 1)
+        return falha(QStringLiteral("O arquivo não é um relatório preparado pelo sistema."));
+    const auto numeros = [](const QJsonValue& v) {
+        QList<double> out;
+        for (const QJsonValue& x : v.toArray())
+            out << x.toDouble();
+        return out;
+    };
+    Documento d;
+    const QList<double> papel = numeros(raiz.value("papel"));
+    const QList<double> margens = numeros(raiz.value("margens"));
+    if (papel.size() != 2 || margens.size() != 4)
+        return falha(QStringLiteral("O arquivo não é um relatório preparado pelo sistema."));
+    d.papel = QSizeF(papel[0], papel[1]);
+    d.margens = QMarginsF(margens[0], margens[1], margens[2], margens[3]);
+    for (const QJsonValue& pagina : raiz.value("paginas").toArray()) {
+        QList<Item> itens;
+        for (const QJsonValue& v : pagina.toArray()) {
+            const QJsonObject o = v.toObject();
+            const QList<double> r = numeros(o.value("r"));
+            if (r.size() != 4)
+                return falha(
+                    QStringLiteral("O arquivo não é um relatório preparado pelo sistema."));
+            Item i;
+            i.nome = o.value("n").toString();
+            i.mm = QRectF(r[0], r[1], r[2], r[3]);
+            if (o.value("l").toBool()) {
+                i.tipo = Objeto::Tipo::Linha;
+            } else {
+                const QJsonArray fonte = o.value("f").toArray();
+                i.texto = o.value("t").toString();
+                i.fonte =
+                    Fonte{fonte.at(0).toString(), fonte.at(1).toDouble(), fonte.at(2).toBool()};
+                i.alinhamento = alinhamento(o.value("a").toString());
+                i.quebra = o.value("q").toBool();
+            }
+            itens << i;
+        }
+        d.preparadas_.push_back(itens);
+    }
+    if (d.preparadas_.empty())
+        return falha(QStringLiteral("O arquivo não é um relatório preparado pelo sistema."));
+    return d;
 }
 
 }  // namespace relatorio

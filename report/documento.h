@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -23,6 +24,7 @@ struct Fonte {
     double pontos = 8;
     bool negrito = false;
     QFont qfont() const;
+    friend bool operator==(const Fonte&, const Fonte&) = default;
 };
 
 struct Objeto {
@@ -65,6 +67,7 @@ struct Item {
     Fonte fonte;
     Qt::Alignment alinhamento = Qt::AlignLeft;
     bool quebra = false;
+    friend bool operator==(const Item&, const Item&) = default;
 };
 
 class Documento {
@@ -77,7 +80,9 @@ class Documento {
 
     // Lays the bands out on pages. Call again after the data or the bands change.
     void pagina();
-    int numeroDePaginas() const { return int(paginas_.size()); }
+    int numeroDePaginas() const {
+        return preparadas_.empty() ? int(paginas_.size()) : int(preparadas_.size());
+    }
     QList<Item> itens(int pagina) const;
     // Paints a page on a device whose logical resolution is its real one (a PDF writer, a
     // printer, an image with its dots per metre set): millimetres and points come out true.
@@ -91,7 +96,13 @@ class Documento {
     };
     const std::vector<Colocada>& colocadas(int pagina) const { return paginas_.at(pagina); }
 
+    // A prepared report: its pages saved with every text resolved, in the program's own file
+    // format (JSON, described in the README), and read back exactly as they were.
+    bool salva(const QString& caminho, QString* erro = nullptr) const;
+    static std::optional<Documento> abre(const QString& caminho, QString* erro = nullptr);
+
   private:
+    std::vector<QList<Item>> preparadas_;  // the pages of an opened prepared report
     QString resolve(const QString& texto, int fonte, int linha, int pagina) const;
     std::vector<std::vector<Colocada>> paginas_;
 };

@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressDialog>
 #include <QScrollArea>
 #include <QShortcut>
@@ -49,6 +49,14 @@ class TfPreview::Folha : public QWidget {
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.scale(preview_.zoom_, preview_.zoom_);
+        if (!preview_.destaque_.isEmpty()) {
+            const double sx = logicalDpiX() / 25.4, sy = logicalDpiY() / 25.4;
+            for (const Item& i : d->itens(preview_.pagina_))
+                if (i.texto.contains(preview_.destaque_, Qt::CaseInsensitive))
+                    p.fillRect(QRectF(i.mm.left() * sx, i.mm.top() * sy, i.mm.width() * sx,
+                                      i.mm.height() * sy),
+                               QColor(255, 235, 80));
+        }
         d->pintaPagina(preview_.pagina_, p);
     }
 
@@ -93,6 +101,22 @@ TfPreview::TfPreview(QWidget* parent) : TelaModal(parent) {
     btnUltima = ui::botaoDeFigura(this, QStringLiteral("btnUltima"),
                                   QStringLiteral("Última página"), QStringLiteral("go-last"),
                                   QStringLiteral(">|"), QColor(0x2a, 0x6f, 0xb0));
+    btnPagina = ui::botao(this, QStringLiteral("btnPagina"), QStringLiteral("&Página"),
+                          QStringLiteral("document-page-setup"));
+    btnSalvar = ui::botaoDeFigura(
+        this, QStringLiteral("btnSalvar"), QStringLiteral("Salva o relatório preparado"),
+        QStringLiteral("document-save"), QStringLiteral("S"), QColor(0x2a, 0x6f, 0xb0));
+    btnAbrir = ui::botaoDeFigura(
+        this, QStringLiteral("btnAbrir"), QStringLiteral("Abre um relatório preparado"),
+        QStringLiteral("document-open"), QStringLiteral("A"), QColor(0x2a, 0x6f, 0xb0));
+    edLocalizar = new QLineEdit(this);
+    edLocalizar->setObjectName(QStringLiteral("edLocalizar"));
+    edLocalizar->setPlaceholderText(QStringLiteral("Localizar"));
+    edLocalizar->setFixedWidth(140);
+    btnLocalizar = ui::botaoDeFigura(this, QStringLiteral("btnLocalizar"),
+                                     QStringLiteral("Localiza o texto nas páginas seguintes"),
+                                     QStringLiteral("edit-find"), QStringLiteral("?"),
+                                     QColor(0x2a, 0x6f, 0xb0));
     cbZoom = new QComboBox(this);
     cbZoom->setObjectName(QStringLiteral("cbZoom"));
     for (int z : {50, 75, 100, 125, 150, 200})
@@ -128,6 +152,16 @@ TfPreview::TfPreview(QWidget* parent) : TelaModal(parent) {
     connect(cbZoom, &QComboBox::activated, this,
             [this](int i) { setZoom(cbZoom->itemData(i).toDouble()); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { fecha(); });
+    connect(btnPagina, &QPushButton::clicked, this, [this] { btnPaginaClick(); });
+    connect(btnSalvar, &QPushButton::clicked, this, [this] { btnSalvarClick(); });
+    connect(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
+    const auto procura = [this] {
+        if (!edLocalizar->text().isEmpty() && !localiza(edLocalizar->text()))
+            ui::informacao(QStringLiteral("Texto não encontrado."));
+    };
+    connect(btnLocalizar, &QPushButton::clicked, this, procura);
+    connect(edLocalizar, &QLineEdit::returnPressed, this, procura);
+    printer_.setFullPage(true);  // the document places everything from the paper's corner
 
     // Page keys turn the pages wherever the focus is.
     const auto tecla = [this](QKeySequence k, auto f) {
@@ -142,12 +176,16 @@ TfPreview::TfPreview(QWidget* parent) : TelaModal(parent) {
 
 void TfPreview::mostra(const Documento& documento) {
     documento_ = &documento;
+    printer_.setPageSize(QPageSize(documento.papel, QPageSize::Millimeter));
     ui::showModal(*this);
     documento_ = nullptr;
+    aberto_.reset();
 }
 
 void TfPreview::FormShow() {
     pagina_ = 0;
+    destaque_.clear();
+    edLocalizar->clear();
     setZoom(1.0);
     btnFechar->setFocus();
 }
@@ -180,22 +218,78 @@ void TfPreview::atualiza() {
 void TfPreview::btnImprimirClick() {
     if (!documento_)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);  // the document places everything from the paper's corner
-    printer.setPageSize(QPageSize(documento_->papel, QPageSize::Millimeter));
-    printer.setFromTo(1, documento_->numeroDePaginas());
-    QPrintDialog dialog(&printer, this);
+    printer_.setFromTo(1, documento_->numeroDePaginas());
+    QPrintDialog dialog(&printer_, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);
     if (ui::showModal(dialog) != QDialog::Accepted)
         return;
-    const int de = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    const int ate = printer.toPage() > 0 ? printer.toPage() - 1 : documento_->numeroDePaginas() - 1;
-    QPainter p(&printer);
+    const int de = printer_.fromPage() > 0 ? printer_.fromPage() - 1 : 0;
+    const int ate =
+        printer_.toPage() > 0 ? printer_.toPage() - 1 : documento_->numeroDePaginas() - 1;
+    QPainter p(&printer_);
     for (int i = de; i <= ate; ++i) {
         if (i > de)
-            printer.newPage();
+            printer_.newPage();
         documento_->pintaPagina(i, p);
     }
+}
+
+void TfPreview::btnPaginaClick() {
+    QPageSetupDialog dialog(&printer_, this);
+    ui::showModal(dialog);
+}
+
+namespace {
+const QString kFiltroPreparado = QStringLiteral("*.tvr");
+}
+
+void TfPreview::btnSalvarClick() {
+    if (!documento_)
+        return;
+    const QString caminho = ui::fileDialogs().arquivoParaSalvar(
+        {QStringLiteral("Salvar relatório preparado"), QStringLiteral("Lançamentos de Obra.tvr"),
+         kFiltroPreparado});
+    QString erro;
+    if (!caminho.isEmpty() && !documento_->salva(caminho, &erro))
+        ui::aviso(QStringLiteral("Não consegui salvar o relatório.\rMensagem de erro:  ") + erro);
+}
+
+void TfPreview::btnAbrirClick() {
+    const QString caminho = ui::fileDialogs().arquivoParaAbrir(
+        {QStringLiteral("Abrir relatório preparado"), {}, kFiltroPreparado});
+    if (caminho.isEmpty())
+        return;
+    QString erro;
+    auto aberto = Documento::abre(caminho, &erro);
+    if (!aberto) {
+        ui::aviso(QStringLiteral("Não consegui abrir o relatório.\rMensagem de erro:  ") + erro);
+        return;
+    }
+    aberto_ = std::make_unique<Documento>(std::move(*aberto));
+    documento_ = aberto_.get();
+    pagina_ = 0;
+    folha_->ajusta();
+    atualiza();
+}
+
+bool TfPreview::localiza(const QString& texto) {
+    if (!documento_)
+        return false;
+    // From the page after the one shown (or this one, for a new text), round to the start.
+    const int n = documento_->numeroDePaginas();
+    const int inicio = texto.compare(destaque_, Qt::CaseInsensitive) == 0 ? pagina_ + 1 : pagina_;
+    destaque_ = texto;
+    for (int k = 0; k < n; ++k) {
+        const int p = (inicio + k) % n;
+        for (const Item& i : documento_->itens(p))
+            if (i.texto.contains(texto, Qt::CaseInsensitive)) {
+                vaiPara(p);
+                return true;
+            }
+    }
+    destaque_.clear();
+    folha_->update();
+    return false;
 }
 
 void TfPreview::exporta(Formato formato) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPrinter>
+#include <memory>
+
 #include "ui/telamodal.h"
 
 class QComboBox;
@@ -32,11 +35,23 @@ class TfPreview : public ui::TelaModal {
 
     enum class Formato { Pdf, Html, Planilha, Jpeg, Texto };
     void btnImprimirClick();
+    void btnPaginaClick();  // page set-up of the printer
+    void btnSalvarClick();
+    void btnAbrirClick();
+    // The next page, from the one shown, with `texto` (any case); its texts are highlighted.
+    // False when no page has it.
+    bool localiza(const QString& texto);
+    const Documento* documento() const { return documento_; }
     // Asks for the file and writes it, with a progress dialog that can cancel.
     void exporta(Formato formato);
 
     ui::TBitBtnK* btnImprimir = nullptr;
     ui::TBitBtnK* btnExportar = nullptr;  // its menu offers the formats
+    ui::TBitBtnK* btnPagina = nullptr;
+    ui::TBitBtnK* btnSalvar = nullptr;
+    ui::TBitBtnK* btnAbrir = nullptr;
+    QLineEdit* edLocalizar = nullptr;
+    ui::TBitBtnK* btnLocalizar = nullptr;
     ui::TBitBtnK* btnPrimeira = nullptr;
     ui::TBitBtnK* btnAnterior = nullptr;
     ui::TBitBtnK* btnProxima = nullptr;
@@ -54,6 +69,9 @@ class TfPreview : public ui::TelaModal {
     void atualiza();
 
     const Documento* documento_ = nullptr;
+    std::unique_ptr<Documento> aberto_;  // a prepared report opened from a file
+    QPrinter printer_{QPrinter::HighResolution};
+    QString destaque_;
     int pagina_ = 0;
     double zoom_ = 1.0;
     Folha* folha_ = nullptr;

@@ -678,9 +678,10 @@ class TestRelatorioDeLancamentos : public QObject {
         s.load("12");
         QTemporaryDir dir;
         testing::ScriptedFiles files;
-        files.answers = {dir.filePath("obra.pdf"), dir.filePath("obra.html"),
+        files.answers = {dir.filePath("obra.pdf"),  dir.filePath("obra.html"),
                          dir.filePath("obra.xlsx"), dir.filePath("obra.jpg"),
-                         dir.filePath("obra.txt")};
+                         dir.filePath("obra.txt"),  dir.filePath("obra.tvr"),
+                         dir.filePath("obra.tvr")};
         modalHost().scripts.push_back([&](QDialog& d) {
             auto& p = static_cast<relatorio::TfPreview&>(d);
             QCOMPARE(p.lbPaginas->text(), QStringLiteral("de 2"));
@@ -691,13 +692,26 @@ class TestRelatorioDeLancamentos : public QObject {
             using F = relatorio::TfPreview::Formato;
             for (F f : {F::Pdf, F::Html, F::Planilha, F::Jpeg, F::Texto})
                 p.exporta(f);
+            // Find: from the page shown, then the next page with the text.
+            click(p.btnPrimeira);
+            QVERIFY(p.localiza("tijolo"));
+            QCOMPARE(p.paginaAtual(), 0);
+            QVERIFY(p.localiza("tijolo"));
+            QCOMPARE(p.paginaAtual(), 1);
+            QVERIFY(!p.localiza("inexistente"));
+            // Saved and opened again: the same pages.
+            const auto antes = p.documento()->itens(1);
+            click(p.btnSalvar);
+            click(p.btnAbrir);
+            QCOMPARE(p.documento()->numeroDePaginas(), 2);
+            QCOMPARE(p.documento()->itens(1), antes);
             click(p.btnFechar);
         });
         click(s.tela.btnImprimir);
         QCOMPARE(modalHost().opened.last(), QStringLiteral("TfPreview"));
         QCOMPARE(testing::filesIn(dir.path()),
-                 QStringList(
-                     {"obra.html", "obra.jpg", "obra.pdf", "obra.txt", "obra.xlsx", "obra_2.jpg"}));
+                 QStringList({"obra.html", "obra.jpg", "obra.pdf", "obra.tvr", "obra.txt",
+                              "obra.xlsx", "obra_2.jpg"}));
         QProcess pdftotext;
         pdftotext.start("pdftotext", {"-layout", dir.filePath("obra.pdf"), "-"});
         QVERIFY(pdftotext.waitForFinished(30000));

@@ -195,6 +195,27 @@ class TestExportacao : public QObject {
     }
 
   private Q_SLOTS:
+    // A prepared report saved and opened again is the same, page for page; other files are
+    // refused.
+    void preparedReport() {
+        const Documento d = documento();
+        QTemporaryDir dir;
+        QVERIFY(d.salva(dir.filePath("r.tvr")));
+        const auto aberto = Documento::abre(dir.filePath("r.tvr"));
+        QVERIFY(aberto);
+        QCOMPARE(aberto->numeroDePaginas(), 2);
+        for (int p = 0; p < 2; ++p)
+            QCOMPARE(aberto->itens(p), d.itens(p));
+        QCOMPARE(aberto->papel, d.papel);
+        QFile other(dir.filePath("x.tvr"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("{\"formato\": \"outro\"}");
+        other.close();
+        QString erro;
+        QVERIFY(!Documento::abre(other.fileName(), &erro));
+        QCOMPARE(erro, QStringLiteral("O arquivo não é um relatório preparado pelo sistema."));
+    }
+
     void html() {
         const Documento d = documento();
         QTemporaryDir dir;
