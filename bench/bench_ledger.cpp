@@ -1,16 +1,21 @@
 // The work entries screen at scale: a work with 100,000 material and 100,000 service entries
 // (among 100,000 entries of other works), loaded and totalled by the program's own screen, next
 // to the bare OO-API fetch of the same two statements in the same run; then a filter and the
-// totals against a plain reload; then the memory the program holds.
+// totals against a plain reload; then the memory the program holds; then the report of a
+// work written to PDF against a bare QPdfWriter, and the preview of a very long one.
 //
 // The machine is noisy, so each comparison runs its two sides interleaved (A B B A ...), takes
 // the ratio pair by pair and prints the median and the range of those ratios.
 //
 //   make bench    targets: load <= 1.2 x bare fetch; filter + totals <= 1.1 x reload;
-//                 resident memory with both lists held < 150 MB
+//                 resident memory with both lists held < 150 MB;
+//                 report to PDF <= 1.5 x a bare QPdfWriter
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -22,8 +27,10 @@
 #include "db/database.h"
 #include "db/fbapi.h"
 #include "entries/lancamentos.h"
+#include "entries/relatorio.h"
 #include "registers/cadastros.h"
 #include "registers/common/campocodigo.h"
+#include "report/pdf.h"
 #include "ui/controls.h"
 #include "ui/editk.h"
 #include "ui/ptbr.h"
@@ -215,6 +222,8 @@ int main(int argc, char** argv) {
     fill(c, "servicosobras", "idservico", 1, 100000);
     fill(c, "materiaisobras", "idmaterial", 2, 50000);
     fill(c, "servicosobras", "idservico", 2, 50000);
+    fill(c, "materiaisobras", "idmaterial", 4, 10000);
+    fill(c, "servicosobras", "idservico", 4, 10000);
     c.close();
 
     const double startMb = mb("VmRSS:");
@@ -319,5 +328,80 @@ int main(int argc, char** argv) {
                .arg(reopened, 0, 'f', 1)
                .arg(mb("VmHWM:"), 0, 'f', 1);
     cadastros.fManutCli->hide();
+
+    // The report of a work with 10,000 + 10,000 entries: laid out and written to PDF, against a
+    // bare QPdfWriter drawing the same texts at the same places with the same fonts.
+    load(QStringLiteral("000004"));
+    const auto dados = tela.dadosDoRelatorio();
+    const QDateTime quando = QDateTime::currentDateTime();
+    std::vector<QList<relatorio::Item>> paginas;
+    {
+        const auto d = lancamentos::relatorioDeLancamentos(dados, entries.dm->cdsMateriais,
+                                                           entries.dm->cdsServicos, quando);
+        for (int p = 0; p < d.numeroDePaginas(); ++p)
+            paginas.push_back(d.itens(p));
+    }
+    QTemporaryDir pdfs;
+    const auto bareWriter = [&] {
+        QPdfWriter pdf(pdfs.filePath(QStringLiteral("bare.pdf")));
+        pdf.setResolution(1200);
+        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(215.9, 304.8), QPageSize::Millimeter),
+                                      QPageLayout::Portrait, QMarginsF()));
+        QPainter p(&pdf);
+        const double s = 1200 / 25.4;
+        for (size_t i = 0; i < paginas.size(); ++i) {
+            if (i > 0)
+                pdf.newPage();
+            for (const relatorio::Item& it : paginas[i]) {
+                if (it.tipo == relatorio::Objeto::Tipo::Linha) {
+                    p.drawLine(QPointF(it.mm.left() * s, it.mm.top() * s),
+                               QPointF(it.mm.right() * s, it.mm.top() * s));
+                    continue;
+                }
+                p.setFont(it.fonte.qfont());
+                p.drawText(QRectF(it.mm.left() * s, it.mm.top() * s, it.mm.width() * s,
+                                  it.mm.height() * s),
+                           int(it.alinhamento), it.texto);
+            }
+        }
+    };
+    const auto report = [&] {
+        const auto d = lancamentos::relatorioDeLancamentos(dados, entries.dm->cdsMateriais,
+                                                           entries.dm->cdsServicos, quando);
+        relatorio::escrevePdf(d, pdfs.filePath(QStringLiteral("report.pdf")));
+    };
+    const Comparison pdf = compare(4, bareWriter, report);
+    print(out,
+          QStringLiteral("the report of 10,000 + 10,000 entries (%1 pages) to PDF")
+              .arg(paginas.size()),
+          QStringLiteral("bare QPdfWriter, same texts and places"),
+          QStringLiteral("laid out and written by the report layer"), pdf, 1.5);
+
+    // The preview of the 100,000 + 100,000-entry work: the pages are laid out, only the first
+    // is painted, nothing is kept per page.
+    load(QStringLiteral("000001"));
+    const double antes = mb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    const auto grande = lancamentos::relatorioDeLancamentos(
+        tela.dadosDoRelatorio(), entries.dm->cdsMateriais, entries.dm->cdsServicos, quando);
+    const double layout = t.nsecsElapsed() / 1e6;
+    QImage primeira(816, 1152, QImage::Format_RGB32);
+    primeira.setDotsPerMeterX(3780);
+    primeira.setDotsPerMeterY(3780);
+    primeira.fill(Qt::white);
+    {
+        QPainter p(&primeira);
+        grande.pintaPagina(0, p);
+    }
+    const double ate = t.nsecsElapsed() / 1e6;
+    out << QStringLiteral(
+               "the preview of 200,000 entries: %1 pages laid out in %2 ms, the first "
+               "painted after %3 ms; memory %4 MB before, %5 MB after\n")
+               .arg(grande.numeroDePaginas())
+               .arg(layout, 0, 'f', 0)
+               .arg(ate, 0, 'f', 0)
+               .arg(antes, 0, 'f', 1)
+               .arg(mb("VmRSS:"), 0, 'f', 1);
     return same ? 0 : 1;
 }

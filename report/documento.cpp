@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <mutex>
 
@@ -95,15 +95,17 @@ void Documento::pagina() {
 }
 
 QString Documento::resolve(const QString& texto, int fonte, int linha, int pagina) const {
-    if (!texto.contains(u'['))
+    qsizetype abre = texto.indexOf(u'[');
+    if (abre < 0)
         return texto;
-    static const QRegularExpression campo(QStringLiteral("\\[([A-Z#]+)\\]"));
     QString out;
-    qsizetype last = 0;
-    for (auto it = campo.globalMatch(texto); it.hasNext();) {
-        const auto m = it.next();
-        out += texto.mid(last, m.capturedStart() - last);
-        const QString nome = m.captured(1);
+    qsizetype desde = 0;
+    while (abre >= 0) {
+        const qsizetype fecha = texto.indexOf(u']', abre);
+        if (fecha < 0)
+            break;
+        out += QStringView(texto).mid(desde, abre - desde);
+        const QStringView nome = QStringView(texto).mid(abre + 1, fecha - abre - 1);
         if (nome == u"PAGE#")
             out += QString::number(pagina + 1);
         else if (nome == u"TOTALPAGES#")
@@ -113,10 +115,12 @@ QString Documento::resolve(const QString& texto, int fonte, int linha, int pagin
         else if (nome == u"TIME")
             out += hora;
         else if (fonte >= 0 && linha >= 0)
-            out += fontes.at(size_t(fonte)).campo(linha, nome);
-        last = m.capturedEnd();
+            out += fontes.at(size_t(fonte)).campo(linha, nome.toString());
+        desde = fecha + 1;
+        abre = texto.indexOf(u'[', desde);
     }
-    return out + texto.mid(last);
+    out += QStringView(texto).mid(desde);
+    return out;
 }
 
 QList<Item> Documento::itens(int pagina) const {
@@ -153,23 +157,38 @@ void Documento::pintaPagina(int pagina, QPainter& p) const {
         return QRectF(mm.left() * sx, mm.top() * sy, mm.width() * sx, mm.height() * sy);
     };
     p.save();
+    p.setPen(QPen(Qt::black, 0.2 * sx));
+    std::optional<Fonte> fonteAtual;
+    std::optional<QFontMetricsF> medidas;
     for (const Item& i : itens(pagina)) {
         const QRectF r = emPixels(i.mm);
         if (i.tipo == Objeto::Tipo::Linha) {
-            p.setPen(QPen(Qt::black, 0.2 * sx));
             p.drawLine(r.topLeft(), r.topRight());
             continue;
         }
         if (i.texto.isEmpty())
             continue;
-        p.setPen(Qt::black);
-        p.setFont(i.fonte.qfont());
+        if (fonteAtual != i.fonte) {
+            fonteAtual = i.fonte;
+            p.setFont(i.fonte.qfont());
+            medidas.emplace(p.font(), d);
+        }
         const int flags =
             int(i.alinhamento | Qt::AlignTop) | (i.quebra ? Qt::TextWordWrap : Qt::TextSingleLine);
-        p.save();
-        p.setClipRect(r);  // a text never runs into its neighbour
         // A text keeps half a millimetre from the sides of its box, as report engines do.
-        p.drawText(r.adjusted(0.5 * sx, 0, -0.5 * sx, 0), flags, i.texto);
+        const QRectF caixa = r.adjusted(0.5 * sx, 0, -0.5 * sx, 0);
+        // A text never runs into its neighbour: one that does not fit is cut at its box.
+        const bool cabe = i.quebra
+                              ? medidas->boundingRect(caixa, flags, i.texto).height() <= r.height()
+                              : medidas->horizontalAdvance(i.texto) <= caixa.width() &&
+                                    medidas->height() <= r.height() + 0.5 * sy;
+        if (cabe) {
+            p.drawText(caixa, flags, i.texto);
+            continue;
+        }
+        p.save();
+        p.setClipRect(r);
+        p.drawText(caixa, flags, i.texto);
         p.restore();
     }
     p.restore();

@@ -216,6 +216,40 @@ class TestExportacao : public QObject {
         QCOMPARE(erro, QStringLiteral("O arquivo não é um relatório preparado pelo sistema."));
     }
 
+    // Every format, cancelled after its first page, leaves an older file under the chosen name
+    // as it was and no temporary file beside it.
+    void cancelled_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* n : {"r.pdf", "r.html", "r.txt", "r.jpg", "r.xlsx"})
+            QTest::newRow(n) << QString(n);
+    }
+    void cancelled() {
+        QFETCH(QString, name);
+        const Documento d = documento();
+        QTemporaryDir dir;
+        const QString file = dir.filePath(name);
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("older");
+        }
+        const relatorio::Progresso stop = [](int, int) { return false; };
+        bool written = true;
+        if (name.endsWith("pdf"))
+            written = relatorio::escrevePdf(d, file, stop);
+        else if (name.endsWith("html"))
+            written = relatorio::escreveHtml(d, file, stop);
+        else if (name.endsWith("txt"))
+            written = relatorio::escreveTexto(d, file, stop);
+        else if (name.endsWith("jpg"))
+            written = relatorio::escreveJpeg(d, file, 50, stop);
+        else
+            written = relatorio::escreveXlsx(d, file, stop);
+        QVERIFY(!written);
+        QCOMPARE(ler(file), QStringLiteral("older"));
+        QCOMPARE(testing::filesIn(dir.path()), QStringList({name}));
+    }
+
     void html() {
         const Documento d = documento();
         QTemporaryDir dir;
