@@ -67,7 +67,7 @@ class TfPreview::Folha : public QWidget {
 TfPreview::TfPreview(QWidget* parent) : TelaModal(parent) {
     setObjectName(QStringLiteral("TfPreview"));
     setWindowTitle(QStringLiteral("Visualização de Impressão"));
-    resize(980, 700);
+    resize(1120, 760);
 
     btnImprimir = ui::botao(this, QStringLiteral("btnImprimir"), QStringLiteral("&Imprimir"),
                             QStringLiteral("document-print"));
@@ -125,9 +125,9 @@ TfPreview::TfPreview(QWidget* parent) : TelaModal(parent) {
                           QStringLiteral("window-close"), QColor(0xb0, 0x30, 0x30));
 
     auto* barra = new QHBoxLayout;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{btnImprimir, btnExportar, btnPrimeira, btnAnterior,
-                                         edPagina, lbPaginas, btnProxima, btnUltima, cbZoom})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             btnImprimir, btnPagina, btnExportar, btnSalvar, btnAbrir, btnPrimeira, btnAnterior,
+             edPagina, lbPaginas, btnProxima, btnUltima, cbZoom, edLocalizar, btnLocalizar})
         barra->addWidget(w);
     barra->addStretch();
     barra->addWidget(btnFechar);
