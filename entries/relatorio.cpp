@@ -58,11 +58,11 @@ const Fonte kT10b{QStringLiteral("Tahoma"), 10, true};
 const Fonte kA10b{QStringLiteral("Arial"), 10, true};
 const Fonte kA12b{QStringLiteral("Arial"), 12, true};
 
-Banda cabecalhoDePagina(const DadosDoRelatorio& d) {
+Banda cabecalhoDePagina() {
     Banda b{QStringLiteral("PageHeader1"), Banda::Tipo::CabecalhoDePagina, 41.0, {}};
     b.objetos = {
-        texto("lbCabec1", 0.5, 0, 194.9, 5.8, d.cabec1.trimmed(), kA12b, Qt::AlignHCenter),
-        texto("lbCabec2", 0.5, 6.0, 194.9, 5.8, d.cabec2.trimmed(), kA12b, Qt::AlignHCenter),
+        texto("lbCabec1", 0.5, 0, 194.9, 5.8, "lbCabec1", kA12b, Qt::AlignHCenter),
+        texto("lbCabec2", 0.5, 6.0, 194.9, 5.8, "lbCabec2", kA12b, Qt::AlignHCenter),
         linha("Line4", 0, 65.3, 12.0),
         linha("Line5", 65.3, 130.7, 12.0),
         linha("Line6", 130.7, 196.0, 12.0),
@@ -73,27 +73,27 @@ Banda cabecalhoDePagina(const DadosDoRelatorio& d) {
               kDireita),
         // The material note object of the template lies in the right margin: not drawn.
         texto("lbObra", 0, 26.0, 10.0, 4.5, "Obra:", kT9b),
-        texto("lbCodObra", 10.0, 26.0, 12.0, 4.5, d.codObra, kT9),
+        texto("lbCodObra", 10.0, 26.0, 12.0, 4.5, "lbCodObra", kT9),
         texto("Memo7", 21.0, 26.0, 3.0, 4.5, "/", kT9b),
-        texto("lbNomeObra", 24.0, 26.0, 127.0, 4.5, d.nomeObra, kT9),
+        texto("lbNomeObra", 24.0, 26.0, 127.0, 4.5, "lbNomeObra", kT9),
         texto("Memo8", 0, 31.0, 14.0, 4.5, "Cliente:", kT9b),
-        texto("lbCodCli", 14.0, 31.0, 12.0, 4.5, d.codCli, kT9),
+        texto("lbCodCli", 14.0, 31.0, 12.0, 4.5, "lbCodCli", kT9),
         texto("Memo10", 26.0, 31.0, 3.0, 4.5, "/", kT9b),
-        texto("lbNomeCli", 29.0, 31.0, 127.0, 4.5, d.nomeCli, kT9),
+        texto("lbNomeCli", 29.0, 31.0, 127.0, 4.5, "lbNomeCli", kT9),
         texto("Memo9", 0, 36.0, 23.0, 4.5, "Responsável:", kT9b),
-        texto("lbRespObra", 24.0, 36.0, 78.0, 4.5, d.respObra, kT9),
+        texto("lbRespObra", 24.0, 36.0, 78.0, 4.5, "lbRespObra", kT9),
         texto("Memo12", 103.0, 36.0, 16.0, 4.5, "Telefone:", kT9b),
-        texto("lbFoneObra", 119.0, 36.0, 63.0, 4.5, d.foneObra, kT9),
+        texto("lbFoneObra", 119.0, 36.0, 63.0, 4.5, "lbFoneObra", kT9),
     };
     return b;
 }
 
-Banda cabecalhoDeMateriais(const DadosDoRelatorio& d) {
+Banda cabecalhoDeMateriais() {
     Banda b{QStringLiteral("Header1"), Banda::Tipo::Cabecalho, 13.0, {}, 0};
     b.objetos = {
         linha("Line1", 0, 196.0, 0),
         centrado("Memo2", 0, 70.0, 4.5, QStringLiteral("Lançamentos de Materiais"), kT10b),
-        texto("lbFiltroMateriais", 0, 4.0, 196.0, 4.0, d.filtroMateriais, kT8b),
+        texto("lbFiltroMateriais", 0, 4.0, 196.0, 4.0, "lbFiltroMateriais", kT8b),
         texto("Memo3", 0, 8.0, 17.0, 4.0, "Data", kT8b),
         texto("Memo4", 17.0, 8.0, 16.0, 4.0, "Cód.Mat.", kT8b, kDireita),
         texto("Memo5", 33.0, 8.0, 87.0, 4.0, "Descrição do Material", kT8b),
@@ -121,12 +121,12 @@ Banda linhaDeMaterial() {
     return b;
 }
 
-Banda cabecalhoDeServicos(const DadosDoRelatorio& d) {
+Banda cabecalhoDeServicos() {
     Banda b{QStringLiteral("Header2"), Banda::Tipo::Cabecalho, 19.0, {}, 1};
     b.objetos = {
         linha("Line8", 0, 196.0, 0),
         centrado("Memo15", 0, 70.0, 4.5, QStringLiteral("Lançamentos de Serviços"), kT10b),
-        texto("lbFiltroServicos", -1.0, 5.0, 196.0, 4.0, d.filtroServicos, kT8b),
+        texto("lbFiltroServicos", -1.0, 5.0, 196.0, 4.0, "lbFiltroServicos", kT8b),
         texto("Memo16", -1.0, 9.0, 17.0, 4.0, "Data", kT8b),
         texto("Memo17", 16.0, 9.0, 13.0, 4.0, "C.Serv.", kT8b),
         texto("Memo18", 29.0, 9.0, 90.0, 4.0, "Descrição do Serviço", kT8b),
@@ -158,15 +158,15 @@ Banda linhaDeServico() {
     return b;
 }
 
-Banda sumario(const DadosDoRelatorio& d) {
+Banda sumario() {
     Banda b{QStringLiteral("ReportSummary1"), Banda::Tipo::Sumario, 15.0, {}};
     // The three lines end where the template ends them (195.9); they start further left than
     // its 112.9, so that "Valor total de materiais + serviços:R$ 1.234.567,89" is never cut.
     b.objetos = {
         linha("Line2", 0, 196.0, 0),
-        texto("lbTotalMateriais", 60.0, 0, 135.9, 5.0, d.totalMateriais, kA10b, kDireita),
-        texto("lbTotalServicos", 60.0, 5.0, 135.9, 5.0, d.totalServicos, kA10b, kDireita),
-        texto("lbTotal", 60.0, 10.0, 135.9, 5.0, d.total, kA10b, kDireita),
+        texto("lbTotalMateriais", 60.0, 0, 135.9, 5.0, "lbTotalMateriais", kA10b, kDireita),
+        texto("lbTotalServicos", 60.0, 5.0, 135.9, 5.0, "lbTotalServicos", kA10b, kDireita),
+        texto("lbTotal", 60.0, 10.0, 135.9, 5.0, "lbTotal", kA10b, kDireita),
     };
     return b;
 }
@@ -181,15 +181,36 @@ relatorio::FonteDeDados fonte(const QString& nome, const db::DataSet& cds) {
 
 }  // namespace
 
+relatorio::Documento modeloDeLancamentos() {
+    relatorio::Documento d;
+    d.bandas = {cabecalhoDePagina(),   cabecalhoDeMateriais(), linhaDeMaterial(),
+                cabecalhoDeServicos(), linhaDeServico(),       sumario()};
+    return d;
+}
+
 relatorio::Documento relatorioDeLancamentos(const DadosDoRelatorio& dados,
                                             const db::DataSet& materiais,
                                             const db::DataSet& servicos, const QDateTime& quando) {
-    relatorio::Documento d;
+    relatorio::Documento d = modeloDeLancamentos();
+    const std::pair<const char*, QString> textos[] = {
+        {"lbCabec1", dados.cabec1.trimmed()},
+        {"lbCabec2", dados.cabec2.trimmed()},
+        {"lbCodObra", dados.codObra},
+        {"lbNomeObra", dados.nomeObra},
+        {"lbCodCli", dados.codCli},
+        {"lbNomeCli", dados.nomeCli},
+        {"lbRespObra", dados.respObra},
+        {"lbFoneObra", dados.foneObra},
+        {"lbTotalMateriais", dados.totalMateriais},
+        {"lbTotalServicos", dados.totalServicos},
+        {"lbTotal", dados.total},
+        {"lbFiltroMateriais", dados.filtroMateriais},
+        {"lbFiltroServicos", dados.filtroServicos},
+    };
+    for (const auto& [nome, texto] : textos)
+        d.defineTexto(QLatin1String(nome), texto);
     d.fontes = {fonte(QStringLiteral("frxDBDataset1"), materiais),
                 fonte(QStringLiteral("frxDBDataset2"), servicos)};
-    d.bandas = {cabecalhoDePagina(dados), cabecalhoDeMateriais(dados),
-                linhaDeMaterial(),        cabecalhoDeServicos(dados),
-                linhaDeServico(),         sumario(dados)};
     d.data = ptbr::formatDate(quando.date());
     d.hora = quando.time().toString(QStringLiteral("HH:mm:ss"));  // hh:mm:ss, no time zone
     d.pagina();

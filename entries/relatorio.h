@@ -19,8 +19,12 @@ struct DadosDoRelatorio {
 // R$ 1.234,56, texts as stored.
 QString textoDoCampo(const QString& campo, const QVariant& valor);
 
-// "Lançamentos de Obra": the page header, the material and the service entries as the two lists
-// show them (their filters applied), and the totals, laid out on pages.
+// The template: its bands and objects, the texts the program fills holding their own names.
+relatorio::Documento modeloDeLancamentos();
+
+// "Lançamentos de Obra": the template with its texts filled, the page header, the material and the
+// service entries as the two lists show them (their filters applied), and the totals, laid out on
+// pages.
 relatorio::Documento relatorioDeLancamentos(const DadosDoRelatorio& dados,
                                             const db::DataSet& materiais,
                                             const db::DataSet& servicos, const QDateTime& quando);

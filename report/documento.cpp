@@ -36,6 +36,18 @@ QFont Fonte::qfont() const {
     return f;
 }
 
+bool Documento::defineTexto(const QString& nome, const QString& texto) {
+    bool achou = false;
+    for (Banda& b : bandas)
+        for (Objeto& o : b.objetos)
+            if (o.nome == nome) {
+                o.texto = texto;
+                o.literal = true;
+                achou = true;
+            }
+    return achou;
+}
+
 void Documento::pagina() {
     paginas_.clear();
     const double util = papel.height() - margens.top() - margens.bottom();
@@ -142,7 +154,7 @@ QList<Item> Documento::itens(int pagina) const {
                 r.moveLeft((largura - r.width()) / 2);
             i.mm = r.translated(margens.left(), margens.top() + c.topo);
             if (o.tipo == Objeto::Tipo::Texto)
-                i.texto = resolve(o.texto, banda.fonte, c.linha, pagina);
+                i.texto = o.literal ? o.texto : resolve(o.texto, banda.fonte, c.linha, pagina);
             out << i;
         }
     }

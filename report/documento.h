@@ -39,6 +39,7 @@ struct Objeto {
     Qt::Alignment alinhamento = Qt::AlignLeft;
     bool quebra = false;  // wrapped inside its rectangle; otherwise one line, cut at its edge
     bool centradoNaPagina = false;  // its left is set so that it sits in the page's middle
+    bool literal = false;  // printed as it stands: no [CAMPO] in it (texts the program fills)
 };
 
 struct Banda {
@@ -77,6 +78,10 @@ class Documento {
     QList<Banda> bandas;  // in printing order: page header, then header + data pairs, summary
     std::vector<FonteDeDados> fontes;
     QString data, hora;  // of the run: [DATE], [TIME]
+
+    // Replaces the text of the objects named `nome`, printed as it stands (brackets and all);
+    // false when the template has none.
+    bool defineTexto(const QString& nome, const QString& texto);
 
     // Lays the bands out on pages. Call again after the data or the bands change.
     void pagina();

@@ -593,7 +593,7 @@ class TestRelatorioDeLancamentos : public QObject {
     void emptyWork() {
         Ledger s;
         s.c.execute("UPDATE cabec SET cabec1 = '  CONSTRUTORA AÇÃO  ', cabec2 = 'FONE 1234'");
-        s.c.execute("UPDATE obras SET idcli = 999 WHERE codigo = '000013'");
+        s.c.execute("UPDATE obras SET idcli = 999, nome = 'LOJA [A]' WHERE codigo = '000013'");
         s.load("13");
         const auto d = lancamentos::relatorioDeLancamentos(
             s.tela.dadosDoRelatorio(), s.l.dm->cdsMateriais, s.l.dm->cdsServicos,
@@ -604,7 +604,7 @@ class TestRelatorioDeLancamentos : public QObject {
         QCOMPARE(t["lbCabec2"], QStringLiteral("FONE 1234"));
         QCOMPARE(t["SysMemo1"], QStringLiteral("16/12/2026"));
         QCOMPARE(t["SysMemo3"], QStringLiteral("Página: 1 de 1"));
-        QCOMPARE(t["lbCodObra"] + "/" + t["lbNomeObra"], QStringLiteral("000013/LOJA"));
+        QCOMPARE(t["lbCodObra"] + "/" + t["lbNomeObra"], QStringLiteral("000013/LOJA [A]"));
         QCOMPARE(t["lbCodCli"] + t["lbNomeCli"], QString());
         QCOMPARE(t["lbTotalMateriais"], QStringLiteral("Valor total de materiais: R$ 0,00"));
         QCOMPARE(t["lbTotal"], QStringLiteral("Valor total de materiais + serviços:R$ 0,00"));
