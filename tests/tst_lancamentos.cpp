@@ -723,12 +723,5 @@ class TestRelatorioDeLancamentos : public QObject {
     }
 };
 
-// Two suites over one fixture: the screens, and the report they print.
-int main(int argc, char** argv) {
-    ui::Application application(argc, argv);
-    testing::prepareApplication();
-    TestLancamentos entries;
-    TestRelatorioDeLancamentos report;
-    return QTest::qExec(&entries, argc, argv) | QTest::qExec(&report, argc, argv);
-}
+TARVENIL_TEST_MAIN2(TestLancamentos, TestRelatorioDeLancamentos)
 #include "tst_lancamentos.moc"

@@ -315,11 +315,5 @@ class TestExportacao : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    ui::Application application(argc, argv);
-    testing::prepareApplication();
-    TestRelatorio layout;
-    TestExportacao exports;
-    return QTest::qExec(&layout, argc, argv) | QTest::qExec(&exports, argc, argv);
-}
+TARVENIL_TEST_MAIN2(TestRelatorio, TestExportacao)
 #include "tst_relatorio.moc"

@@ -88,6 +88,16 @@ void prepareApplication();
 
 }  // namespace testing
 
+// Two suites in one program (sharing its fixtures), each run in turn.
+#define TARVENIL_TEST_MAIN2(First, Second)                                           \
+    int main(int argc, char** argv) {                                                \
+        ui::Application application(argc, argv);                                     \
+        testing::prepareApplication();                                               \
+        First first;                                                                 \
+        Second second;                                                               \
+        return QTest::qExec(&first, argc, argv) | QTest::qExec(&second, argc, argv); \
+    }
+
 #define TARVENIL_TEST_MAIN(TestClass)            \
     int main(int argc, char** argv) {            \
         ui::Application application(argc, argv); \
