@@ -13,6 +13,7 @@
 #include "registers/cadastros.h"
 #include "ui/messages.h"
 #include "ui/modalhost.h"
+#include "utilities/fatualizacoes.h"
 #include "utilities/fbackup.h"
 #include "utilities/fcabec.h"
 
@@ -73,6 +74,16 @@ void Programa::createScreens() {
     fRestauraBackup_ = std::make_unique<utilitarios::TfRestauraBackup>(c, deployment_.folder());
     dmVersao_ = std::make_unique<TdmVersao>(c);
     dmConfig_ = std::make_unique<TdmConfig>(c);
+    utilitarios::ConfigAtualizacao atualizacao;
+    atualizacao.pasta = deployment_.folder();
+    atualizacao.versao = TfPrincipal::versaoDoPrograma();
+    atualizacao.site = settings_.updateSite;
+    atualizacao.sonda = settings_.probeAddress;
+    atualizacao.chavePublica = settings_.installerPublicKey;
+    fAtualizacoes_ = std::make_unique<utilitarios::TfAtualizacoes>(c, atualizacao);
+    fAtualizacoes_->terminate = [this] { encerra(); };
+    fPrincipal_->probe = [this] { return fAtualizacoes_->sonda(); };
+    fPrincipal_->verificaAtualizacaoInicio = [this] { fAtualizacoes_->verificaNoInicio(); };
 
     fPrincipal_->terminate = [this] { encerra(); };
     fRestauraBackup_->terminate = [this] { encerra(); };
@@ -90,6 +101,8 @@ void Programa::createScreens() {
     fPrincipal_->setComando(Comando::Cabecalho, [this] { ui::showModal(*fCabec_); });
     fPrincipal_->setComando(Comando::Backup, [this] { ui::showModal(*fBackup_); });
     fPrincipal_->setComando(Comando::Restauracao, [this] { ui::showModal(*fRestauraBackup_); });
+    fPrincipal_->setComando(Comando::Atualizacao,
+                            [this] { fAtualizacoes_->AtualizaodoSistema1Click(); });
 }
 
 int Programa::run() {

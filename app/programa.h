@@ -18,6 +18,7 @@ struct TdmCabec;
 class TfBackup;
 class TfCabec;
 class TfRestauraBackup;
+class TfAtualizacoes;
 }  // namespace utilitarios
 
 namespace app {
@@ -48,6 +49,7 @@ class Programa {
     TfPrincipal* fPrincipal() { return fPrincipal_.get(); }
     registros::Cadastros* cadastros() { return cadastros_.get(); }
     lancamentos::Lancamentos* lancamentos() { return lancamentos_.get(); }
+    utilitarios::TfAtualizacoes* fAtualizacoes() { return fAtualizacoes_.get(); }
 
     // Ends the program: every event loop is left, then the screens are destroyed, the
     // connection detaches and the single-copy lock is released as the objects go.
@@ -70,6 +72,7 @@ class Programa {
     std::unique_ptr<utilitarios::TfRestauraBackup> fRestauraBackup_;
     std::unique_ptr<TdmVersao> dmVersao_;
     std::unique_ptr<TdmConfig> dmConfig_;
+    std::unique_ptr<utilitarios::TfAtualizacoes> fAtualizacoes_;
 };
 
 }  // namespace app

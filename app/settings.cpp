@@ -28,6 +28,7 @@ const Entry kEntries[] = {
     {"Empresa", "VersoesAntigas", &Settings::oldVersionsPage},
     {"Atualizacao", "Site", &Settings::updateSite},
     {"Atualizacao", "Sonda", &Settings::probeAddress},
+    {"Atualizacao", "ChavePublica", &Settings::installerPublicKey},
 };
 
 constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;

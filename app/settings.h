@@ -18,6 +18,9 @@ struct Settings {
         QStringLiteral("http://www.tarvenil.com.br/tarvenilversoesantigas.php");
     QString probeAddress = QStringLiteral("http://www.google.com");
     QString updateSite = QStringLiteral("http://www.tarvenil.com.br");
+    // The Ed25519 public key (base64 of its DER form) that signs the installers of updates.
+    QString installerPublicKey =
+        QStringLiteral("MCowBQYDK2VwAyEA4etg2W0fsZKjVEH7c9xaOx1SridwhX7zZzicGACyhk0=");
 
     // Reads the file; a missing file is written with the defaults so an installation can edit it.
     static Settings load(const QString& path);

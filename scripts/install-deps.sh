@@ -9,7 +9,7 @@ packages=(
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
     qt6-translations-l10n
     xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-wine
-    libxlsxwriter-dev poppler-utils python3-openpyxl
+    libxlsxwriter-dev poppler-utils python3-openpyxl libssl-dev
 )
 
 missing=()

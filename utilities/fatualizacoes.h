@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+
+#include "db/connection.h"
+#include "ui/telamodal.h"
+#include "utilities/rede.h"
+
+class QProgressBar;
+
+namespace ui {
+class TBitBtnK;
+class TCheckBoxK;
+class TEditK;
+class TLabelK;
+}  // namespace ui
+
+namespace utilitarios {
+
+// Where the update check looks and what it trusts.
+struct ConfigAtualizacao {
+    QString pasta;         // the program's folder: versao.txt and aversoes/
+    QString versao;        // the program's own version text
+    QString site;          // scheme and host of the update site
+    QString sonda;         // the address the connectivity probe connects to
+    QString chavePublica;  // Ed25519 key that signs the installers
+    rede::Limites versaoLimites{5000, 10000, 15000};
+    rede::Limites instaladorLimites{5000, 10000, 30 * 60 * 1000};
+};
+
+// The release line of a version text: what comes before its first point, two digits at least
+// ("1.0.1-28022012" -> "01").
+QString numeroMaior(const QString& versao);
+
+// The update dialog and the two checks that open it (at session start and from the menu).
+// A downloaded installer runs only when its detached signature (the installer's path on the
+// site plus ".sig") verifies with the configured public key.
+class TfAtualizacoes : public ui::TelaModal {
+    Q_OBJECT
+  public:
+    TfAtualizacoes(db::Connection& c, ConfigAtualizacao config, QWidget* parent = nullptr);
+
+    // Ends the program once the installer is running.
+    std::function<void()> terminate;
+
+    ui::TLabelK* LabelK1 = nullptr;
+    ui::TEditK* edVersao = nullptr;
+    ui::TBitBtnK* btnDownload = nullptr;
+    ui::TBitBtnK* BitBtnK1 = nullptr;
+    ui::TLabelK* lbDownload = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    ui::TCheckBoxK* cbMostrarNovasVersoes = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
+
+    // Session start: a newer (or any other) version on the site is announced and offered.
+    void verificaNoInicio();
+    // The menu command "Atualização do Sistema".
+    void AtualizaodoSistema1Click();
+    bool sonda() const;
+
+    void btnDownloadClick();
+    void BitBtnK1Click();
+    void cbMostrarNovasVersoesClick();
+    void btnFecharClick() { fecha(); }
+
+    const ConfigAtualizacao& config() const { return config_; }
+
+  protected:
+    void FormShow() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    // versao.txt emptied and filled from the site; the first line, trimmed, or none on failure.
+    std::optional<QString> baixaVersao();
+    void mostraProgresso(qint64 recebidos, qint64 total);
+
+    db::Connection& c_;
+    ConfigAtualizacao config_;
+};
+
+}  // namespace utilitarios
