@@ -4,6 +4,8 @@
 #include <openssl/x509.h>
 
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -12,6 +14,7 @@
 #include "support/fixture.h"
 #include "ui/controls.h"
 #include "ui/editk.h"
+#include "utilities/assinatura.h"
 #include "utilities/fatualizacoes.h"
 
 using testing::click;
@@ -284,6 +287,32 @@ class TestAtualizacoes : public QObject {
                  QStringLiteral("Sem conexão com a internet. Verifique a sua conexão com a "
                                 "internet e tente novamente."));
         s.tela->btnFecharClick();
+    }
+
+    // What the site's maintainer signs with the project's script, the program accepts; one
+    // changed byte, or another key, it refuses.
+    void signingScript() {
+        QTemporaryDir dir;
+        const QString script = QStringLiteral(TARVENIL_SOURCE_DIR "/scripts/assina-instalador.sh");
+        QProcess chaves;
+        chaves.start(script, {"chaves", dir.filePath("k")});
+        QVERIFY(chaves.waitForFinished(30000));
+        QCOMPARE(chaves.exitCode(), 0);
+        const QString publica = QString::fromLatin1(chaves.readAllStandardOutput()).trimmed();
+        QFile f(dir.filePath("i.exe"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("instalador");
+        f.close();
+        QCOMPARE(QProcess::execute(script, {"assina", dir.filePath("k/tarvenil-instalador.pem"),
+                                            f.fileName()}),
+                 0);
+        QFile sig(f.fileName() + ".sig");
+        QVERIFY(sig.open(QIODevice::ReadOnly));
+        const QByteArray assinatura = sig.readAll();
+        QVERIFY(assinatura::confere("instalador", assinatura, publica));
+        QVERIFY(!assinatura::confere("instaladoR", assinatura, publica));
+        QVERIFY(!assinatura::confere("instalador", assinatura, Chave().publica()));
+        QVERIFY(!assinatura::confere("instalador", assinatura, "lixo"));
     }
 
     // The box stores "N" with its notice and "S" without one.
