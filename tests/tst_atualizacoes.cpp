@@ -5,9 +5,9 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <map>
 
@@ -303,8 +303,8 @@ class TestAtualizacoes : public QObject {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("instalador");
         f.close();
-        QCOMPARE(QProcess::execute(script, {"assina", dir.filePath("k/tarvenil-instalador.pem"),
-                                            f.fileName()}),
+        QCOMPARE(QProcess::execute(
+                     script, {"assina", dir.filePath("k/tarvenil-instalador.pem"), f.fileName()}),
                  0);
         QFile sig(f.fileName() + ".sig");
         QVERIFY(sig.open(QIODevice::ReadOnly));
