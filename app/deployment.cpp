@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <stdexcept>
 
 #include "db/clientlibrary.h"
+#include "db/database.h"
 
 namespace app {
 
@@ -14,14 +17,46 @@ Deployment::Deployment(const QString& folder) {
         folder_ += u'/';
 }
 
-Deployment Deployment::fromArguments(const QStringList& arguments) {
+Deployment Deployment::fromArguments(const QStringList& arguments, bool packaged) {
     const qsizetype i = arguments.indexOf(QStringLiteral("--deploy-dir"));
     if (i >= 0 && i + 1 < arguments.size())
         return Deployment(arguments.at(i + 1));
     const QString env = qEnvironmentVariable("TARVENIL_HOME");
     if (!env.isEmpty())
         return Deployment(env);
-    return Deployment(QCoreApplication::applicationDirPath());
+    return Deployment(packaged ? userDataFolder() : QCoreApplication::applicationDirPath());
+}
+
+QString Deployment::userDataFolder() {
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))  // as the XDG specification says
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/tarvenil");
+}
+
+bool createPrivateFolder(const QString& folder) {
+    if (QFileInfo::exists(folder))
+        return true;
+    return QDir().mkpath(folder) &&
+           QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void createDeployment(const Deployment& deployment, const QString& databaseUser,
+                      const QString& databasePassword, bool single) {
+    const QString folder = deployment.folder();
+    if (!createPrivateFolder(folder))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível criar a pasta %1").arg(folder).toStdString());
+    db::createDatabase(deployment.singleUserClientLibrary(),
+                       deployment.file(QStringLiteral("Tarvenil.fdb")), databaseUser,
+                       databasePassword);
+    if (single) {
+        QFile marker(deployment.singleMarker());
+        if (!marker.open(QIODevice::WriteOnly))
+            throw std::runtime_error(QStringLiteral("Não foi possível criar %1")
+                                         .arg(deployment.singleMarker())
+                                         .toStdString());
+    }
 }
 
 bool Deployment::hasSingle() const {

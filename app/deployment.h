@@ -6,11 +6,15 @@
 namespace app {
 
 // The program's folder: where `single`, Config.INI, Tarvenil.fdb, the settings and the downloads
-// live. It is the executable's folder unless `--deploy-dir DIR` or TARVENIL_HOME names another.
+// live. `--deploy-dir DIR` or TARVENIL_HOME name it; otherwise a development build uses the
+// executable's folder and the packaged build the user's data folder ($XDG_DATA_HOME/tarvenil,
+// by default ~/.local/share/tarvenil), since an installed program's folder is not writable.
 class Deployment {
   public:
     explicit Deployment(const QString& folder);
-    static Deployment fromArguments(const QStringList& arguments);
+    static Deployment fromArguments(const QStringList& arguments, bool packaged = false);
+    // The user's data folder of the packaged build.
+    static QString userDataFolder();
 
     // With its trailing separator, as the connection's database path is built from it.
     QString folder() const { return folder_; }
@@ -27,5 +31,15 @@ class Deployment {
   private:
     QString folder_;
 };
+
+// Makes `folder` (and its parents) readable by its owner only when it is missing; an existing
+// folder is left as it is. False when it cannot be made.
+bool createPrivateFolder(const QString& folder);
+
+// Makes a missing deployment folder (owner-only) with an empty database in it, and the
+// `single` marker when asked. What the installer of a single station did. Throws DbError (or
+// std::runtime_error for the folder and the marker) when it cannot.
+void createDeployment(const Deployment& deployment, const QString& databaseUser,
+                      const QString& databasePassword, bool single);
 
 }  // namespace app

@@ -403,6 +403,20 @@ class TestPrincipal : public QObject {
         QCOMPARE(folder.ownerId(), ::getuid());
         QCOMPARE(folder.permissions() & 0x0077, QFileDevice::Permissions());
     }
+
+    // `--create-database` makes a deployment folder that does not exist yet, owner-only, as
+    // a new user would ask for it.
+    void createDatabaseInANewFolder() {
+        QTemporaryDir root;
+        const QString folder = root.filePath("novo/tarvenil");
+        QProcess p;
+        p.start(TARVENIL_EXECUTABLE, {"--deploy-dir", folder, "--create-database", "--single"});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QCOMPARE(testing::filesIn(folder),
+                 QStringList({"Tarvenil.fdb", "single", "tarvenil.conf"}));
+        QCOMPARE(QFileInfo(folder).permissions() & 0x00FF, 0);
+    }
 };
 
 TARVENIL_TEST_MAIN(TestPrincipal)

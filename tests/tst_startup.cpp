@@ -1,4 +1,5 @@
 // Start-up: where the database is, the configuration dialog, the failure messages, the settings.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -375,6 +376,29 @@ class TestStartUp : public QObject {
         qunsetenv("TARVENIL_HOME");
         QCOMPARE(app::Deployment::fromArguments({"x"}).folder(),
                  QCoreApplication::applicationDirPath() + "/");
+        // The packaged build: the user's data folder, as the XDG rules name it.
+        qputenv("XDG_DATA_HOME", "/tmp/dados");
+        QCOMPARE(app::Deployment::fromArguments({"x"}, true).folder(),
+                 QStringLiteral("/tmp/dados/tarvenil/"));
+        qputenv("XDG_DATA_HOME", "relativo");
+        QCOMPARE(app::Deployment::fromArguments({"x"}, true).folder(),
+                 QDir::homePath() + "/.local/share/tarvenil/");
+        qunsetenv("XDG_DATA_HOME");
+        QCOMPARE(app::Deployment::fromArguments({"x", "--deploy-dir", "/tmp/abc"}, true).folder(),
+                 QStringLiteral("/tmp/abc/"));
+    }
+
+    // A station's first start in its own folder: the folder (owner-only, parents too), an
+    // empty database and the single-user marker; the start-up then opens that database.
+    void firstStartCreatesTheFolder() {
+        QTemporaryDir home;
+        const app::Deployment d(home.filePath("share/tarvenil"));
+        app::createDeployment(d, "SYSDBA", {}, true);
+        QCOMPARE(testing::filesIn(d.folder()), QStringList({"Tarvenil.fdb", "single"}));
+        const auto perms = QFileInfo(d.folder()).permissions();
+        QCOMPARE(perms & 0x00FF, 0);  // nothing for the group or the others
+        QVERIFY(perms & QFile::ExeOwner);
+        QVERIFY(d.hasSingle());
     }
 };
 
