@@ -4,7 +4,7 @@ BUILD_DIR  ?= build
 DEPLOY_DIR ?= $(CURDIR)/deploy
 JOBS       ?= 2
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench package clean
 
 all: build
 
@@ -29,6 +29,10 @@ test: build
 
 bench: build
 	@$(BUILD_DIR)/bench/bench_ledger
+
+# The .deb: a build of its own with the packaged deployment folder, installed under /usr.
+package: deps
+	@JOBS=$(JOBS) scripts/empacota.sh $(CURDIR)/$(BUILD_DIR)-package
 
 clean:
 	rm -rf $(BUILD_DIR)

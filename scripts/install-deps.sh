@@ -10,6 +10,7 @@ packages=(
     qt6-translations-l10n
     xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-wine
     libxlsxwriter-dev poppler-utils python3-openpyxl libssl-dev
+    dpkg-dev lintian desktop-file-utils appstream librsvg2-bin
 )
 
 missing=()
