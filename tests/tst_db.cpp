@@ -52,21 +52,28 @@ class TestDb : public QObject {
             QStringLiteral("WIN1252"));
     }
 
-    // A database of an older program gains the descending code indexes at the next start;
-    // a second run finds nothing to do, and a busy table waits for a later start.
+    // A database of an older program gains what today's schema added at the next start: the
+    // descending code indexes, the work's budget and fee, the payments table. A second run
+    // finds nothing to do, and a busy table waits for a later start.
     void schemaUpgrade() {
-        const QStringList indexes = {"IX_CLIENTES_CODIGO_DESC", "IX_PRESTADORES_CODIGO_DESC",
-                                     "IX_MATERIAIS_CODIGO_DESC", "IX_SERVICOS_CODIGO_DESC",
-                                     "IX_OBRAS_CODIGO_DESC"};
         QCOMPARE(db::atualizaEsquema(c_), QStringList());
-        for (const QString& i : indexes)
-            c_.execute("DROP INDEX " + i);
-        QCOMPARE(db::atualizaEsquema(c_), indexes);
+        testing::removeNewObjects(c_);
+        const QStringList made = db::atualizaEsquema(c_);
+        QCOMPARE(made, QStringList({"IX_CLIENTES_CODIGO_DESC", "IX_PRESTADORES_CODIGO_DESC",
+                                    "IX_MATERIAIS_CODIGO_DESC", "IX_SERVICOS_CODIGO_DESC",
+                                    "IX_OBRAS_CODIGO_DESC", "OBRAS.ORCAMENTO", "OBRAS.TAXAADM",
+                                    "PAGAMENTOS", "IX_PAGAMENTOS_IDOBRA"}));
         QCOMPARE(db::atualizaEsquema(c_), QStringList());
         const db::RowSet r = c_.query(
             "SELECT COUNT(*) FROM rdb$indices WHERE TRIM(rdb$index_name) LIKE 'IX_%_CODIGO_DESC' "
             "AND rdb$index_type = 1");
         QCOMPARE(r.integer(0, 0), 5);
+        // The new columns take values; an older station's insert, which names its columns,
+        // still works.
+        c_.execute("INSERT INTO obras (codigo, nome) VALUES ('000001', 'CASA')");
+        c_.execute("UPDATE obras SET orcamento = 1234.56, taxaadm = 12.5");
+        c_.execute("INSERT INTO pagamentos (idobra, data, valor) VALUES (1, '2026-12-16', 10)");
+        QCOMPARE(c_.query("SELECT orcamento FROM obras").numeric(0, 0), (db::Numeric{123456, -2}));
 
         // Another station in the middle of a write to the table: the start is not held up (it
         // used to wait for that station forever); the index comes at the next start.

@@ -226,6 +226,38 @@ class TestServidor : public QObject {
                  QStringLiteral("Valor total de materiais + serviços:R$ 0,00"));
     }
 
+    // Two stations start at once on a database an older program made: each upgrades what it
+    // can without waiting for the other; no step is made twice, the next start completes
+    // whatever a clash left, and then nothing remains to do.
+    void twoStationsUpgradeAtOnce() {
+        app::TdmConexao a(settings_), b(settings_);
+        a.configureServer(folder_);
+        b.configureServer(folder_);
+        testing::removeNewObjects(a.SQLCTarvenil);
+        std::promise<void> go;
+        std::shared_future<void> ready = go.get_future().share();
+        QStringList madeA, madeB;
+        std::thread ta([&] {
+            ready.wait();
+            madeA = db::atualizaEsquema(a.SQLCTarvenil);
+        });
+        std::thread tb([&] {
+            ready.wait();
+            madeB = db::atualizaEsquema(b.SQLCTarvenil);
+        });
+        go.set_value();
+        ta.join();
+        tb.join();
+        QStringList both = madeA + madeB;
+        both.removeDuplicates();
+        QCOMPARE(both.size(), madeA.size() + madeB.size());  // nothing made twice
+        a.SQLCTarvenil.close();
+        const QStringList rest = db::atualizaEsquema(a.SQLCTarvenil);
+        QCOMPARE((both + rest).size(), 9);
+        QCOMPARE(db::atualizaEsquema(a.SQLCTarvenil), QStringList());
+        QCOMPARE(b.SQLCTarvenil.query("SELECT COUNT(*) FROM pagamentos").integer(0, 0), 0);
+    }
+
     // A station backs the server's database up into a file of its own; on the server (the
     // program's folder is the database's folder) a restore is refused while another station is
     // attached, and replaces the database once nobody is.

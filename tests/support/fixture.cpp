@@ -58,6 +58,16 @@ SmallDisk::~SmallDisk() {
         ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
 }
 
+void removeNewObjects(db::Connection& c) {
+    for (const char* ddl :
+         {"DROP INDEX IX_CLIENTES_CODIGO_DESC", "DROP INDEX IX_PRESTADORES_CODIGO_DESC",
+          "DROP INDEX IX_MATERIAIS_CODIGO_DESC", "DROP INDEX IX_SERVICOS_CODIGO_DESC",
+          "DROP INDEX IX_OBRAS_CODIGO_DESC", "DROP TABLE pagamentos",
+          "ALTER TABLE obras DROP orcamento, DROP taxaadm"})
+        c.execute(QString::fromLatin1(ddl));
+    c.close();  // the metadata cache of this attachment goes with it
+}
+
 void addClients(db::Connection& c, int count) {
     c.execute(QStringLiteral(
                   "INSERT INTO clientes (codigo, nome, ai, mi) "

@@ -50,6 +50,10 @@ class SmallDisk {
     bool mounted_ = false;
 };
 
+// Takes out of a database what the schema upgrade adds: it becomes one that an older program
+// made.
+void removeNewObjects(db::Connection& c);
+
 // Adds `count` clients (codes 000001 up) in one statement.
 void addClients(db::Connection& c, int count);
 // The files of a folder, hidden ones included.
