@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "entries/lancamentos.h"
+#include "entries/prestacao.h"
 #include "entries/relatorio.h"
 #include "registers/cadastros.h"
 #include "registers/common/campocodigo.h"
@@ -222,6 +223,62 @@ class TestLancamentos : public QObject {
                               "R$ 123.456,79|SACO FURADO"}));
         QCOMPARE(s.tela.lbTotalMateriais->text(),
                  QStringLiteral("Valor total de materiais: R$ 123.456,79"));
+    }
+
+    // The statement's figures in exact decimals: the fee on the rounded costs, rounded to the
+    // cent with halves away from zero; the balance after payments (negative: a credit).
+    void statementFigures_data() {
+        QTest::addColumn<qint64>("materiais");  // 5 decimals, as the lists sum them
+        QTest::addColumn<qint64>("servicos");
+        QTest::addColumn<qint64>("taxa");       // percent, 2 decimals
+        QTest::addColumn<qint64>("pago");       // cents
+        QTest::addColumn<QString>("esperado");  // custos taxa devido saldo, in cents
+        QTest::newRow("plain") << qint64(1000000) << qint64(0) << qint64(1250) << qint64(0)
+                               << "1000 125 1125 1125";
+        QTest::newRow("half a cent up") << qint64(10000) << qint64(0) << qint64(500) << qint64(0)
+                                        << "10 1 11 11";  // 0,10 x 5% = 0,005
+        QTest::newRow("costs rounded once")
+            << qint64(99900) << qint64(0) << qint64(0) << qint64(0) << "100 0 100 100";
+        QTest::newRow("paid more") << qint64(5000000) << qint64(2500000) << qint64(1000)
+                                   << qint64(10000) << "7500 750 8250 -1750";
+        QTest::newRow("no fee") << qint64(123456) << qint64(1) << qint64(0) << qint64(123)
+                                << "123 0 123 0";
+    }
+    void statementFigures() {
+        QFETCH(qint64, materiais);
+        QFETCH(qint64, servicos);
+        QFETCH(qint64, taxa);
+        QFETCH(qint64, pago);
+        QFETCH(QString, esperado);
+        const auto p =
+            lancamentos::calculaPrestacao({materiais, -5}, {servicos, -5}, {taxa, -2}, {pago, -2});
+        QCOMPARE(QStringList({QString::number(p.custos.value), QString::number(p.taxa.value),
+                              QString::number(p.devido.value), QString::number(p.saldo.value)})
+                     .join(' '),
+                 esperado);
+    }
+
+    // From the database: the period's entries only (both bounds included), the work's fee, the
+    // payments of the period.
+    void statementOfAWork() {
+        Ledger s;
+        s.material(s.obra12, "2024-02-29", "1", "1000");  // before the period
+        s.material(s.obra12, "2024-03-01", "0.333", "1.00");
+        s.material(s.obra12, "2024-03-31", "0.333", "1.00");
+        s.servico(s.obra12, "2024-03-15", "2", "100.005");  // stored as 100,01
+        s.material(s.obra13, "2024-03-10", "1", "77");      // another work
+        s.c.execute("UPDATE obras SET taxaadm = 10 WHERE codigo = '000012'");
+        s.c.execute("INSERT INTO pagamentos (idobra, data, valor) VALUES (:o, '2024-03-20', 50)",
+                    {{"o", s.obra12}});
+        const auto p =
+            lancamentos::prestacaoDaObra(s.c, s.obra12, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QCOMPARE(ptbr::formatCurrency(p.materiais), QStringLiteral("R$ 0,67"));   // 0,666
+        QCOMPARE(ptbr::formatCurrency(p.servicos), QStringLiteral("R$ 200,02"));  // 2 x 100,01
+        QCOMPARE(ptbr::formatCurrency(p.taxa), QStringLiteral("R$ 20,07"));       // 10% of 200,69
+        QCOMPARE(ptbr::formatCurrency(p.devido), QStringLiteral("R$ 220,76"));
+        QCOMPARE(ptbr::formatCurrency(p.saldo), QStringLiteral("R$ 170,76"));
+        const auto tudo = lancamentos::prestacaoDaObra(s.c, s.obra12, {}, {});
+        QCOMPARE(ptbr::formatCurrency(tudo.materiais), QStringLiteral("R$ 1.000,67"));
     }
 
     // Every lookup and editor opened from here, with the key or the mode its opener sets; a
