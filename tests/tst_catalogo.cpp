@@ -1,5 +1,7 @@
 // The catalogue registers (materials and services) on the same framework as clients and providers,
 // driven through their real screens against a real embedded database.
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "registers/cadastros.h"
@@ -117,6 +119,35 @@ class TestCatalogo : public QObject {
         });
         open(*s.listaM);
         QCOMPARE(s.column("SELECT valor FROM materiais"), QStringList({"1234567890.12"}));
+    }
+
+    // The list as a Brazilian spreadsheet opens it, read back by Python's csv reader: ";"
+    // between fields, "," for decimals, texts with ";" and quotes intact, UTF-8 with a BOM.
+    void csvExport() {
+        Catalogo s;
+        s.add("materiais", QString(13, ' ') + "12", "TUBO 1/2\"; PVC", 1234.5);
+        s.add("materiais", QString(13, ' ') + "13", "CAÇAMBA", 0.1);
+        open(*s.listaM);
+        QTemporaryDir dir;
+        testing::ScriptedFiles files;
+        files.answers = {dir.filePath("materiais.csv")};
+        click(s.listaM->btnExportar);
+        QFile raw(dir.filePath("materiais.csv"));
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QVERIFY(raw.readAll().startsWith("\xEF\xBB\xBF"));
+        QProcess py;
+        py.start("/usr/bin/python3",
+                 {"-c",
+                  "import csv, sys\n"
+                  "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                  "    for row in csv.reader(f, delimiter=';'):\n"
+                  "        print('|'.join(row))\n",
+                  dir.filePath("materiais.csv")});
+        QVERIFY(py.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(py.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+                 QStringList({"Código|Descrição|Unidade|Valor", "13|CAÇAMBA|UN|0,10",
+                              "12|TUBO 1/2\"; PVC|UN|1234,50"}));
+        s.listaM->btnFecharClick();
     }
 
     // Searches and the lookup: key word anywhere in the description, the code put into its form,

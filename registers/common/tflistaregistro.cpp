@@ -5,11 +5,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "registers/common/csv.h"
 #include "registers/common/tdmregistro.h"
 #include "registers/common/tfdadosregistro.h"
 #include "ui/controls.h"
 #include "ui/dbgrid.h"
 #include "ui/editk.h"
+#include "ui/filedialogs.h"
 #include "ui/icons.h"
 #include "ui/messages.h"
 #include "ui/modalhost.h"
@@ -162,11 +164,23 @@ TfManutRegistro::TfManutRegistro(TdmRegistro& dm, TfDadosRegistro& editor, QWidg
     connect(btnAlterar, &QPushButton::clicked, this, [this] { btnAlterarClick(); });
     connect(btnConsultar, &QPushButton::clicked, this, [this] { btnConsultarClick(); });
     connect(btnExcluir, &QPushButton::clicked, this, [this] { btnExcluirClick(); });
+    btnExportar = botao(this, QStringLiteral("btnExportar"), QStringLiteral("Exportar CS&V"),
+                        "document-export", QColor(0x4a, 0x8a, 0x3a));
+    connect(btnExportar, &QPushButton::clicked, this, [this] { btnExportarClick(); });
     auto* b = static_cast<QHBoxLayout*>(areaBotoes());
-    for (auto* w : {btnNovo, btnAlterar, btnConsultar, btnExcluir})
+    for (auto* w : {btnNovo, btnAlterar, btnConsultar, btnExcluir, btnExportar})
         b->addWidget(w);
     b->addStretch();
     b->addWidget(btnFechar);
+}
+
+void TfManutRegistro::btnExportarClick() {
+    const QString caminho = ui::fileDialogs().arquivoParaSalvar(
+        {QStringLiteral("Exportar para CSV"), windowTitle() + QStringLiteral(".csv"),
+         QStringLiteral("*.csv")});
+    QString erro;
+    if (!caminho.isEmpty() && !exportaCsv(dm().cds, registro().grade, caminho, &erro))
+        ui::aviso(QStringLiteral("Não consegui exportar a lista.\rMensagem de erro:  ") + erro);
 }
 
 void TfManutRegistro::FormShow() {

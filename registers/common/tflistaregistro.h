@@ -78,8 +78,10 @@ class TfManutRegistro : public TfListaRegistro {
     ui::TBitBtnK* btnAlterar = nullptr;
     ui::TBitBtnK* btnConsultar = nullptr;
     ui::TBitBtnK* btnExcluir = nullptr;
+    ui::TBitBtnK* btnExportar = nullptr;  // the rows shown, to a CSV file
 
     void btnNovoClick();
+    void btnExportarClick();
     void btnAlterarClick() { abreEditor(Operacao::Alterar, registro().textos.selecioneAlterar); }
     void btnConsultarClick() {
         abreEditor(Operacao::Consultar, registro().textos.selecioneConsultar);
