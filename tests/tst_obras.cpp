@@ -108,6 +108,34 @@ class TestObras : public QObject {
         QCOMPARE(s.lista->grade->rowTexts(1), QStringList({"000002", "GALPAO", "", "", "", ""}));
     }
 
+    // The budget and the administration fee, below the other fields: exact values stored and
+    // shown again; a work saved before they existed shows zero.
+    void budgetAndFee() {
+        Obras s;
+        s.editor->operacao = registros::Operacao::Novo;
+        open(*s.editor);
+        QCOMPARE(s.editor->edit("edTaxaAdm")->text(), QStringLiteral("0,00%"));
+        type(s.editor->edit("edNome"), "reforma");
+        type(s.editor->edit("edOrcamento"), "150000,5");
+        leave(s.editor->edit("edOrcamento"));
+        type(s.editor->edit("edTaxaAdm"), "12,5");
+        leave(s.editor->edit("edTaxaAdm"));
+        QCOMPARE(s.editor->edit("edTaxaAdm")->text(), QStringLiteral("12,50%"));
+        click(s.editor->btnGravar);
+        QCOMPARE(s.column("SELECT orcamento || ' ' || taxaadm FROM obras"),
+                 QStringList({"150000.50 12.50"}));
+        s.editor->BitBtnK2Click();
+
+        s.c.execute("UPDATE obras SET orcamento = NULL, taxaadm = NULL");
+        s.lista->escolheModo("codigo");
+        s.editor->operacao = registros::Operacao::Alterar;
+        s.c.execute("UPDATE obras SET orcamento = 150000.5 WHERE codigo = '000001'");
+        open(*s.editor);
+        QCOMPARE(s.editor->edit("edOrcamento")->text(), QStringLiteral("R$ 150.000,50"));
+        QCOMPARE(s.editor->edit("edTaxaAdm")->text(), QStringLiteral("0,00%"));
+        s.editor->BitBtnK2Click();
+    }
+
     // The client lookup hands back code and name; the new-client button opens the client editor.
     void clientButtons() {
         Obras s;

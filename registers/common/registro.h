@@ -11,13 +11,14 @@
 namespace registros {
 
 enum class TipoCampo {
-    Codigo,  // edCodigo, by the register's code rule
-    Texto,   // upper-case TEditK
-    Data,    // dd/mm/yyyy, required
-    Moeda,   // R$ with 2 decimals
-    Memo,    // upper-case note of one line
-    Ativo,   // cbAI: "Ativo"/"Inativo", stored as "A"/"I"
-    Motivo,  // edMI with its label lbMI: shown and stored only while inactive
+    Codigo,      // edCodigo, by the register's code rule
+    Texto,       // upper-case TEditK
+    Data,        // dd/mm/yyyy, required
+    Moeda,       // R$ with 2 decimals
+    Percentual,  // a percentage with 2 decimals: "12,50%"
+    Memo,        // upper-case note of one line
+    Ativo,       // cbAI: "Ativo"/"Inativo", stored as "A"/"I"
+    Motivo,      // edMI with its label lbMI: shown and stored only while inactive
 };
 
 // One field of the editor: its control, its column, its label and where it sits on the form

@@ -80,9 +80,10 @@ void TfDadosRegistro::constroi() {
                 if (c.tipo == TipoCampo::Data) {
                     e->setData(true);
                     e->setMaxLength(10);
-                } else if (c.tipo == TipoCampo::Moeda) {
+                } else if (c.tipo == TipoCampo::Moeda || c.tipo == TipoCampo::Percentual) {
                     e->setNumero(true);
-                    e->setMoeda(true);
+                    e->setMoeda(c.tipo == TipoCampo::Moeda);
+                    e->setPorcentagem(c.tipo == TipoCampo::Percentual);
                     e->setCasaDecimal(2);
                     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 } else if (c.tipo == TipoCampo::Codigo) {
@@ -167,6 +168,9 @@ void TfDadosRegistro::Limpar() {
                 break;
             case TipoCampo::Moeda:
                 edit(c.controle)->setText(QStringLiteral("R$ 0,00"));
+                break;
+            case TipoCampo::Percentual:
+                edit(c.controle)->setText(QStringLiteral("0,00%"));
                 break;
             case TipoCampo::Memo:
                 memo(c.controle)->clear();
@@ -309,7 +313,10 @@ void TfDadosRegistro::carrega(const db::RowSet& row) {
                     ->setText(row.isNull(0, col) ? QString() : ptbr::formatDate(row.date(0, col)));
                 break;
             case TipoCampo::Moeda:
-                edit(c.controle)->setText(textoMoeda(row.value(0, col)));
+            case TipoCampo::Percentual:
+                // A value never given (a column older databases lacked) shows as zero.
+                edit(c.controle)
+                    ->setValor(row.isNull(0, col) ? db::Numeric{0, -2} : row.numeric(0, col));
                 break;
             case TipoCampo::Memo:
                 memo(c.controle)->setPlainText(text);
@@ -348,7 +355,8 @@ db::Params TfDadosRegistro::valores() const {
                 p.emplace_back(c.coluna, *d);
                 break;
             }
-            case TipoCampo::Moeda: {
+            case TipoCampo::Moeda:
+            case TipoCampo::Percentual: {
                 const auto v = edit(c.controle)->valor();
                 if (!v)
                     throw std::runtime_error(

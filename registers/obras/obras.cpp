@@ -68,13 +68,14 @@ const registros::Registro& registro() {
         s.codigo = QStringLiteral("SELECT codigo FROM obras WHERE codigo = :codigo");
         s.insere = QStringLiteral(
             "INSERT INTO obras (idcli, codigo, nome, ender, numero, bairro, cidade, uf, cep,\n"
-            "comple, fone, responsavel, obs) VALUES (\n"
+            "comple, fone, responsavel, obs, orcamento, taxaadm) VALUES (\n"
             ":idcli, :codigo, :nome, :ender, :numero, :bairro, :cidade, :uf, :cep,\n"
-            ":comple, :fone, :responsavel, :obs)");
+            ":comple, :fone, :responsavel, :obs, :orcamento, :taxaadm)");
         s.altera = QStringLiteral(
             "UPDATE obras set idcli=:idcli, codigo=:codigo, nome=:nome, ender=:ender,\n"
             "numero=:numero, bairro=:bairro, cidade=:cidade, uf=:uf, cep=:cep, comple=:comple,\n"
-            "fone=:fone, responsavel=:responsavel, obs=:obs WHERE id=:id");
+            "fone=:fone, responsavel=:responsavel, obs=:obs, orcamento=:orcamento,\n"
+            "taxaadm=:taxaadm WHERE id=:id");
         // Never refused: the work's entries go with it, in the same transaction.
         s.exclui = {QStringLiteral("DELETE FROM obras WHERE id=:id"),
                     QStringLiteral("DELETE FROM materiaisobras WHERE idobra=:id"),
@@ -96,6 +97,9 @@ const registros::Registro& registro() {
             {"edFone", "fone", "Telefone", 15, T::Texto, 4, 0, 3},
             {"edResponsavel", "responsavel", "Responsável", 50, T::Texto, 4, 3, 9},
             {"edObs", "obs", "Obervações", 1000, T::Memo, 5, 0, 12},
+            // The budget planned for the work and the administration fee charged on its costs.
+            {"edOrcamento", "orcamento", "Orçamento Previsto", 18, T::Moeda, 6, 0, 3},
+            {"edTaxaAdm", "taxaadm", "Taxa de Administração", 8, T::Percentual, 6, 3, 3},
         };
         r.campoNome = QStringLiteral("edNome");
         r.modos = {
