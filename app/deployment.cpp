@@ -29,7 +29,7 @@ Deployment Deployment::fromArguments(const QStringList& arguments, bool packaged
 
 QString Deployment::userDataFolder() {
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))  // as the XDG specification says
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))  // a relative one is to be ignored
         base = QDir::homePath() + QStringLiteral("/.local/share");
     return base + QStringLiteral("/tarvenil");
 }

@@ -13,15 +13,6 @@
 
 namespace lancamentos {
 
-namespace {
-ui::TEditK* campo(QWidget* tela, const QString& nome, int maxLength) {
-    auto* e = new ui::TEditK(tela);
-    e->setObjectName(nome);
-    e->setMaxLength(maxLength);
-    return e;
-}
-}  // namespace
-
 TfFiltroLancamentos::TfFiltroLancamentos(Tipo tipo, TdmLancamentosObras& dm,
                                          TfLancamentosObras& tela,
                                          registros::TfBuscaRegistro& busca,
@@ -35,11 +26,11 @@ TfFiltroLancamentos::TfFiltroLancamentos(Tipo tipo, TdmLancamentosObras& dm,
     const QString modulo =
         m ? QStringLiteral("FiltroMateriaisObras") : QStringLiteral("FiltroServicosObras");
 
-    edCodigo =
-        campo(this, m ? QStringLiteral("edCodigoMaterial") : QStringLiteral("edCodigoServico"), 15);
+    edCodigo = ui::campo(
+        this, m ? QStringLiteral("edCodigoMaterial") : QStringLiteral("edCodigoServico"), 15);
     edCodigo->setFixedWidth(150);
     edDescricao =
-        campo(this, m ? QStringLiteral("edDescMaterial") : QStringLiteral("edDescServico"), 50);
+        ui::campo(this, m ? QStringLiteral("edDescMaterial") : QStringLiteral("edDescServico"), 50);
     registros::RegrasDoCampo r;
     r.regra = m ? registros::RegraCodigo::Material : registros::RegraCodigo::SeisDigitos;
     r.busca = m ? std::function([&dm](const QString& c) { return dm.material(c); })
@@ -57,8 +48,8 @@ TfFiltroLancamentos::TfFiltroLancamentos(Tipo tipo, TdmLancamentosObras& dm,
         busca, modulo, m ? QStringLiteral("btnBMaterial") : QStringLiteral("btnBServico"), {});
     connect(edCodigo, &ui::TEditK::exited, this, [this] { item_->sai(); });
 
-    edDataInicial = campo(this, QStringLiteral("edDataInicial"), 10);
-    edDataFinal = campo(this, QStringLiteral("edDataFinal"), 10);
+    edDataInicial = ui::campo(this, QStringLiteral("edDataInicial"), 10);
+    edDataFinal = ui::campo(this, QStringLiteral("edDataFinal"), 10);
     for (auto* d : {edDataInicial, edDataFinal}) {
         d->setData(true);
         d->setDataRequerida(false);
@@ -87,8 +78,8 @@ TfFiltroLancamentos::TfFiltroLancamentos(Tipo tipo, TdmLancamentosObras& dm,
     g->addWidget(btnBusca, 1, 3);
     int linha = 2;
     if (buscaPrestadores) {
-        edCodigoPrestador = campo(this, QStringLiteral("edCodigoPrestador"), 6);
-        edNomePrestador = campo(this, QStringLiteral("edNomePrestador"), 50);
+        edCodigoPrestador = ui::campo(this, QStringLiteral("edCodigoPrestador"), 6);
+        edNomePrestador = ui::campo(this, QStringLiteral("edNomePrestador"), 50);
         registros::RegrasDoCampo p;
         p.busca = [&dm](const QString& c) { return dm.prestador(c); };
         p.naoEncontrado = QStringLiteral(

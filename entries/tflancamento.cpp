@@ -17,15 +17,8 @@ namespace lancamentos {
 
 namespace {
 
-ui::TEditK* novoCampo(QWidget* tela, const QString& nome, int maxLength) {
-    auto* e = new ui::TEditK(tela);
-    e->setObjectName(nome);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 ui::TEditK* campoNumerico(QWidget* tela, const QString& nome, bool moeda, int decimais) {
-    auto* e = novoCampo(tela, nome, 20);
+    auto* e = ui::campo(tela, nome, 20);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setNumero(true);
     e->setMoeda(moeda);
@@ -46,14 +39,14 @@ TfLancamentoObra::TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancament
     const bool m = tipo == Tipo::Materiais;
     resize(649, m ? 185 : 220);
     edCodigo =
-        novoCampo(this, m ? QStringLiteral("edCodMaterial") : QStringLiteral("edCodServico"), 6);
+        ui::campo(this, m ? QStringLiteral("edCodMaterial") : QStringLiteral("edCodServico"), 6);
     edCodigo->setNumbersOnly(true);
     edCodigo->setFixedWidth(150);
     edDescricao =
-        novoCampo(this, m ? QStringLiteral("edDescMaterial") : QStringLiteral("edDescServico"), 50);
-    edUnidade = novoCampo(this, QStringLiteral("edUnidade"), 3);
+        ui::campo(this, m ? QStringLiteral("edDescMaterial") : QStringLiteral("edDescServico"), 50);
+    edUnidade = ui::campo(this, QStringLiteral("edUnidade"), 3);
     edUnidade->setFixedWidth(60);
-    edData = novoCampo(this, QStringLiteral("edData"), 20);
+    edData = ui::campo(this, QStringLiteral("edData"), 20);
     edData->setData(true);
     edData->setDataRequerida(true);
     edVUnitario = campoNumerico(this, QStringLiteral("edVUnitario"), true, 2);
@@ -61,7 +54,7 @@ TfLancamentoObra::TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancament
     edValorTotal = campoNumerico(this, QStringLiteral("edValorTotal"), true, 2);
     edValorTotal->setReadOnly(true);
     edValorTotal->setFocusPolicy(Qt::NoFocus);
-    edObs = novoCampo(this, QStringLiteral("edObs"), 80);
+    edObs = ui::campo(this, QStringLiteral("edObs"), 80);
     edObs->setCharCase(ui::TEditK::CharCase::Upper);
     connect(edCodigo, &ui::TEditK::exited, this, [this] { edCodigoExit(); });
     connect(edVUnitario, &ui::TEditK::exited, this, [this] { CalculaTotal(); });
@@ -297,8 +290,8 @@ TfServicosObras::TfServicosObras(TdmLancamentosObras& dm, TfLancamentosObras& te
     setObjectName(QStringLiteral("TfServicosObras"));
 
     // The provider: optional, and its field takes any character.
-    edCodigoPrestador = novoCampo(this, QStringLiteral("edCodigoPrestador"), 6);
-    edNomePrestador = novoCampo(this, QStringLiteral("edNomePrestador"), 50);
+    edCodigoPrestador = ui::campo(this, QStringLiteral("edCodigoPrestador"), 6);
+    edNomePrestador = ui::campo(this, QStringLiteral("edNomePrestador"), 50);
     registros::RegrasDoCampo p;
     p.busca = [&dm](const QString& codigo) { return dm.prestador(codigo); };
     p.naoEncontrado = QStringLiteral(

@@ -50,12 +50,6 @@ QList<db::DataSetModel::ColumnSpec> colunas(Tipo tipo) {
     return c;
 }
 
-ui::TEditK* somenteLeitura(QWidget* tela, const QString& nome) {
-    auto* e = new ui::TEditK(tela);
-    e->setObjectName(nome);
-    return e;  // the code field group makes it read-only
-}
-
 ui::TLabelK* titulo(QWidget* tela, const QString& texto, Qt::Alignment alinhamento) {
     auto* l = new ui::TLabelK(texto, tela);
     QFont f = l->font();
@@ -78,14 +72,13 @@ TfLancamentosObras::TfLancamentosObras(TdmLancamentosObras& dm, obras::TfBuscaOb
     resize(1005, 680);
 
     // The work: its code, what identifies it, and its three buttons.
-    edCodObra = new ui::TEditK(this);
-    edCodObra->setObjectName(QStringLiteral("edCodObra"));
-    edCodObra->setMaxLength(6);
+    edCodObra = ui::campo(this, QStringLiteral("edCodObra"), 6);
     edCodObra->setNumbersOnly(true);
     edCodObra->setFixedWidth(80);
-    edNomeObra = somenteLeitura(this, QStringLiteral("edNomeObra"));
-    edRespObra = somenteLeitura(this, QStringLiteral("edRespObra"));
-    edFoneObra = somenteLeitura(this, QStringLiteral("edFoneObra"));
+    // The three fields the work's code fills; its code field group makes them read-only.
+    edNomeObra = ui::campo(this, QStringLiteral("edNomeObra"));
+    edRespObra = ui::campo(this, QStringLiteral("edRespObra"));
+    edFoneObra = ui::campo(this, QStringLiteral("edFoneObra"));
     edFoneObra->setFixedWidth(140);
 
     registros::RegrasDoCampo regras;

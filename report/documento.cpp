@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QSaveFile>
@@ -204,6 +205,19 @@ void Documento::pintaPagina(int pagina, QPainter& p) const {
         p.restore();
     }
     p.restore();
+}
+
+bool Documento::pintaPaginas(QPagedPaintDevice& device, int de, int ate,
+                             const std::function<bool(int)>& depois) const {
+    QPainter p(&device);
+    for (int i = de; i <= ate; ++i) {
+        if (i > de)
+            device.newPage();
+        pintaPagina(i, p);
+        if (depois && !depois(i - de + 1))
+            return false;
+    }
+    return true;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class QPagedPaintDevice;
 class QPainter;
 
 // A small band report: a page size and margins, bands of objects placed in millimetres, and
@@ -92,6 +93,11 @@ class Documento {
     // Paints a page on a device whose logical resolution is its real one (a PDF writer, a
     // printer, an image with its dots per metre set): millimetres and points come out true.
     void pintaPagina(int pagina, QPainter& painter) const;
+    // Pages `de` to `ate` (from 0) on a paged device (a PDF writer, a printer), one sheet each.
+    // `depois` is told the number of pages done after each; returning false stops there.
+    // False when stopped.
+    bool pintaPaginas(QPagedPaintDevice& device, int de, int ate,
+                      const std::function<bool(int feitas)>& depois = {}) const;
 
     // Where the bands of a page start (tests and exporters): band index, row, top in mm.
     struct Colocada {

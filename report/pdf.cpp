@@ -1,7 +1,6 @@
 #include "report/pdf.h"
 
 #include <QPageLayout>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 
@@ -26,17 +25,9 @@ bool escrevePdf(const Documento& d, const QString& caminho, const Progresso& pro
         pdf.setPageLayout(QPageLayout(QPageSize(d.papel, QPageSize::Millimeter),
                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                       QPageLayout::Millimeter));
-        QPainter p(&pdf);
-        for (int i = 0; i < d.numeroDePaginas(); ++i) {
-            if (i > 0)
-                pdf.newPage();
-            d.pintaPagina(i, p);
-            if (progresso && !progresso(i + 1, d.numeroDePaginas())) {
-                cancelado = true;
-                break;
-            }
-        }
-        p.end();
+        cancelado = !d.pintaPaginas(pdf, 0, d.numeroDePaginas() - 1, [&](int feitas) {
+            return !progresso || progresso(feitas, d.numeroDePaginas());
+        });
     }
     if (cancelado) {
         arquivo.cancelWriting();

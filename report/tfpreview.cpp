@@ -226,12 +226,7 @@ void TfPreview::btnImprimirClick() {
     const int de = printer_.fromPage() > 0 ? printer_.fromPage() - 1 : 0;
     const int ate =
         printer_.toPage() > 0 ? printer_.toPage() - 1 : documento_->numeroDePaginas() - 1;
-    QPainter p(&printer_);
-    for (int i = de; i <= ate; ++i) {
-        if (i > de)
-            printer_.newPage();
-        documento_->pintaPagina(i, p);
-    }
+    documento_->pintaPaginas(printer_, de, ate);
 }
 
 void TfPreview::btnPaginaClick() {

@@ -196,4 +196,11 @@ void TEditK::keyPressEvent(QKeyEvent* e) {
     }
 }
 
+TEditK* campo(QWidget* parent, const QString& objectName, int maxLength) {
+    auto* e = new TEditK(parent);
+    e->setObjectName(objectName);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
 }  // namespace ui

@@ -91,4 +91,7 @@ class TEditK : public QLineEdit {
     FocusChanges focus_;
 };
 
+// A field of a screen: its object name and the most characters that can be typed (0: no limit).
+TEditK* campo(QWidget* parent, const QString& objectName, int maxLength = 0);
+
 }  // namespace ui
