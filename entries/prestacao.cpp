@@ -1,5 +1,7 @@
 #include "entries/prestacao.h"
 
+#include <map>
+
 namespace lancamentos {
 
 Prestacao calculaPrestacao(const db::Numeric& materiais, const db::Numeric& servicos,
@@ -12,16 +14,25 @@ Prestacao calculaPrestacao(const db::Numeric& materiais, const db::Numeric& serv
     const db::Numeric produto = p.custos * taxaPercentual;
     p.taxa = db::Numeric{produto.value, produto.scale - 2}.rescaled(2);
     p.devido = p.custos + p.taxa;
+    p.taxaPercentual = taxaPercentual;
     p.pago = pagamentos.rescaled(2);
     p.saldo = p.devido + db::Numeric{-p.pago.value, p.pago.scale};
     return p;
 }
 
+namespace {
+
+// The work and the period's bounds as parameters; an open side takes a date no entry has.
+db::Params periodo(qint64 idObra, const QDate& inicio, const QDate& fim) {
+    return {{QStringLiteral("idobra"), idObra},
+            {QStringLiteral("inicio"), inicio.isValid() ? inicio : QDate(1, 1, 1)},
+            {QStringLiteral("fim"), fim.isValid() ? fim : QDate(9999, 12, 31)}};
+}
+
+}  // namespace
+
 Prestacao prestacaoDaObra(db::Connection& c, qint64 idObra, const QDate& inicio, const QDate& fim) {
-    // The period's bounds as parameters; an open side takes a date no entry has.
-    const db::Params params{{QStringLiteral("idobra"), idObra},
-                            {QStringLiteral("inicio"), inicio.isValid() ? inicio : QDate(1, 1, 1)},
-                            {QStringLiteral("fim"), fim.isValid() ? fim : QDate(9999, 12, 31)}};
+    const db::Params params = periodo(idObra, inicio, fim);
     const auto soma = [&](const QString& sql) {
         const db::RowSet r = c.query(sql, params);
         return r.isNull(0, 0) ? db::Numeric{0, -5} : r.numeric(0, 0);
@@ -35,11 +46,61 @@ Prestacao prestacaoDaObra(db::Connection& c, qint64 idObra, const QDate& inicio,
     const db::Numeric pagos =
         soma(QStringLiteral("SELECT SUM(valor) FROM pagamentos WHERE idobra = :idobra "
                             "AND data BETWEEN :inicio AND :fim"));
-    const db::RowSet taxa = c.query(QStringLiteral("SELECT taxaadm FROM obras WHERE id = :idobra"),
-                                    {{QStringLiteral("idobra"), idObra}});
+    const db::RowSet obra =
+        c.query(QStringLiteral("SELECT taxaadm, orcamento FROM obras WHERE id = :idobra"),
+                {{QStringLiteral("idobra"), idObra}});
     const db::Numeric percentual =
-        taxa.isEmpty() || taxa.isNull(0, 0) ? db::Numeric{0, -2} : taxa.numeric(0, 0);
-    return calculaPrestacao(materiais, servicos, percentual, pagos);
+        obra.isEmpty() || obra.isNull(0, 0) ? db::Numeric{0, -2} : obra.numeric(0, 0);
+    Prestacao p = calculaPrestacao(materiais, servicos, percentual, pagos);
+    if (!obra.isEmpty() && !obra.isNull(0, 1))
+        p.orcamento = obra.numeric(0, 1);
+    return p;
+}
+
+std::optional<db::Numeric> orcamentoDaObra(db::Connection& c, qint64 idObra) {
+    const db::RowSet r = c.query(QStringLiteral("SELECT orcamento FROM obras WHERE id = :idobra"),
+                                 {{QStringLiteral("idobra"), idObra}});
+    if (r.isEmpty() || r.isNull(0, 0))
+        return std::nullopt;
+    return r.numeric(0, 0);
+}
+
+db::RowSet pagamentosDoPeriodo(db::Connection& c, qint64 idObra, const QDate& inicio,
+                               const QDate& fim) {
+    return c.query(QStringLiteral("SELECT data, valor, obs FROM pagamentos WHERE idobra = :idobra "
+                                  "AND data BETWEEN :inicio AND :fim ORDER BY data, id"),
+                   periodo(idObra, inicio, fim));
+}
+
+std::vector<CustoDoMes> custosPorMes(db::Connection& c, qint64 idObra, const QDate& inicio,
+                                     const QDate& fim) {
+    const db::Params params = periodo(idObra, inicio, fim);
+    std::map<QDate, CustoDoMes> meses;
+    const auto soma = [&](const QString& tabela, db::Numeric CustoDoMes::* parte) {
+        const db::RowSet r = c.query(
+            QStringLiteral("SELECT EXTRACT(YEAR FROM data), EXTRACT(MONTH FROM data), "
+                           "SUM(valor * quant) FROM %1 WHERE idobra = :idobra "
+                           "AND data BETWEEN :inicio AND :fim GROUP BY 1, 2")
+                .arg(tabela),
+            params);
+        for (int i = 0; i < r.rowCount(); ++i) {
+            const QDate mes(int(r.integer(i, 0)), int(r.integer(i, 1)), 1);
+            CustoDoMes& m = meses[mes];
+            m.mes = mes;
+            if (!r.isNull(i, 2))
+                m.*parte = r.numeric(i, 2);
+        }
+    };
+    soma(QStringLiteral("materiaisobras"), &CustoDoMes::materiais);
+    soma(QStringLiteral("servicosobras"), &CustoDoMes::servicos);
+    std::vector<CustoDoMes> out;
+    if (meses.empty())
+        return out;
+    for (QDate m = meses.begin()->first; m <= meses.rbegin()->first; m = m.addMonths(1)) {
+        const auto it = meses.find(m);
+        out.push_back(it != meses.end() ? it->second : CustoDoMes{m});
+    }
+    return out;
 }
 
 }  // namespace lancamentos

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <optional>
+#include <vector>
 
 #include "db/connection.h"
 #include "db/numeric.h"
@@ -18,6 +19,8 @@ struct Prestacao {
     db::Numeric devido{0, -2};  // costs + fee
     db::Numeric pago{0, -2};    // payments received
     db::Numeric saldo{0, -2};   // owed - paid: what the client still owes (negative: credit)
+    db::Numeric taxaPercentual{0, -2};
+    std::optional<db::Numeric> orcamento;  // the work's planned budget, when it has one
 };
 
 // The figures from the exact sums: the line totals of the period (5 decimals, as the lists
@@ -27,7 +30,27 @@ Prestacao calculaPrestacao(const db::Numeric& materiais, const db::Numeric& serv
                            const db::Numeric& taxaPercentual, const db::Numeric& pagamentos);
 
 // The statement of work `idObra` from `inicio` to `fim` (both included; an invalid date leaves
-// that side open), read from the database with the work's own fee (0 when it has none).
+// that side open), read from the database with the work's own fee (0 when it has none) and
+// its budget.
 Prestacao prestacaoDaObra(db::Connection& c, qint64 idObra, const QDate& inicio, const QDate& fim);
+
+// The work's planned budget; none when it has not one.
+std::optional<db::Numeric> orcamentoDaObra(db::Connection& c, qint64 idObra);
+
+// The payments of the work in the period, by date: DATA, VALOR, OBS.
+db::RowSet pagamentosDoPeriodo(db::Connection& c, qint64 idObra, const QDate& inicio,
+                               const QDate& fim);
+
+// What went into a work in one month, exact (the line totals' sum, not rounded).
+struct CustoDoMes {
+    QDate mes;  // its first day
+    db::Numeric materiais{0, -5};
+    db::Numeric servicos{0, -5};
+};
+
+// The work's spending month by month over the same period, from the first month with an entry
+// to the last, months without one included (at zero); empty when the period has no entries.
+std::vector<CustoDoMes> custosPorMes(db::Connection& c, qint64 idObra, const QDate& inicio,
+                                     const QDate& fim);
 
 }  // namespace lancamentos

@@ -16,6 +16,10 @@ QString textoDoCampo(const QString& campo, const QVariant& valor) {
     return valor.toString();
 }
 
+std::function<QString(const QVariant&)> formatoDoCampo(const QString& campo) {
+    return [campo](const QVariant& v) { return textoDoCampo(campo, v); };
+}
+
 namespace {
 
 using relatorio::Banda;
@@ -58,7 +62,8 @@ const Fonte kT10b{QStringLiteral("Tahoma"), 10, true};
 const Fonte kA10b{QStringLiteral("Arial"), 10, true};
 const Fonte kA12b{QStringLiteral("Arial"), 12, true};
 
-Banda cabecalhoDePagina() {
+Banda cabecalhoDePagina(const QString& titulo = QStringLiteral("Lançamentos de Obra"),
+                        double larguraDoTitulo = 46.9) {
     Banda b{QStringLiteral("PageHeader1"), Banda::Tipo::CabecalhoDePagina, 41.0, {}};
     b.objetos = {
         texto("lbCabec1", 0.5, 0, 194.9, 5.8, "lbCabec1", kA12b, Qt::AlignHCenter),
@@ -66,7 +71,7 @@ Banda cabecalhoDePagina() {
         linha("Line4", 0, 65.3, 12.0),
         linha("Line5", 65.3, 130.7, 12.0),
         linha("Line6", 130.7, 196.0, 12.0),
-        centrado("Memo1", 13.0, 46.9, 5.8, QStringLiteral("Lançamentos de Obra"), kA12b),
+        centrado("Memo1", 13.0, larguraDoTitulo, 5.8, titulo, kA12b),
         texto("SysMemo1", 0, 20.0, 19.0, 4.0, "[DATE]", kT8b),
         texto("SysMemo2", 19.0, 20.0, 15.0, 4.0, "[TIME]", kT8b),
         texto("SysMemo3", 159.9, 20.0, 34.0, 4.0, "Página: [PAGE#] de [TOTALPAGES#]", kT8b,
@@ -179,6 +184,118 @@ relatorio::FonteDeDados fonte(const QString& nome, const db::DataSet& cds) {
             }};
 }
 
+// The page header's texts and the run's date and time.
+void preencheCabecalho(relatorio::Documento& d, const CabecalhoDaObra& o, const QDateTime& quando) {
+    const std::pair<const char*, QString> textos[] = {
+        {"lbCabec1", o.cabec1.trimmed()}, {"lbCabec2", o.cabec2.trimmed()},
+        {"lbCodObra", o.codObra},         {"lbNomeObra", o.nomeObra},
+        {"lbCodCli", o.codCli},           {"lbNomeCli", o.nomeCli},
+        {"lbRespObra", o.respObra},       {"lbFoneObra", o.foneObra},
+    };
+    for (const auto& [nome, texto] : textos)
+        d.defineTexto(QLatin1String(nome), texto);
+    d.data = ptbr::formatDate(quando.date());
+    d.hora = quando.time().toString(QStringLiteral("HH:mm:ss"));  // hh:mm:ss, no time zone
+}
+
+// The statement's bands.
+
+Banda resumoDaPrestacao(const DadosDaPrestacao& dados) {
+    const Prestacao& v = dados.valores;
+    struct Valor {
+        const char* nome;
+        QString rotulo;
+        db::Numeric valor;
+        bool negrito;
+    };
+    const bool aReceber = v.saldo.value >= 0;
+    std::vector<Valor> valores = {
+        {"lbMateriais", QStringLiteral("Materiais"), v.materiais, false},
+        {"lbServicos", QStringLiteral("Serviços"), v.servicos, false},
+        {"lbCustos", QStringLiteral("Total dos custos"), v.custos, true},
+        {"lbTaxa",
+         QStringLiteral("Taxa de administração (%1%)").arg(ptbr::formatNumber(v.taxaPercentual, 2)),
+         v.taxa, false},
+        {"lbDevido", QStringLiteral("Valor devido (custos + taxa)"), v.devido, true},
+        {"lbPago", QStringLiteral("Pagamentos recebidos"), v.pago, false},
+        {"lbSaldo",
+         aReceber ? QStringLiteral("Saldo a receber do cliente")
+                  : QStringLiteral("Saldo a favor do cliente"),
+         aReceber ? v.saldo : db::Numeric{-v.saldo.value, v.saldo.scale}, true},
+    };
+    if (v.orcamento)
+        valores.push_back(
+            {"lbOrcamento", QStringLiteral("Orçamento previsto da obra"), *v.orcamento, false});
+    Banda b{QStringLiteral("Resumo"), Banda::Tipo::Sumario, 0, {}};
+    b.objetos = {
+        linha("Line1", 0, 196.0, 0),
+        centrado("Memo2", 0.5, 70.0, 4.5, QStringLiteral("Resumo do Período"), kT10b),
+        texto("lbPeriodo", 0, 6.0, 196.0, 4.5,
+              QStringLiteral("Período: ") + descricaoDoPeriodo(dados.inicio, dados.fim), kT9b),
+    };
+    double y = 12.0;
+    for (const Valor& x : valores) {
+        // A rule above the sums that close a group: the costs, the amount due, the balance.
+        if (x.negrito)
+            b.objetos << linha(QLatin1String(x.nome) + QStringLiteral("Linha"), 30.0, 196.0, y);
+        const Fonte f = x.negrito ? kT9b : kT9;
+        b.objetos << texto(QLatin1String(x.nome), 30.0, y + 0.5, 110.0, 4.5, x.rotulo, f)
+                  << texto(QLatin1String(x.nome) + QStringLiteral("Valor"), 140.0, y + 0.5, 56.0,
+                           4.5, ptbr::formatCurrency(x.valor), f, kDireita);
+        y += 5.5;
+    }
+    for (Objeto& o : b.objetos)
+        o.literal = true;  // names and amounts print as they stand
+    b.altura = y + 3.0;
+    return b;
+}
+
+Banda cabecalhoDePagamentos() {
+    Banda b{QStringLiteral("Header1"), Banda::Tipo::Cabecalho, 11.0, {}, 0};
+    b.objetos = {
+        linha("Line2", 0, 196.0, 0),
+        centrado("Memo3", 0.5, 80.0, 4.5, QStringLiteral("Pagamentos Recebidos no Período"),
+                 kT10b),
+        texto("Memo4", 0, 6.0, 20.0, 4.0, "Data", kT8b),
+        texto("Memo5", 20.0, 6.0, 30.0, 4.0, "Valor", kT8b, kDireita),
+        texto("Memo6", 55.0, 6.0, 141.0, 4.0, "Observações", kT8b),
+        linha("Line3", 0, 196.0, 10.5),
+    };
+    return b;
+}
+
+Banda linhaDePagamento() {
+    Banda b{QStringLiteral("MasterData1"), Banda::Tipo::Dados, 4.0, {}, 0};
+    b.objetos = {
+        texto("frxPagamentosDATA", 0, 0, 20.0, 3.5, "[DATA]", kT8),
+        texto("frxPagamentosVALOR", 20.0, 0, 30.0, 3.5, "[VALOR]", kT8, kDireita),
+        texto("frxPagamentosOBS", 55.0, 0, 141.0, 3.5, "[OBS]", kT8),
+    };
+    return b;
+}
+
+Banda semPagamentos() {
+    Banda b{QStringLiteral("SemPagamentos"), Banda::Tipo::Sumario, 5.0, {}};
+    b.objetos = {texto("lbSemPagamentos", 0, 0.5, 196.0, 4.0,
+                       QStringLiteral("Nenhum pagamento recebido no período."), kT8)};
+    return b;
+}
+
+Banda graficoDaPrestacao(const QImage& grafico) {
+    Banda b{QStringLiteral("Grafico"), Banda::Tipo::Sumario, 120.0, {}};
+    Objeto figura;
+    figura.nome = QStringLiteral("grafico");
+    figura.tipo = Objeto::Tipo::Figura;
+    figura.mm = QRectF(0, 8.0, 196.0, 110.0);
+    figura.figura = grafico;
+    b.objetos = {
+        linha("Line4", 0, 196.0, 2.0),
+        centrado("Memo7", 2.5, 70.0, 4.5, QStringLiteral("Gráfico de Custos"), kT10b),
+        figura,
+    };
+    return b;
+}
+
 }  // namespace
 
 relatorio::Documento modeloDeLancamentos() {
@@ -192,15 +309,8 @@ relatorio::Documento relatorioDeLancamentos(const DadosDoRelatorio& dados,
                                             const db::DataSet& materiais,
                                             const db::DataSet& servicos, const QDateTime& quando) {
     relatorio::Documento d = modeloDeLancamentos();
+    preencheCabecalho(d, dados, quando);
     const std::pair<const char*, QString> textos[] = {
-        {"lbCabec1", dados.cabec1.trimmed()},
-        {"lbCabec2", dados.cabec2.trimmed()},
-        {"lbCodObra", dados.codObra},
-        {"lbNomeObra", dados.nomeObra},
-        {"lbCodCli", dados.codCli},
-        {"lbNomeCli", dados.nomeCli},
-        {"lbRespObra", dados.respObra},
-        {"lbFoneObra", dados.foneObra},
         {"lbTotalMateriais", dados.totalMateriais},
         {"lbTotalServicos", dados.totalServicos},
         {"lbTotal", dados.total},
@@ -211,8 +321,36 @@ relatorio::Documento relatorioDeLancamentos(const DadosDoRelatorio& dados,
         d.defineTexto(QLatin1String(nome), texto);
     d.fontes = {fonte(QStringLiteral("frxDBDataset1"), materiais),
                 fonte(QStringLiteral("frxDBDataset2"), servicos)};
-    d.data = ptbr::formatDate(quando.date());
-    d.hora = quando.time().toString(QStringLiteral("HH:mm:ss"));  // hh:mm:ss, no time zone
+    d.pagina();
+    return d;
+}
+
+QString descricaoDoPeriodo(const QDate& inicio, const QDate& fim) {
+    if (inicio.isValid() && fim.isValid())
+        return ptbr::formatDate(inicio) + QStringLiteral(" a ") + ptbr::formatDate(fim);
+    if (inicio.isValid())
+        return QStringLiteral("a partir de ") + ptbr::formatDate(inicio);
+    if (fim.isValid())
+        return QStringLiteral("até ") + ptbr::formatDate(fim);
+    return QStringLiteral("todo o período");
+}
+
+relatorio::Documento relatorioDePrestacao(const DadosDaPrestacao& dados, const QDateTime& quando) {
+    relatorio::Documento d;
+    d.bandas = {cabecalhoDePagina(QStringLiteral("Prestação de Contas"), 60.0),
+                resumoDaPrestacao(dados), cabecalhoDePagamentos(), linhaDePagamento()};
+    if (dados.pagamentos.isEmpty())
+        d.bandas << semPagamentos();
+    if (!dados.grafico.isNull())
+        d.bandas << graficoDaPrestacao(dados.grafico);
+    preencheCabecalho(d, dados.obra, quando);
+    const db::RowSet pagamentos = dados.pagamentos;
+    d.fontes = {{QStringLiteral("frxPagamentos"), [pagamentos] { return pagamentos.rowCount(); },
+                 [pagamentos](int linha, const QString& campo) {
+                     const int col = pagamentos.columnIndex(campo);
+                     return col < 0 ? QString()
+                                    : textoDoCampo(campo, pagamentos.value(linha, col));
+                 }}};
     d.pagina();
     return d;
 }

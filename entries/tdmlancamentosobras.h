@@ -57,6 +57,9 @@ class TdmLancamentosObras : public QObject {
     // The sum of the line totals of the rows a list shows (its filter applied), exact.
     db::Numeric total(Tipo tipo) const;
 
+    // For the statement and the chart, which read their sums from it.
+    db::Connection& conexao() const { return connection_; }
+
     std::optional<Lancamento> lancamento(Tipo tipo, qint64 id);
     void insere(Tipo tipo, const Lancamento& l);
     // False when no entry has that id any more (deleted by another station): nothing changed.

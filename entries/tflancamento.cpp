@@ -17,15 +17,6 @@ namespace lancamentos {
 
 namespace {
 
-ui::TEditK* campoNumerico(QWidget* tela, const QString& nome, bool moeda, int decimais) {
-    auto* e = ui::campo(tela, nome, 20);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setNumero(true);
-    e->setMoeda(moeda);
-    e->setCasaDecimal(decimais);
-    return e;
-}
-
 const QString kNaoEncontrado = QStringLiteral(
     "O lançamento não foi encontrado, tente novamente, caso o problema persista entre em contato "
     "com o suporte técnico.");
@@ -49,9 +40,9 @@ TfLancamentoObra::TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancament
     edData = ui::campo(this, QStringLiteral("edData"), 20);
     edData->setData(true);
     edData->setDataRequerida(true);
-    edVUnitario = campoNumerico(this, QStringLiteral("edVUnitario"), true, 2);
-    edQuantidade = campoNumerico(this, QStringLiteral("edQuantidade"), false, 3);
-    edValorTotal = campoNumerico(this, QStringLiteral("edValorTotal"), true, 2);
+    edVUnitario = ui::campoDeValor(this, QStringLiteral("edVUnitario"), true, 2);
+    edQuantidade = ui::campoDeValor(this, QStringLiteral("edQuantidade"), false, 3);
+    edValorTotal = ui::campoDeValor(this, QStringLiteral("edValorTotal"), true, 2);
     edValorTotal->setReadOnly(true);
     edValorTotal->setFocusPolicy(Qt::NoFocus);
     edObs = ui::campo(this, QStringLiteral("edObs"), 80);

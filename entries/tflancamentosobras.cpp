@@ -6,8 +6,12 @@
 #include <QVBoxLayout>
 
 #include "db/dberror.h"
+#include "entries/graficodecustos.h"
 #include "entries/relatorio.h"
 #include "entries/tdmlancamentosobras.h"
+#include "entries/tdmpagamentos.h"
+#include "entries/tfpagamentos.h"
+#include "entries/tfprestacao.h"
 #include "entries/tffiltro.h"
 #include "entries/tflancamento.h"
 #include "registers/common/campocodigo.h"
@@ -26,24 +30,19 @@ namespace lancamentos {
 
 namespace {
 
-// The list's text of a field, the same as the report prints.
-std::function<QString(const QVariant&)> formato(const QString& campo) {
-    return [campo](const QVariant& v) { return textoDoCampo(campo, v); };
-}
-
 QList<db::DataSetModel::ColumnSpec> colunas(Tipo tipo) {
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment esquerda = Qt::AlignLeft | Qt::AlignVCenter;
     QList<db::DataSetModel::ColumnSpec> c{{"ID", {}, 0},
-                                          {"DATA", "Data", 10, esquerda, formato("DATA")}};
+                                          {"DATA", "Data", 10, esquerda, formatoDoCampo("DATA")}};
     if (tipo == Tipo::Materiais)
         c += {{"CODIGO", "Cód.Material", 15, direita}, {"DESCRICAO", "Descrição do Material", 34}};
     else
         c += {{"CODIGO", "Cód.Serviço", 6}, {"DESCRICAO", "Descrição do Serviço", 34}};
     c += {{"UNIDADE", "Unidade", 3},
-          {"QUANT", "Quantidade", 10, direita, formato("QUANT")},
-          {"VALOR", "V.Unitário", 12, direita, formato("VALOR")},
-          {"TOTAL", "Valor Total", 13, direita, formato("TOTAL")}};
+          {"QUANT", "Quantidade", 10, direita, formatoDoCampo("QUANT")},
+          {"VALOR", "V.Unitário", 12, direita, formatoDoCampo("VALOR")},
+          {"TOTAL", "Valor Total", 13, direita, formatoDoCampo("TOTAL")}};
     if (tipo == Tipo::Servicos)
         c += {{"CODIGOPRESTADOR", "Cód.Prest.", 6}, {"NOME", "Nome do Prestador de Serviços", 30}};
     c += {{"OBS", "Observações", 40}};
@@ -62,11 +61,17 @@ ui::TLabelK* titulo(QWidget* tela, const QString& texto, Qt::Alignment alinhamen
 
 }  // namespace
 
-TfLancamentosObras::TfLancamentosObras(TdmLancamentosObras& dm, obras::TfBuscaObras& buscaObras,
+TfLancamentosObras::TfLancamentosObras(TdmLancamentosObras& dm, TdmPagamentos& pagamentos,
+                                       obras::TfBuscaObras& buscaObras,
                                        obras::TfDadosObras& dadosObras,
                                        utilitarios::TdmCabec& cabec, relatorio::TfPreview& preview,
                                        QWidget* parent)
-    : TelaModal(parent), dm_(dm), dadosObras_(dadosObras), cabec_(cabec), preview_(preview) {
+    : TelaModal(parent),
+      dm_(dm),
+      pagamentos_(pagamentos),
+      dadosObras_(dadosObras),
+      cabec_(cabec),
+      preview_(preview) {
     setObjectName(QStringLiteral("TfLancamentosObras"));
     setWindowTitle(QStringLiteral("Lançamentos de Obras"));
     resize(1005, 680);
@@ -162,27 +167,46 @@ TfLancamentosObras::TfLancamentosObras(TdmLancamentosObras& dm, obras::TfBuscaOb
           QStringLiteral("Novo Lançamento de Serviço"), btnAlterarServico, btnExcluirServico,
           btnFiltrarServico);
 
-    // At the bottom: print and close on the left, the three totals on the right.
+    // At the bottom: the work's accounts, print and close on the left; the three totals and
+    // what the client paid on the right.
+    btnPagamentos = ui::botao(this, QStringLiteral("btnPagamentos"), QStringLiteral("Pagamentos"),
+                              QStringLiteral("wallet-open"), QColor(0x4a, 0x8a, 0x3a));
+    btnPrestacao =
+        ui::botao(this, QStringLiteral("btnPrestacao"), QStringLiteral("Prestação de Contas"),
+                  QStringLiteral("document-preview"));
+    btnGrafico = ui::botao(this, QStringLiteral("btnGrafico"), QStringLiteral("Gráfico de Custos"),
+                           QStringLiteral("office-chart-area-stacked"));
     btnImprimir = ui::botao(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"),
                             QStringLiteral("document-print"));
     BitBtnK12 = ui::botao(this, QStringLiteral("BitBtnK12"), QStringLiteral("Fechar Janela"),
                           QStringLiteral("window-close"), QColor(0xb0, 0x30, 0x30));
+    connect(btnPagamentos, &QPushButton::clicked, this, [this] { btnPagamentosClick(); });
+    connect(btnPrestacao, &QPushButton::clicked, this, [this] { btnPrestacaoClick(); });
+    connect(btnGrafico, &QPushButton::clicked, this, [this] { btnGraficoClick(); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
     connect(BitBtnK12, &QPushButton::clicked, this, [this] { BitBtnK12Click(); });
     auto* totais = new QVBoxLayout;
-    lbTotalMateriais = titulo(this, {}, Qt::AlignRight);
-    lbTotalMateriais->setObjectName(QStringLiteral("lbTotalMateriais"));
-    lbTotalServicos = titulo(this, {}, Qt::AlignRight);
-    lbTotalServicos->setObjectName(QStringLiteral("lbTotalServicos"));
-    lbTotal = titulo(this, {}, Qt::AlignRight);
-    lbTotal->setObjectName(QStringLiteral("lbTotal"));
-    for (auto* l : {lbTotalMateriais, lbTotalServicos, lbTotal})
+    totais->setSpacing(0);
+    const auto total = [&](const char* nome) {
+        auto* l = titulo(this, {}, Qt::AlignRight);
+        l->setObjectName(QLatin1String(nome));
         totais->addWidget(l);
+        return l;
+    };
+    lbTotalMateriais = total("lbTotalMateriais");
+    lbTotalServicos = total("lbTotalServicos");
+    lbTotal = total("lbTotal");
+    lbTotalRecebido = total("lbTotalRecebido");
+    auto* botoes = new QGridLayout;
+    botoes->addWidget(btnPagamentos, 0, 0);
+    botoes->addWidget(btnPrestacao, 0, 1);
+    botoes->addWidget(btnGrafico, 0, 2);
+    botoes->addWidget(btnImprimir, 1, 0);
+    botoes->addWidget(BitBtnK12, 1, 1);
+    for (auto* b : {btnPagamentos, btnPrestacao, btnGrafico, btnImprimir, BitBtnK12})
+        b->setMinimumWidth(165);
     auto* rodape = new QHBoxLayout;
-    for (auto* b : {btnImprimir, BitBtnK12}) {
-        b->setMinimumWidth(150);
-        rodape->addWidget(b, 0, Qt::AlignBottom);
-    }
+    rodape->addLayout(botoes);
     rodape->addStretch();
     rodape->addLayout(totais);
     corpo->addLayout(rodape);
@@ -190,7 +214,7 @@ TfLancamentosObras::TfLancamentosObras(TdmLancamentosObras& dm, obras::TfBuscaOb
     ui::ordemDeTab({edCodObra, btnNObra, btnBObra, btnDObras, DBGridMateriais, btnNovoMaterial,
                     btnAlterarMaterial, btnExcluirMaterial, btnFiltrarMaterial, DBGridServicos,
                     btnNovoServico, btnAlterarServico, btnExcluirServico, btnFiltrarServico,
-                    btnImprimir, BitBtnK12});
+                    btnPagamentos, btnPrestacao, btnGrafico, btnImprimir, BitBtnK12});
 }
 
 void TfLancamentosObras::ligaDialogos(TfLancamentoObra& materiais, TfLancamentoObra& servicos,
@@ -202,6 +226,14 @@ void TfLancamentosObras::ligaDialogos(TfLancamentoObra& materiais, TfLancamentoO
     filtroDeServicos_ = &filtroServicos;
 }
 
+void TfLancamentosObras::ligaContas(TfPagamentosObra& pagamentos, TfPrestacaoDeContas& prestacao,
+                                    TfGraficoDeCustos& grafico) {
+    dialogoPagamentos_ = &pagamentos;
+    dialogoPrestacao_ = &prestacao;
+    dialogoGrafico_ = &grafico;
+    connect(&pagamentos, &TfPagamentosObra::pagamentosMudaram, this, [this] { mostraRecebido(); });
+}
+
 void TfLancamentosObras::FormShow() {
     obra->limpa();
     idObra = 0;
@@ -209,9 +241,11 @@ void TfLancamentosObras::FormShow() {
     desativaFiltro(Tipo::Servicos);
     desativaFiltro(Tipo::Materiais);
     dm_.abreLancamentos(0);
+    pagamentos_.abre(0);
     lbTotalMateriais->setText(QStringLiteral("Valor total de materiais: R$ 0,00"));
     lbTotalServicos->setText(QStringLiteral("Valor total de serviços: R$ 0,00"));
     lbTotal->setText(QStringLiteral("Valor total de materiais + serviços: R$ 0,00"));
+    mostraRecebido();
 }
 
 void TfLancamentosObras::edCodObraExit() {
@@ -221,12 +255,19 @@ void TfLancamentosObras::edCodObraExit() {
     desativaFiltro(Tipo::Materiais);
     desativaFiltro(Tipo::Servicos);
     dm_.abreLancamentos(idObra);
+    pagamentos_.abre(idObra);
     mostraTotais();  // the lists were fetched just now: no second fetch
 }
 
 void TfLancamentosObras::calculaTotais() {
     dm_.atualizaListas();
+    pagamentos_.atualiza();  // another station may have recorded one meanwhile
     mostraTotais();
+}
+
+void TfLancamentosObras::mostraRecebido() {
+    lbTotalRecebido->setText(QStringLiteral("Valor recebido do cliente: ") +
+                             ptbr::formatCurrency(pagamentos_.total()));
 }
 
 void TfLancamentosObras::mostraTotais() {
@@ -238,6 +279,7 @@ void TfLancamentosObras::mostraTotais() {
                              ptbr::formatCurrency(servicos));
     lbTotal->setText(QStringLiteral("Valor total de materiais + serviços:") +
                      ptbr::formatCurrency(materiais + servicos));
+    mostraRecebido();
     dm_.cdsMateriais.setCurrentRow(dm_.cdsMateriais.isEmpty() ? -1 : 0);
     dm_.cdsServicos.setCurrentRow(dm_.cdsServicos.isEmpty() ? -1 : 0);
 }
@@ -342,14 +384,20 @@ void TfLancamentosObras::btnFiltrarClick(Tipo tipo) {
     ui::showModal(tipo == Tipo::Materiais ? *filtroDeMateriais_ : *filtroDeServicos_);
 }
 
-DadosDoRelatorio TfLancamentosObras::dadosDoRelatorio() {
-    DadosDoRelatorio d;
+CabecalhoDaObra TfLancamentosObras::cabecalhoDaObra() {
+    CabecalhoDaObra d;
     std::tie(d.cabec1, d.cabec2) = cabec_.linhas();
     std::tie(d.codCli, d.nomeCli) = dm_.clienteDaObra(idObra);
     d.codObra = edCodObra->text();
     d.nomeObra = edNomeObra->text();
     d.respObra = edRespObra->text();
     d.foneObra = edFoneObra->text();
+    return d;
+}
+
+DadosDoRelatorio TfLancamentosObras::dadosDoRelatorio() {
+    DadosDoRelatorio d;
+    static_cast<CabecalhoDaObra&>(d) = cabecalhoDaObra();
     d.totalMateriais = lbTotalMateriais->text();
     d.totalServicos = lbTotalServicos->text();
     d.total = lbTotal->text();
@@ -371,6 +419,53 @@ void TfLancamentosObras::btnImprimirClick() {
     const relatorio::Documento documento = relatorioDeLancamentos(
         dadosDoRelatorio(), dm_.cdsMateriais, dm_.cdsServicos, QDateTime::currentDateTime());
     preview_.mostra(documento);
+}
+
+void TfLancamentosObras::btnPagamentosClick() {
+    if (!exigeObra(QStringLiteral("Antes de registrar os pagamentos do cliente é necessário "
+                                  "selecionar a obra, preencha o campo do código da obra e tente "
+                                  "novamente.")))
+        return;
+    dialogoPagamentos_->idObra = idObra;
+    dialogoPagamentos_->obra = edCodObra->text() + QStringLiteral(" / ") + edNomeObra->text();
+    ui::showModal(*dialogoPagamentos_);
+}
+
+void TfLancamentosObras::btnPrestacaoClick() {
+    if (!exigeObra(QStringLiteral("Para fazer a prestação de contas é necessário selecionar a "
+                                  "obra, preencha o campo do código da obra e tente novamente.")))
+        return;
+    ui::showModal(*dialogoPrestacao_);
+}
+
+void TfLancamentosObras::btnGraficoClick() {
+    if (!exigeObra(QStringLiteral("Para ver o gráfico de custos é necessário selecionar a obra, "
+                                  "preencha o campo do código da obra e tente novamente.")))
+        return;
+    dialogoGrafico_->dados = dadosDoGrafico({}, {});
+    ui::showModal(*dialogoGrafico_);
+}
+
+DadosDoGrafico TfLancamentosObras::dadosDoGrafico(const QDate& inicio, const QDate& fim) {
+    db::Connection& c = dm_.conexao();
+    DadosDoGrafico g;
+    g.titulo = QStringLiteral("Custos da obra %1 / %2 — %3")
+                   .arg(edCodObra->text(), edNomeObra->text(), descricaoDoPeriodo(inicio, fim));
+    g.meses = custosPorMes(c, idObra, inicio, fim);
+    g.orcamento = orcamentoDaObra(c, idObra);
+    return g;
+}
+
+DadosDaPrestacao TfLancamentosObras::dadosDaPrestacao(const QDate& inicio, const QDate& fim) {
+    db::Connection& c = dm_.conexao();
+    DadosDaPrestacao d;
+    d.obra = cabecalhoDaObra();
+    d.inicio = inicio;
+    d.fim = fim;
+    d.valores = prestacaoDaObra(c, idObra, inicio, fim);
+    d.pagamentos = pagamentosDoPeriodo(c, idObra, inicio, fim);
+    d.grafico = imagemDoGrafico(dadosDoGrafico(inicio, fim));
+    return d;
 }
 
 void TfLancamentosObras::btnNObraClick() {

@@ -27,21 +27,30 @@ class TLabelK;
 namespace lancamentos {
 
 class TdmLancamentosObras;
+class TdmPagamentos;
 class TfFiltroLancamentos;
+class TfGraficoDeCustos;
 class TfLancamentoObra;
+class TfPagamentosObra;
+class TfPrestacaoDeContas;
+struct DadosDoGrafico;
 
-// The ledger of one work: its material entries above, its service entries below, and their
-// totals. The entry dialogs and the filters come back here through calculaTotais and
-// ativaFiltro.
+// The ledger of one work: its material entries above, its service entries below, their
+// totals and what the client has paid. The entry dialogs and the filters come back here
+// through calculaTotais and ativaFiltro; from here open the client's payments, the work's
+// statement and its cost chart.
 class TfLancamentosObras : public ui::TelaModal {
     Q_OBJECT
   public:
-    TfLancamentosObras(TdmLancamentosObras& dm, obras::TfBuscaObras& buscaObras,
-                       obras::TfDadosObras& dadosObras, utilitarios::TdmCabec& cabec,
-                       relatorio::TfPreview& preview, QWidget* parent = nullptr);
+    TfLancamentosObras(TdmLancamentosObras& dm, TdmPagamentos& pagamentos,
+                       obras::TfBuscaObras& buscaObras, obras::TfDadosObras& dadosObras,
+                       utilitarios::TdmCabec& cabec, relatorio::TfPreview& preview,
+                       QWidget* parent = nullptr);
     // The dialogs this screen opens; they are made after it.
     void ligaDialogos(TfLancamentoObra& materiais, TfLancamentoObra& servicos,
                       TfFiltroLancamentos& filtroMateriais, TfFiltroLancamentos& filtroServicos);
+    void ligaContas(TfPagamentosObra& pagamentos, TfPrestacaoDeContas& prestacao,
+                    TfGraficoDeCustos& grafico);
 
     qint64 idObra = 0;
 
@@ -63,10 +72,14 @@ class TfLancamentosObras : public ui::TelaModal {
     ui::TBitBtnK* btnExcluirServico = nullptr;
     ui::TBitBtnK* btnFiltrarServico = nullptr;
     ui::TBitBtnK* btnImprimir = nullptr;
+    ui::TBitBtnK* btnPagamentos = nullptr;
+    ui::TBitBtnK* btnPrestacao = nullptr;
+    ui::TBitBtnK* btnGrafico = nullptr;
     ui::TBitBtnK* BitBtnK12 = nullptr;
     ui::TLabelK* lbTotalMateriais = nullptr;
     ui::TLabelK* lbTotalServicos = nullptr;
     ui::TLabelK* lbTotal = nullptr;
+    ui::TLabelK* lbTotalRecebido = nullptr;
     registros::CampoCodigo* obra = nullptr;
 
     // Reloads both lists (their filters stay) and writes the three totals of the rows shown.
@@ -92,6 +105,14 @@ class TfLancamentosObras : public ui::TelaModal {
     void btnImprimirClick();
     // The report's data as the screen and the database hold them now.
     DadosDoRelatorio dadosDoRelatorio();
+    void btnPagamentosClick();
+    void btnPrestacaoClick();
+    void btnGraficoClick();
+    // The loaded work's statement and chart for a period (invalid dates: open sides).
+    DadosDaPrestacao dadosDaPrestacao(const QDate& inicio, const QDate& fim);
+    DadosDoGrafico dadosDoGrafico(const QDate& inicio, const QDate& fim);
+    // The received total again, after the payments changed.
+    void mostraRecebido();
     void BitBtnK12Click() { fecha(); }
 
   protected:
@@ -102,8 +123,10 @@ class TfLancamentosObras : public ui::TelaModal {
     void desativaFiltro(Tipo tipo);
     void mostraFiltro(Tipo tipo);
     bool exigeObra(const QString& mensagem);
+    CabecalhoDaObra cabecalhoDaObra();
 
     TdmLancamentosObras& dm_;
+    TdmPagamentos& pagamentos_;
     obras::TfDadosObras& dadosObras_;
     utilitarios::TdmCabec& cabec_;
     relatorio::TfPreview& preview_;
@@ -111,6 +134,9 @@ class TfLancamentosObras : public ui::TelaModal {
     TfLancamentoObra* dialogoServicos_ = nullptr;
     TfFiltroLancamentos* filtroDeMateriais_ = nullptr;
     TfFiltroLancamentos* filtroDeServicos_ = nullptr;
+    TfPagamentosObra* dialogoPagamentos_ = nullptr;
+    TfPrestacaoDeContas* dialogoPrestacao_ = nullptr;
+    TfGraficoDeCustos* dialogoGrafico_ = nullptr;
     Filtro filtroMateriais_;
     Filtro filtroServicos_;
 };

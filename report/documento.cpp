@@ -1,5 +1,6 @@
 #include "report/documento.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -47,6 +48,32 @@ bool Documento::defineTexto(const QString& nome, const QString& texto) {
                 achou = true;
             }
     return achou;
+}
+
+bool Documento::defineFigura(const QString& nome, const QImage& figura) {
+    bool achou = false;
+    for (Banda& b : bandas)
+        for (Objeto& o : b.objetos)
+            if (o.nome == nome && o.tipo == Objeto::Tipo::Figura) {
+                o.figura = figura;
+                achou = true;
+            }
+    return achou;
+}
+
+QString figuraEmBase64(const QImage& figura) {
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    figura.save(&b, "PNG");
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+QRectF Item::areaDaFigura() const {
+    if (figura.isNull() || figura.width() == 0 || figura.height() == 0)
+        return {};
+    QSizeF s = QSizeF(figura.size()).scaled(mm.size(), Qt::KeepAspectRatio);
+    return QRectF(mm.left() + (mm.width() - s.width()) / 2, mm.top(), s.width(), s.height());
 }
 
 void Documento::pagina() {
@@ -156,6 +183,8 @@ QList<Item> Documento::itens(int pagina) const {
             i.mm = r.translated(margens.left(), margens.top() + c.topo);
             if (o.tipo == Objeto::Tipo::Texto)
                 i.texto = o.literal ? o.texto : resolve(o.texto, banda.fonte, c.linha, pagina);
+            else if (o.tipo == Objeto::Tipo::Figura)
+                i.figura = o.figura;
             out << i;
         }
     }
@@ -177,6 +206,11 @@ void Documento::pintaPagina(int pagina, QPainter& p) const {
         const QRectF r = emPixels(i.mm);
         if (i.tipo == Objeto::Tipo::Linha) {
             p.drawLine(r.topLeft(), r.topRight());
+            continue;
+        }
+        if (i.tipo == Objeto::Tipo::Figura) {
+            if (const QRectF a = i.areaDaFigura(); !a.isEmpty())
+                p.drawImage(emPixels(a), i.figura);
             continue;
         }
         if (i.texto.isEmpty())
@@ -234,6 +268,7 @@ Qt::Alignment alinhamento(const QString& a) {
 QJsonArray retangulo(const QRectF& r) {
     return {r.left(), r.top(), r.width(), r.height()};
 }
+
 }  // namespace
 
 bool Documento::salva(const QString& caminho, QString* erro) const {
@@ -244,6 +279,8 @@ bool Documento::salva(const QString& caminho, QString* erro) const {
             QJsonObject o{{"n", i.nome}, {"r", retangulo(i.mm)}};
             if (i.tipo == Objeto::Tipo::Linha) {
                 o["l"] = true;
+            } else if (i.tipo == Objeto::Tipo::Figura) {
+                o["png"] = figuraEmBase64(i.figura);
             } else {
                 o["t"] = i.texto;
                 o["f"] = QJsonArray{i.fonte.familia, i.fonte.pontos, i.fonte.negrito};
@@ -312,6 +349,12 @@ std::optional<Documento> Documento::abre(const QString& caminho, QString* erro) 
             i.mm = QRectF(r[0], r[1], r[2], r[3]);
             if (o.value("l").toBool()) {
                 i.tipo = Objeto::Tipo::Linha;
+            } else if (o.contains("png")) {
+                i.tipo = Objeto::Tipo::Figura;
+                if (!i.figura.loadFromData(
+                        QByteArray::fromBase64(o.value("png").toString().toLatin1()), "PNG"))
+                    return falha(
+                        QStringLiteral("O arquivo não é um relatório preparado pelo sistema."));
             } else {
                 const QJsonArray fonte = o.value("f").toArray();
                 i.texto = o.value("t").toString();

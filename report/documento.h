@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QMarginsF>
 #include <QRectF>
@@ -29,7 +30,7 @@ struct Fonte {
 };
 
 struct Objeto {
-    enum class Tipo { Texto, Linha };
+    enum class Tipo { Texto, Linha, Figura };
     QString nome;
     Tipo tipo = Tipo::Texto;
     QRectF mm;  // left, top from the band's left margin and top; a line's height is 0
@@ -41,6 +42,7 @@ struct Objeto {
     bool quebra = false;  // wrapped inside its rectangle; otherwise one line, cut at its edge
     bool centradoNaPagina = false;  // its left is set so that it sits in the page's middle
     bool literal = false;  // printed as it stands: no [CAMPO] in it (texts the program fills)
+    QImage figura;          // a picture, scaled into its rectangle keeping its proportions
 };
 
 struct Banda {
@@ -59,7 +61,7 @@ struct FonteDeDados {
     std::function<QString(int linha, const QString& campo)> campo;
 };
 
-// What a page shows: texts and lines at their place on the paper, in millimetres from the
+// What a page shows: texts, lines and pictures at their place on the paper, in millimetres from the
 // paper's top left corner.
 struct Item {
     Objeto::Tipo tipo = Objeto::Tipo::Texto;
@@ -69,8 +71,14 @@ struct Item {
     Fonte fonte;
     Qt::Alignment alinhamento = Qt::AlignLeft;
     bool quebra = false;
+    QImage figura;
+    // Where the picture prints: as large as fits its rectangle, centred across it, at its top.
+    QRectF areaDaFigura() const;
     friend bool operator==(const Item&, const Item&) = default;
 };
+
+// A picture as PNG in base64, as prepared reports and HTML pages carry it.
+QString figuraEmBase64(const QImage& figura);
 
 class Documento {
   public:
@@ -83,6 +91,8 @@ class Documento {
     // Replaces the text of the objects named `nome`, printed as it stands (brackets and all);
     // false when the template has none.
     bool defineTexto(const QString& nome, const QString& texto);
+    // Puts a picture in the picture objects named `nome`; false when the template has none.
+    bool defineFigura(const QString& nome, const QImage& figura);
 
     // Lays the bands out on pages. Call again after the data or the bands change.
     void pagina();

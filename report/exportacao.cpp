@@ -98,6 +98,18 @@ bool escreveHtml(const Documento& d, const QString& caminho, const Progresso& pr
                                 .arg(mm(i.mm.left()), mm(i.mm.top()), mm(i.mm.width()));
                     continue;
                 }
+                if (i.tipo == Objeto::Tipo::Figura) {
+                    const QRectF a = i.areaDaFigura();
+                    if (a.isEmpty())
+                        continue;
+                    html += QStringLiteral("<img style=\"position:absolute;left:%1;top:%2;"
+                                           "width:%3;height:%4\" alt=\"%5\" "
+                                           "src=\"data:image/png;base64,")
+                                .arg(mm(a.left()), mm(a.top()), mm(a.width()), mm(a.height()),
+                                     i.nome.toHtmlEscaped()) +
+                            figuraEmBase64(i.figura) + QStringLiteral("\">\n");
+                    continue;
+                }
                 if (i.texto.isEmpty())
                     continue;
                 const QString alinha = i.alinhamento & Qt::AlignRight     ? QStringLiteral("right")

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 breeze-icon-theme
+    qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev libqt6svg6 breeze-icon-theme
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
     qt6-translations-l10n
     xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-wine

@@ -33,7 +33,7 @@ done
 [[ $(dpkg-deb -f "$deb" Package) == tarvenil ]] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
 for d in libfbclient2 firebird3.0-server-core fonts-liberation2 fonts-wine libqt6widgets6 \
-         libxlsxwriter libssl3; do
+         libxlsxwriter libssl3 libqt6charts6; do
     [[ "$depends" == *"$d"* ]] || fail "Depends lacks $d: $depends"
 done
 for d in qt6-base-dev firebird-dev cmake; do

@@ -203,4 +203,13 @@ TEditK* campo(QWidget* parent, const QString& objectName, int maxLength) {
     return e;
 }
 
+TEditK* campoDeValor(QWidget* parent, const QString& objectName, bool moeda, int decimais) {
+    auto* e = campo(parent, objectName, 20);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setNumero(true);
+    e->setMoeda(moeda);
+    e->setCasaDecimal(decimais);
+    return e;
+}
+
 }  // namespace ui

@@ -93,5 +93,7 @@ class TEditK : public QLineEdit {
 
 // A field of a screen: its object name and the most characters that can be typed (0: no limit).
 TEditK* campo(QWidget* parent, const QString& objectName, int maxLength = 0);
+// A right-aligned number field: money ("R$ 1.234,56") or a plain number, with `decimais` places.
+TEditK* campoDeValor(QWidget* parent, const QString& objectName, bool moeda, int decimais);
 
 }  // namespace ui

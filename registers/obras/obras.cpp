@@ -79,7 +79,9 @@ const registros::Registro& registro() {
         // Never refused: the work's entries go with it, in the same transaction.
         s.exclui = {QStringLiteral("DELETE FROM obras WHERE id=:id"),
                     QStringLiteral("DELETE FROM materiaisobras WHERE idobra=:id"),
-                    QStringLiteral("DELETE FROM servicosobras WHERE idobra=:id")};
+                    QStringLiteral("DELETE FROM servicosobras WHERE idobra=:id"),
+                    // the client's payments go with their work
+                    QStringLiteral("DELETE FROM pagamentos WHERE idobra=:id")};
 
         using T = registros::TipoCampo;
         r.campos = {

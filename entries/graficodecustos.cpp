@@ -1,0 +1,171 @@
+#include "entries/graficodecustos.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QHBoxLayout>
+#include <QLineSeries>
+#include <QPainter>
+#include <QSaveFile>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ui/controls.h"
+#include "ui/filedialogs.h"
+#include "ui/messages.h"
+
+namespace lancamentos {
+
+QChart* graficoDeCustos(const DadosDoGrafico& dados) {
+    auto* chart = new QChart;
+    chart->setTitle(dados.titulo);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    chart->setLocalizeNumbers(true);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+
+    // x: the months as categories, month i centred on i. The cumulative curves start from zero
+    // half a month before the first and reach each month's total at its centre.
+    const int n = int(dados.meses.size());
+    QStringList categorias;
+    auto* mensal = new QBarSet(QStringLiteral("Gasto no mês"));
+    mensal->setColor(QColor(0x8a, 0x8a, 0x8a, 150));
+    mensal->setBorderColor(QColor(0x60, 0x60, 0x60));
+    auto* baseMateriais = new QLineSeries;
+    auto* acumMateriais = new QLineSeries;
+    auto* acumTotal = new QLineSeries;
+    baseMateriais->append(-0.5, 0);
+    acumMateriais->append(-0.5, 0);
+    acumTotal->append(-0.5, 0);
+    db::Numeric materiais{0, -5}, total{0, -5};
+    for (int i = 0; i < n; ++i) {
+        const CustoDoMes& m = dados.meses[size_t(i)];
+        categorias << br.toString(m.mes, QStringLiteral("MMM/yy"));
+        *mensal << (m.materiais + m.servicos).toDouble();
+        materiais += m.materiais;
+        total += m.materiais + m.servicos;
+        baseMateriais->append(i, 0);
+        acumMateriais->append(i, materiais.toDouble());
+        acumTotal->append(i, total.toDouble());
+    }
+    if (n > 0) {  // the last month's level to its right edge
+        baseMateriais->append(n - 0.5, 0);
+        acumMateriais->append(n - 0.5, materiais.toDouble());
+        acumTotal->append(n - 0.5, total.toDouble());
+    }
+    auto* areaMateriais = new QAreaSeries(acumMateriais, baseMateriais);
+    areaMateriais->setName(QStringLiteral("Materiais (acumulado)"));
+    areaMateriais->setColor(QColor(0x3a, 0x7c, 0xc0, 170));
+    areaMateriais->setBorderColor(QColor(0x2a, 0x5c, 0x90));
+    auto* bordaMateriais = new QLineSeries;  // the services' area sits on the materials' curve
+    bordaMateriais->append(acumMateriais->points());
+    auto* areaServicos = new QAreaSeries(acumTotal, bordaMateriais);
+    areaServicos->setName(QStringLiteral("Serviços (acumulado)"));
+    areaServicos->setColor(QColor(0xe0, 0x8a, 0x2a, 170));
+    areaServicos->setBorderColor(QColor(0xa0, 0x60, 0x1a));
+    auto* barras = new QBarSeries;
+    barras->append(mensal);
+    barras->setBarWidth(0.5);
+    chart->addSeries(areaMateriais);
+    chart->addSeries(areaServicos);
+    chart->addSeries(barras);
+
+    double topo = total.toDouble();
+    QLineSeries* orcamento = nullptr;
+    if (dados.orcamento && dados.orcamento->isPositive()) {
+        const double o = dados.orcamento->toDouble();
+        orcamento = new QLineSeries;
+        orcamento->setName(QStringLiteral("Orçamento: ") + br.toCurrencyString(o, "R$ "));
+        orcamento->append(-0.5, o);
+        orcamento->append(std::max(n, 1) - 0.5, o);
+        QPen caneta(QColor(0xc0, 0x20, 0x20));
+        caneta.setWidthF(2.5);
+        caneta.setStyle(Qt::DashLine);
+        orcamento->setPen(caneta);
+        chart->addSeries(orcamento);
+        topo = std::max(topo, o);
+    }
+
+    auto* eixoX = new QBarCategoryAxis;
+    eixoX->append(categorias.isEmpty() ? QStringList{QStringLiteral("—")} : categorias);
+    auto* eixoY = new QValueAxis;
+    eixoY->setRange(0, topo > 0 ? topo * 1.08 : 1);
+    eixoY->setLabelFormat(QStringLiteral("%.0f"));
+    eixoY->setTitleText(QStringLiteral("R$"));
+    eixoY->applyNiceNumbers();
+    chart->addAxis(eixoX, Qt::AlignBottom);
+    chart->addAxis(eixoY, Qt::AlignLeft);
+    for (QAbstractSeries* s : chart->series()) {
+        s->attachAxis(eixoX);
+        s->attachAxis(eixoY);
+    }
+    return chart;
+}
+
+QImage imagemDoGrafico(const DadosDoGrafico& dados, QSize tamanho, double escala) {
+    QGraphicsScene cena;
+    QChart* chart = graficoDeCustos(dados);
+    cena.addItem(chart);  // the scene owns it from here
+    chart->setGeometry(QRectF(QPointF(0, 0), tamanho));
+    cena.setSceneRect(chart->geometry());
+    QImage img(tamanho * escala, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    cena.render(&p, QRectF(QPointF(0, 0), img.size()), cena.sceneRect());
+    p.end();
+    return img;
+}
+
+TfGraficoDeCustos::TfGraficoDeCustos(QWidget* parent) : TelaModal(parent) {
+    setObjectName(QStringLiteral("TfGraficoDeCustos"));
+    setWindowTitle(QStringLiteral("Gráfico de Custos"));
+    resize(980, 620);
+    grafico = new QChartView(this);
+    grafico->setObjectName(QStringLiteral("grafico"));
+    grafico->setRenderHint(QPainter::Antialiasing);
+    btnExportar = ui::botao(this, QStringLiteral("btnExportar"), QStringLiteral("Exportar PNG"),
+                            QStringLiteral("document-save-as"));
+    btnFechar = ui::botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"),
+                          QStringLiteral("window-close"), QColor(0xb0, 0x30, 0x30));
+    connect(btnExportar, &QPushButton::clicked, this, [this] { btnExportarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, [this] { fecha(); });
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addWidget(grafico, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    for (auto* b : {btnExportar, btnFechar}) {
+        b->setMinimumWidth(140);
+        botoes->addWidget(b);
+    }
+    corpo->addLayout(botoes);
+    ui::ordemDeTab({btnExportar, btnFechar});
+}
+
+void TfGraficoDeCustos::FormShow() {
+    QChart* antigo = grafico->chart();
+    grafico->setChart(graficoDeCustos(dados));
+    delete antigo;
+    btnExportar->setFocus();
+}
+
+void TfGraficoDeCustos::btnExportarClick() {
+    const QString caminho = ui::fileDialogs().arquivoParaSalvar(
+        {QStringLiteral("Exportar o gráfico"), QStringLiteral("grafico.png"),
+         QStringLiteral("*.png")});
+    if (caminho.isEmpty())
+        return;
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || !imagemDoGrafico(dados).save(&f, "PNG") || !f.commit())
+        ui::aviso(QStringLiteral("Não consegui exportar o gráfico.\rMensagem de erro:  ") +
+                  f.errorString());
+}
+
+}  // namespace lancamentos

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <optional>
+#include <vector>
+
+#include "entries/prestacao.h"
+#include "ui/telamodal.h"
+
+class QChart;
+class QChartView;
+
+namespace ui {
+class TBitBtnK;
+}
+
+namespace lancamentos {
+
+// What the cost chart of a work shows: its months, its budget (none when not planned) and its
+// title.
+struct DadosDoGrafico {
+    QString titulo;
+    std::vector<CustoDoMes> meses;
+    std::optional<db::Numeric> orcamento;
+};
+
+// The chart: the cumulative spending, materials below and services stacked on them, the budget
+// as a line across, and each month's spending as a bar. The caller owns it.
+QChart* graficoDeCustos(const DadosDoGrafico& dados);
+
+// The chart drawn on a white picture of `tamanho` screen pixels, at `escala` times that
+// resolution (2: sharp on paper and on dense screens).
+QImage imagemDoGrafico(const DadosDoGrafico& dados, QSize tamanho = {960, 520}, double escala = 2);
+
+// The screen that shows a work's chart and saves it as PNG.
+class TfGraficoDeCustos : public ui::TelaModal {
+    Q_OBJECT
+  public:
+    explicit TfGraficoDeCustos(QWidget* parent = nullptr);
+
+    DadosDoGrafico dados;
+
+    QChartView* grafico = nullptr;
+    ui::TBitBtnK* btnExportar = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
+
+    void btnExportarClick();
+
+  protected:
+    void FormShow() override;
+};
+
+}  // namespace lancamentos

@@ -1,0 +1,263 @@
+#include "entries/tfpagamentos.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "entries/relatorio.h"
+#include "entries/tdmpagamentos.h"
+#include "ui/controls.h"
+#include "ui/dbgrid.h"
+#include "ui/editk.h"
+#include "ui/messages.h"
+#include "ui/modalhost.h"
+#include "ui/ptbr.h"
+#include "ui/silentabort.h"
+
+namespace lancamentos {
+
+namespace {
+
+const QString kNaoEncontrado = QStringLiteral(
+    "O pagamento não foi encontrado, tente novamente, caso o problema persista entre em contato "
+    "com o suporte técnico.");
+
+QString recebido(const db::Numeric& total) {
+    return QStringLiteral("Valor recebido do cliente: ") + ptbr::formatCurrency(total);
+}
+
+}  // namespace
+
+TfPagamentosObra::TfPagamentosObra(TdmPagamentos& dm, QWidget* parent)
+    : TelaModal(parent), dm_(dm) {
+    setObjectName(QStringLiteral("TfPagamentosObra"));
+    setWindowTitle(QStringLiteral("Pagamentos do Cliente"));
+    resize(640, 420);
+
+    lbObra = new ui::TLabelK(QString(), this);
+    lbObra->setObjectName(QStringLiteral("lbObra"));
+    lbObra->setAutoFillBackground(false);
+    DBGridPagamentos = new ui::TDBGrid(this);
+    DBGridPagamentos->setObjectName(QStringLiteral("DBGridPagamentos"));
+    DBGridPagamentos->setDataSet(
+        dm_.cdsPagamentos,
+        {{"ID", {}, 0},
+         {"DATA", "Data", 10, Qt::AlignLeft | Qt::AlignVCenter, formatoDoCampo(QStringLiteral("DATA"))},
+         {"VALOR", "Valor", 16, Qt::AlignRight | Qt::AlignVCenter, formatoDoCampo(QStringLiteral("VALOR"))},
+         {"OBS", "Observações", 40}},
+        QString());
+    DBGridPagamentos->setColumnHidden(0, true);
+    DBGridPagamentos->setColumnWidth(1, 90);
+    DBGridPagamentos->setColumnWidth(2, 130);
+
+    btnNovoPagamento = ui::botao(this, QStringLiteral("btnNovoPagamento"),
+                                 QStringLiteral("Novo Pagamento"), QStringLiteral("document-new"),
+                                 QColor(0x4a, 0x8a, 0x3a));
+    btnAlterarPagamento =
+        ui::botao(this, QStringLiteral("btnAlterarPagamento"), QStringLiteral("Alterar Pagamento"),
+                  QStringLiteral("document-edit"));
+    btnExcluirPagamento =
+        ui::botao(this, QStringLiteral("btnExcluirPagamento"), QStringLiteral("Excluir Pagamento"),
+                  QStringLiteral("edit-delete"), QColor(0xb0, 0x30, 0x30));
+    btnFechar = ui::botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"),
+                          QStringLiteral("window-close"), QColor(0xb0, 0x30, 0x30));
+    connect(btnNovoPagamento, &QPushButton::clicked, this, [this] { btnNovoPagamentoClick(); });
+    connect(btnAlterarPagamento, &QPushButton::clicked, this,
+            [this] { btnAlterarPagamentoClick(); });
+    connect(btnExcluirPagamento, &QPushButton::clicked, this,
+            [this] { btnExcluirPagamentoClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, [this] { fecha(); });
+
+    lbTotalRecebido = new ui::TLabelK(recebido({}), this);
+    lbTotalRecebido->setObjectName(QStringLiteral("lbTotalRecebido"));
+    lbTotalRecebido->setAutoFillBackground(false);
+    lbTotalRecebido->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont f = lbTotalRecebido->font();
+    f.setPointSize(12);
+    lbTotalRecebido->setFont(f);
+
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addWidget(lbObra);
+    corpo->addWidget(DBGridPagamentos, 1);
+    corpo->addWidget(lbTotalRecebido);
+    auto* botoes = new QHBoxLayout;
+    for (auto* b : {btnNovoPagamento, btnAlterarPagamento, btnExcluirPagamento}) {
+        b->setMinimumWidth(150);
+        botoes->addWidget(b);
+    }
+    botoes->addStretch();
+    btnFechar->setMinimumWidth(110);
+    botoes->addWidget(btnFechar);
+    corpo->addLayout(botoes);
+    ui::ordemDeTab({DBGridPagamentos, btnNovoPagamento, btnAlterarPagamento, btnExcluirPagamento,
+                    btnFechar});
+}
+
+void TfPagamentosObra::FormShow() {
+    lbObra->setText(QStringLiteral("Obra: ") + obra);
+    dm_.abre(idObra);
+    lbTotalRecebido->setText(recebido(dm_.total()));
+    DBGridPagamentos->setFocus();
+}
+
+void TfPagamentosObra::atualiza() {
+    dm_.atualiza();
+    lbTotalRecebido->setText(recebido(dm_.total()));
+    emit pagamentosMudaram();
+}
+
+qint64 TfPagamentosObra::idSelecionado() const {
+    const db::DataSet& cds = dm_.cdsPagamentos;
+    return cds.currentRow() < 0 ? 0 : cds.field(QStringLiteral("ID")).asInt();
+}
+
+void TfPagamentosObra::btnNovoPagamentoClick() {
+    dialogo_->alterando = false;
+    ui::showModal(*dialogo_);
+}
+
+void TfPagamentosObra::btnAlterarPagamentoClick() {
+    if (idSelecionado() == 0) {
+        ui::informacao(QStringLiteral("É necessário selecionar o pagamento que deseja alterar."));
+        return;
+    }
+    dialogo_->alterando = true;
+    ui::showModal(*dialogo_);
+}
+
+void TfPagamentosObra::btnExcluirPagamentoClick() {
+    const qint64 id = idSelecionado();
+    if (id == 0) {
+        ui::informacao(QStringLiteral("É necessário selecionar o pagamento que deseja excluir."));
+        return;
+    }
+    if (!ui::confirma(QStringLiteral("Deseja realmente excluir o pagamento ?")))
+        return;
+    try {
+        dm_.exclui(id);
+        ui::informacao(QStringLiteral("Pagamento excluído com sucesso."));
+    } catch (const ui::SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ui::aviso(QStringLiteral("Não consegui fazer a exclusão do pagamento, tente novamente, "
+                                 "caso o problema persista entre em contato com o suporte "
+                                 "técnico.\rMensagem de erro:  ") +
+                  QString::fromStdString(e.what()));
+    }
+    atualiza();
+}
+
+TfPagamentoObra::TfPagamentoObra(TdmPagamentos& dm, TfPagamentosObra& lista, QWidget* parent)
+    : TelaModal(parent), dm_(dm), lista_(lista) {
+    setObjectName(QStringLiteral("TfPagamentoObra"));
+    resize(520, 150);
+    edData = ui::campo(this, QStringLiteral("edData"), 20);
+    edData->setData(true);
+    edData->setDataRequerida(true);
+    edValor = ui::campoDeValor(this, QStringLiteral("edValor"), true, 2);
+    edObs = ui::campo(this, QStringLiteral("edObs"), 80);
+    edObs->setCharCase(ui::TEditK::CharCase::Upper);
+    btnGravar = ui::botao(this, QStringLiteral("btnGravar"), QStringLiteral("Gravar"),
+                          QStringLiteral("document-save"));
+    btnFechar = ui::botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"),
+                          QStringLiteral("window-close"), QColor(0xb0, 0x30, 0x30));
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
+
+    auto* grade = new QGridLayout;
+    ui::rotulado(grade, 0, 0, 1, QStringLiteral("Data"), edData);
+    ui::rotulado(grade, 0, 1, 1, QStringLiteral("Valor"), edValor);
+    ui::rotulado(grade, 2, 0, 2, QStringLiteral("Observações"), edObs);
+    grade->setColumnStretch(1, 1);
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addLayout(grade);
+    corpo->addStretch();
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    for (auto* b : {btnGravar, btnFechar}) {
+        b->setMinimumWidth(120);
+        botoes->addWidget(b);
+    }
+    corpo->addLayout(botoes);
+    ui::ordemDeTab({edData, edValor, edObs, btnGravar, btnFechar});
+}
+
+void TfPagamentoObra::limpa() {
+    edData->setText(ptbr::formatDate(QDate::currentDate()));
+    edValor->setText(QStringLiteral("R$ 0,00"));
+    edObs->clear();
+    edData->setFocus();
+}
+
+void TfPagamentoObra::FormShow() {
+    limpa();
+    setWindowTitle(alterando ? QStringLiteral("Alteração de Pagamento")
+                             : QStringLiteral("Pagamento do Cliente"));
+    if (!alterando)
+        return;
+    idPagamento = lista_.idSelecionado();
+    const auto p = dm_.pagamento(idPagamento);
+    if (!p) {
+        ui::informacao(kNaoEncontrado);
+        lista_.atualiza();
+        fecha();
+        return;
+    }
+    edData->setText(ptbr::formatDate(p->data));
+    edValor->setValor(p->valor);
+    edObs->setText(p->obs);
+}
+
+void TfPagamentoObra::btnGravarClick() {
+    const auto data = ptbr::parseDate(edData->text());
+    if (!data) {
+        ui::informacao(QStringLiteral(
+            "A data do pagamento não é válida, altere o campo data e tente novamente."));
+        edData->setFocus();
+        return;
+    }
+    const auto valor = edValor->valor();
+    if (!valor || !valor->isPositive()) {
+        ui::informacao(QStringLiteral("O valor do pagamento deve ser maior que R$ 0,00, altere o "
+                                      "campo valor e tente novamente."));
+        edValor->setFocus();
+        return;
+    }
+    Pagamento p{lista_.idObra, *data, *valor, edObs->text()};
+    try {
+        if (!alterando) {
+            dm_.insere(p);
+        } else if (!dm_.altera(idPagamento, p)) {
+            // Deleted by another station since it was read: nothing was saved.
+            ui::informacao(kNaoEncontrado);
+            btnFecharClick();
+            return;
+        }
+    } catch (const ui::SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ui::aviso((alterando ? QStringLiteral("Não consegui fazer a alteração do pagamento, tente "
+                                              "novamente, caso o problema persista entre em "
+                                              "contato com o suporte técnico.")
+                             : QStringLiteral("Não consegui registrar o pagamento, tente "
+                                              "novamente, caso o problema persista entre em "
+                                              "contato com o suporte técnico.")) +
+                  QStringLiteral("\rMensagem de erro:  ") + QString::fromStdString(e.what()));
+        return;
+    }
+    if (alterando) {
+        ui::informacao(QStringLiteral("Pagamento alterado com sucesso."));
+        btnFecharClick();
+    } else {
+        ui::informacao(QStringLiteral("Pagamento registrado com sucesso."));
+        lista_.atualiza();
+        limpa();
+    }
+}
+
+void TfPagamentoObra::btnFecharClick() {
+    lista_.atualiza();
+    fecha();
+}
+
+}  // namespace lancamentos

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ui/telamodal.h"
+
+namespace ui {
+class TBitBtnK;
+class TDBGrid;
+class TEditK;
+class TLabelK;
+}  // namespace ui
+
+namespace lancamentos {
+
+class TdmPagamentos;
+class TfPagamentoObra;
+
+// The payments the client made towards the loaded work: the list by date with its total, and
+// the buttons that record, correct and delete one. Every change is announced by
+// `pagamentosMudaram`, so that the entries screen shows the received total again.
+class TfPagamentosObra : public ui::TelaModal {
+    Q_OBJECT
+  public:
+    explicit TfPagamentosObra(TdmPagamentos& dm, QWidget* parent = nullptr);
+    void ligaDialogo(TfPagamentoObra& dialogo) { dialogo_ = &dialogo; }
+
+    // The work whose payments are shown, and how the screen names it.
+    qint64 idObra = 0;
+    QString obra;
+
+    ui::TLabelK* lbObra = nullptr;
+    ui::TDBGrid* DBGridPagamentos = nullptr;
+    ui::TBitBtnK* btnNovoPagamento = nullptr;
+    ui::TBitBtnK* btnAlterarPagamento = nullptr;
+    ui::TBitBtnK* btnExcluirPagamento = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
+    ui::TLabelK* lbTotalRecebido = nullptr;
+
+    // The ID of the current payment; 0 when the list is empty.
+    qint64 idSelecionado() const;
+    // Reloads the list and its total, and tells the entries screen.
+    void atualiza();
+
+    void btnNovoPagamentoClick();
+    void btnAlterarPagamentoClick();
+    void btnExcluirPagamentoClick();
+
+  signals:
+    void pagamentosMudaram();
+
+  protected:
+    void FormShow() override;
+
+  private:
+    TdmPagamentos& dm_;
+    TfPagamentoObra* dialogo_ = nullptr;
+};
+
+// One payment: its date, its amount and a note, recorded anew or corrected.
+class TfPagamentoObra : public ui::TelaModal {
+    Q_OBJECT
+  public:
+    TfPagamentoObra(TdmPagamentos& dm, TfPagamentosObra& lista, QWidget* parent = nullptr);
+
+    bool alterando = false;
+    qint64 idPagamento = 0;
+
+    ui::TEditK* edData = nullptr;
+    ui::TEditK* edValor = nullptr;
+    ui::TEditK* edObs = nullptr;
+    ui::TBitBtnK* btnGravar = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
+
+    void btnGravarClick();
+    void btnFecharClick();
+
+  protected:
+    void FormShow() override;
+
+  private:
+    void limpa();
+    TdmPagamentos& dm_;
+    TfPagamentosObra& lista_;
+};
+
+}  // namespace lancamentos

@@ -1,0 +1,103 @@
+#include "entries/tfprestacao.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "entries/graficodecustos.h"
+#include "entries/relatorio.h"
+#include "entries/tflancamentosobras.h"
+#include "report/tfpreview.h"
+#include "ui/controls.h"
+#include "ui/editk.h"
+#include "ui/messages.h"
+#include "ui/modalhost.h"
+#include "ui/ptbr.h"
+
+namespace lancamentos {
+
+TfPrestacaoDeContas::TfPrestacaoDeContas(TfLancamentosObras& tela, relatorio::TfPreview& preview,
+                                         TfGraficoDeCustos& grafico, QWidget* parent)
+    : TelaModal(parent), tela_(tela), preview_(preview), grafico_(grafico) {
+    setObjectName(QStringLiteral("TfPrestacaoDeContas"));
+    setWindowTitle(QStringLiteral("Prestação de Contas"));
+    resize(460, 130);
+    edDataInicial = ui::campo(this, QStringLiteral("edDataInicial"), 10);
+    edDataFinal = ui::campo(this, QStringLiteral("edDataFinal"), 10);
+    for (auto* d : {edDataInicial, edDataFinal}) {
+        d->setData(true);
+        d->setDataRequerida(false);
+    }
+    btnVisualizar = ui::botao(this, QStringLiteral("btnVisualizar"), QStringLiteral("Visualizar"),
+                              QStringLiteral("document-print-preview"));
+    btnGrafico = ui::botao(this, QStringLiteral("btnGrafico"), QStringLiteral("Gráfico"),
+                           QStringLiteral("office-chart-area-stacked"));
+    btnFechar = ui::botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"),
+                          QStringLiteral("window-close"), QColor(0xb0, 0x30, 0x30));
+    connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
+    connect(btnGrafico, &QPushButton::clicked, this, [this] { btnGraficoClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, [this] { fecha(); });
+
+    auto* grade = new QGridLayout;
+    ui::rotulado(grade, 0, 0, 1, QStringLiteral("Data Inicial"), edDataInicial);
+    ui::rotulado(grade, 0, 1, 1, QStringLiteral("Data Final"), edDataFinal);
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addLayout(grade);
+    corpo->addStretch();
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    for (auto* b : {btnVisualizar, btnGrafico, btnFechar}) {
+        b->setMinimumWidth(120);
+        botoes->addWidget(b);
+    }
+    corpo->addLayout(botoes);
+    ui::ordemDeTab({edDataInicial, edDataFinal, btnVisualizar, btnGrafico, btnFechar});
+}
+
+void TfPrestacaoDeContas::FormShow() {
+    edDataInicial->setFocus();
+}
+
+std::optional<TfPrestacaoDeContas::Periodo> TfPrestacaoDeContas::periodo() {
+    Periodo p;
+    const std::pair<ui::TEditK*, QDate*> campos[] = {{edDataInicial, &p.inicio},
+                                                     {edDataFinal, &p.fim}};
+    for (const auto& [campo, data] : campos) {
+        if (campo->text().trimmed().isEmpty())
+            continue;
+        const auto d = ptbr::parseDate(campo->text());
+        if (!d) {
+            ui::informacao(QStringLiteral("A data informada não é válida, corrija a data ou "
+                                          "deixe o campo vazio e tente novamente."));
+            campo->setFocus();
+            return std::nullopt;
+        }
+        *data = *d;
+    }
+    if (p.inicio.isValid() && p.fim.isValid() && p.fim < p.inicio) {
+        ui::informacao(QStringLiteral("A data final é anterior à data inicial, corrija o período "
+                                      "e tente novamente."));
+        edDataFinal->setFocus();
+        return std::nullopt;
+    }
+    return p;
+}
+
+void TfPrestacaoDeContas::btnVisualizarClick() {
+    const auto p = periodo();
+    if (!p)
+        return;
+    preview_.mostra(relatorioDePrestacao(tela_.dadosDaPrestacao(p->inicio, p->fim),
+                                         QDateTime::currentDateTime()));
+}
+
+void TfPrestacaoDeContas::btnGraficoClick() {
+    const auto p = periodo();
+    if (!p)
+        return;
+    grafico_.dados = tela_.dadosDoGrafico(p->inicio, p->fim);
+    ui::showModal(grafico_);
+}
+
+}  // namespace lancamentos
