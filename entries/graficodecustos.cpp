@@ -18,6 +18,7 @@
 #include "ui/controls.h"
 #include "ui/filedialogs.h"
 #include "ui/messages.h"
+#include "ui/ptbr.h"
 
 namespace lancamentos {
 
@@ -81,7 +82,7 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
     if (dados.orcamento && dados.orcamento->isPositive()) {
         const double o = dados.orcamento->toDouble();
         orcamento = new QLineSeries;
-        orcamento->setName(QStringLiteral("Orçamento: ") + br.toCurrencyString(o, "R$ "));
+        orcamento->setName(QStringLiteral("Orçamento: ") + ptbr::formatCurrency(*dados.orcamento));
         orcamento->append(-0.5, o);
         orcamento->append(std::max(n, 1) - 0.5, o);
         QPen caneta(QColor(0xc0, 0x20, 0x20));

@@ -236,11 +236,13 @@ Banda resumoDaPrestacao(const DadosDaPrestacao& dados) {
     double y = 12.0;
     for (const Valor& x : valores) {
         // A rule above the sums that close a group: the costs, the amount due, the balance.
-        if (x.negrito)
+        if (x.negrito) {
+            y += 1.0;
             b.objetos << linha(QLatin1String(x.nome) + QStringLiteral("Linha"), 30.0, 196.0, y);
+        }
         const Fonte f = x.negrito ? kT9b : kT9;
-        b.objetos << texto(QLatin1String(x.nome), 30.0, y + 0.5, 110.0, 4.5, x.rotulo, f)
-                  << texto(QLatin1String(x.nome) + QStringLiteral("Valor"), 140.0, y + 0.5, 56.0,
+        b.objetos << texto(QLatin1String(x.nome), 30.0, y + 1.0, 110.0, 4.5, x.rotulo, f)
+                  << texto(QLatin1String(x.nome) + QStringLiteral("Valor"), 140.0, y + 1.0, 56.0,
                            4.5, ptbr::formatCurrency(x.valor), f, kDireita);
         y += 5.5;
     }

@@ -464,7 +464,8 @@ DadosDaPrestacao TfLancamentosObras::dadosDaPrestacao(const QDate& inicio, const
     d.fim = fim;
     d.valores = prestacaoDaObra(c, idObra, inicio, fim);
     d.pagamentos = pagamentosDoPeriodo(c, idObra, inicio, fim);
-    d.grafico = imagemDoGrafico(dadosDoGrafico(inicio, fim));
+    // Smaller than on screen, so that its texts print at a readable size across the page.
+    d.grafico = imagemDoGrafico(dadosDoGrafico(inicio, fim), {760, 430}, 2.5);
     return d;
 }
 

@@ -154,6 +154,13 @@ TfPagamentoObra::TfPagamentoObra(TdmPagamentos& dm, TfPagamentosObra& lista, QWi
     edData = ui::campo(this, QStringLiteral("edData"), 20);
     edData->setData(true);
     edData->setDataRequerida(true);
+    // A refusal is followed by the field's own `exited` when it happens on leaving.
+    connect(edData, &ui::TEditK::dataRecusada, this, [this] { dataRecusada_ = 2; });
+    connect(edData, &ui::TEditK::exited, this, [this] {
+        if (dataRecusada_ > 0)
+            --dataRecusada_;
+    });
+    connect(edData, &QLineEdit::textEdited, this, [this] { dataRecusada_ = 0; });
     edValor = ui::campoDeValor(this, QStringLiteral("edValor"), true, 2);
     edObs = ui::campo(this, QStringLiteral("edObs"), 80);
     edObs->setCharCase(ui::TEditK::CharCase::Upper);
@@ -183,6 +190,7 @@ TfPagamentoObra::TfPagamentoObra(TdmPagamentos& dm, TfPagamentosObra& lista, QWi
 }
 
 void TfPagamentoObra::limpa() {
+    dataRecusada_ = 0;
     edData->setText(ptbr::formatDate(QDate::currentDate()));
     edValor->setText(QStringLiteral("R$ 0,00"));
     edObs->clear();
@@ -209,6 +217,10 @@ void TfPagamentoObra::FormShow() {
 }
 
 void TfPagamentoObra::btnGravarClick() {
+    // The date field has just refused what was typed (leaving it for this click) and put
+    // today's date in its place: the user sees that date before a payment is stored with it.
+    if (std::exchange(dataRecusada_, 0) > 0)
+        return;
     const auto data = ptbr::parseDate(edData->text());
     if (!data) {
         ui::informacao(QStringLiteral(

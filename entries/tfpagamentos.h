@@ -80,6 +80,10 @@ class TfPagamentoObra : public ui::TelaModal {
     void limpa();
     TdmPagamentos& dm_;
     TfPagamentosObra& lista_;
+    // Set when the date field refuses a date; counted down as the field is left after the
+    // refusal and by a save, so that only the save of the very click that left the field
+    // with the refusal is held back.
+    int dataRecusada_ = 0;
 };
 
 }  // namespace lancamentos

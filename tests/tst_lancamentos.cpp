@@ -6,11 +6,20 @@
 #include <QTest>
 #include <algorithm>
 
+#include <QAreaSeries>
+#include <QLineSeries>
+#include <QChart>
+#include <QChartView>
+#include <QImage>
+
+#include "entries/graficodecustos.h"
 #include "entries/lancamentos.h"
 #include "entries/prestacao.h"
 #include "entries/relatorio.h"
 #include "registers/cadastros.h"
 #include "registers/common/campocodigo.h"
+#include "report/exportacao.h"
+#include "report/pdf.h"
 #include "report/tfpreview.h"
 #include "support/fixture.h"
 #include "ui/controls.h"
@@ -780,5 +789,345 @@ class TestRelatorioDeLancamentos : public QObject {
     }
 };
 
-TARVENIL_TEST_MAIN2(TestLancamentos, TestRelatorioDeLancamentos)
+// The client's payments, the statement of a work and its cost chart.
+class TestContasDaObra : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() { testing::resetScreens(); }
+
+    // Through the screen: the received total under the three totals (including what another
+    // station recorded), a payment recorded, corrected and deleted in exact money; one deleted
+    // meanwhile by another station gives the not-found message and nothing is stored.
+    void payments() {
+        Ledger s;
+        click(s.tela.btnPagamentos);
+        QCOMPARE(messages().texts(),
+                 QStringList({"Antes de registrar os pagamentos do cliente é necessário "
+                              "selecionar a obra, preencha o campo do código da obra e tente "
+                              "novamente."}));
+        s.c.execute("INSERT INTO pagamentos (idobra, data, valor) VALUES (:o, '2024-03-05', 100)",
+                    {{"o", s.obra12}});
+        s.load("12");
+        QCOMPARE(s.tela.lbTotalRecebido->text(),
+                 QStringLiteral("Valor recebido do cliente: R$ 100,00"));
+        auto& lista = *s.l.fPagamentosObra;
+        auto& d = *s.l.fPagamentoObra;
+        const QString notFound = QStringLiteral(
+            "O pagamento não foi encontrado, tente novamente, caso o problema persista entre em "
+            "contato com o suporte técnico.");
+        modalHost().scripts = {
+            [&](QDialog&) {
+                QCOMPARE(lista.lbObra->text(), QStringLiteral("Obra: 000012 / CASA DA PRAIA"));
+                click(lista.btnNovoPagamento);
+                QCOMPARE(lista.DBGridPagamentos->model()->rowCount(), 2);
+                QCOMPARE(lista.lbTotalRecebido->text(),
+                         QStringLiteral("Valor recebido do cliente: R$ 1.234.667,89"));
+                click(lista.btnAlterarPagamento);  // the first by date: 05/03
+                click(lista.btnAlterarPagamento);  // again; another station deletes it
+                QCOMPARE(lista.DBGridPagamentos->model()->rowCount(), 1);
+                messages().answers = {true};
+                click(lista.btnExcluirPagamento);
+                QCOMPARE(lista.DBGridPagamentos->model()->rowCount(), 0);
+                click(lista.btnExcluirPagamento);
+                click(lista.btnFechar);
+            },
+            [&](QDialog&) {  // new
+                QCOMPARE(d.windowTitle(), QStringLiteral("Pagamento do Cliente"));
+                QCOMPARE(d.edData->text(), ptbr::formatDate(QDate::currentDate()));
+                QCOMPARE(d.focusWidget(), d.edData);
+                type(d.edData, "20032024");
+                type(d.edValor, "1234567,89");
+                leave(d.edValor);
+                type(d.edObs, "entrada");
+                click(d.btnGravar);
+                QCOMPARE(d.edValor->text(), QStringLiteral("R$ 0,00"));  // ready for the next
+                QVERIFY(d.isVisible());
+                click(d.btnFechar);
+            },
+            [&](QDialog&) {  // alter
+                QCOMPARE(d.windowTitle(), QStringLiteral("Alteração de Pagamento"));
+                QCOMPARE(d.edData->text(), QStringLiteral("05/03/2024"));
+                QCOMPARE(d.edValor->text(), QStringLiteral("R$ 100,00"));
+                type(d.edValor, "0,01");
+                leave(d.edValor);
+                click(d.btnGravar);
+                QCOMPARE(messages().last().text,
+                         QStringLiteral("Pagamento alterado com sucesso."));
+                QVERIFY(!d.isVisible());
+            },
+            [&](QDialog&) {  // read, then deleted by another station before the save
+                QCOMPARE(d.edValor->text(), QStringLiteral("R$ 0,01"));
+                s.c.execute("DELETE FROM pagamentos WHERE data = '2024-03-05'");
+                type(d.edValor, "7");
+                leave(d.edValor);
+                click(d.btnGravar);
+                QVERIFY(!d.isVisible());
+            },
+        };
+        click(s.tela.btnPagamentos);
+        QCOMPARE(messages().texts().mid(1),
+                 QStringList({"Pagamento registrado com sucesso.", "Pagamento alterado com sucesso.",
+                              notFound, "Deseja realmente excluir o pagamento ?",
+                              "Pagamento excluído com sucesso.",
+                              "É necessário selecionar o pagamento que deseja excluir."}));
+        QCOMPARE(s.column("SELECT COUNT(*) FROM pagamentos"), QStringList({"0"}));
+        QCOMPARE(s.tela.lbTotalRecebido->text(),
+                 QStringLiteral("Valor recebido do cliente: R$ 0,00"));
+    }
+
+    // A payment is stored exactly as typed; one that is not a payment is refused with its
+    // message, and nothing is stored.
+    void paymentRefusals_data() {
+        QTest::addColumn<QString>("data");  // pasted as it stands
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("obs");
+        QTest::addColumn<QString>("message");
+        const QString valor = QStringLiteral(
+            "O valor do pagamento deve ser maior que R$ 0,00, altere o campo valor e tente "
+            "novamente.");
+        QTest::newRow("zero") << "01/03/2024" << "R$ 0,00" << "" << valor;
+        QTest::newRow("letters") << "01/03/2024" << "abc" << "" << valor;
+        QTest::newRow("negative") << "01/03/2024" << "-R$ 5,00" << "" << valor;
+        QTest::newRow("impossible date")
+            << "31/02/2024" << "R$ 10,00" << ""
+            << "Data inválida, digite uma data válida no formato: dd/mm/aaaa";
+        QTest::newRow("not Windows-1252")
+            << "01/03/2024" << "R$ 10,00" << "\u6f22"
+            << "Não consegui registrar o pagamento, tente novamente, caso o problema persista "
+               "entre em contato com o suporte técnico.\rMensagem de erro:  ";
+        QTest::newRow("stored") << "01/03/2024" << "R$ 1.234.567,89" << "Sinal"
+                                << "Pagamento registrado com sucesso.";
+    }
+    void paymentRefusals() {
+        QFETCH(QString, data);
+        QFETCH(QString, valor);
+        QFETCH(QString, obs);
+        QFETCH(QString, message);
+        Ledger s;
+        s.l.fPagamentosObra->idObra = s.obra12;
+        auto& d = *s.l.fPagamentoObra;
+        d.alterando = false;
+        open(d);
+        d.edData->setText(data);
+        d.edValor->setText(valor);
+        d.edObs->setText(obs);
+        click(d.btnGravar);
+        QVERIFY2(messages().last().text.startsWith(message),
+                 qPrintable(messages().texts().join(u'\n')));
+        QVERIFY(d.isVisible());
+        QCOMPARE(s.column("SELECT data || ' ' || valor || ' ' || obs FROM pagamentos"),
+                 message.startsWith(u"Pagamento registrado")
+                     ? QStringList({"2024-03-01 1234567.89 Sinal"})
+                     : QStringList());
+        click(d.btnFechar);
+    }
+
+    // Month by month, exact: the gap months at zero, the period's bounds; the chart stacks the
+    // cumulative services on the materials, draws the budget when there is one, a bar a month.
+    void monthlyCosts() {
+        Ledger s;
+        s.material(s.obra12, "2024-01-31", "0.333", "1.00");
+        s.material(s.obra12, "2024-01-02", "0.333", "1.00");
+        s.servico(s.obra12, "2024-03-01", "2", "100.01");
+        s.material(s.obra13, "2024-02-10", "1", "77");  // another work
+        const auto meses = lancamentos::custosPorMes(s.c, s.obra12, {}, {});
+        QStringList t;
+        for (const auto& m : meses)
+            t << m.mes.toString("MM/yyyy") + " " + ptbr::formatNumber(m.materiais, 5) + " " +
+                     ptbr::formatNumber(m.servicos, 5);
+        QCOMPARE(t, QStringList({"01/2024 0,66600 0,00000", "02/2024 0,00000 0,00000",
+                                 "03/2024 0,00000 200,02000"}));
+        QCOMPARE(lancamentos::custosPorMes(s.c, s.obra12, QDate(2024, 2, 1), QDate(2024, 2, 29))
+                     .size(),
+                 size_t(0));
+        QCOMPARE(lancamentos::custosPorMes(s.c, s.obra12, QDate(2024, 1, 31), {}).size(),
+                 size_t(3));
+
+        lancamentos::DadosDoGrafico g{"Custos", meses, db::Numeric{50000, -2}};
+        std::unique_ptr<QChart> chart(lancamentos::graficoDeCustos(g));
+        QStringList nomes;
+        for (auto* serie : chart->series())
+            nomes << serie->name();
+        QCOMPARE(nomes, QStringList({"Materiais (acumulado)", "Serviços (acumulado)", "",
+                                     "Orçamento: R$ 500,00"}));
+        const auto* servicos = static_cast<QAreaSeries*>(chart->series().at(1));
+        QCOMPARE(servicos->upperSeries()->points().last().y(), 200.686);  // all spent by March
+        g.orcamento.reset();
+        chart.reset(lancamentos::graficoDeCustos(g));
+        QCOMPARE(chart->series().size(), 3);
+        const QImage png = lancamentos::imagemDoGrafico(g, {400, 300}, 2);
+        QCOMPARE(png.size(), QSize(800, 600));
+        int pintados = 0;  // the areas and the bar are drawn: far from a blank picture
+        for (int y = 0; y < png.height(); y += 10)
+            for (int x = 0; x < png.width(); x += 10)
+                pintados += png.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY2(pintados > 400, qPrintable(QString::number(pintados)));
+    }
+
+    // "Prestação de Contas" for a period: the page header of the entries report under its own
+    // title, the figures in exact decimals, the payments of the period, the chart; a credit and
+    // an empty period say so. The PDF carries the text and the chart; the spreadsheet the
+    // amounts as numbers.
+    void statement() {
+        Ledger s;
+        s.material(s.obra12, "2024-02-29", "1", "1000");  // before the period
+        s.material(s.obra12, "2024-03-01", "0.333", "1.00");
+        s.material(s.obra12, "2024-03-31", "0.333", "1.00");
+        s.servico(s.obra12, "2024-03-15", "2", "100.01");
+        s.c.execute("UPDATE obras SET taxaadm = 10, orcamento = 5000 WHERE id = :o",
+                    {{"o", s.obra12}});
+        s.c.execute("INSERT INTO pagamentos (idobra, data, valor, obs) VALUES "
+                    "(:o, '2024-03-20', 50, 'PIX')",
+                    {{"o", s.obra12}});
+        s.c.execute("INSERT INTO pagamentos (idobra, data, valor, obs) VALUES "
+                    "(:o, '2024-04-01', 9000, 'FORA DO PERIODO')",
+                    {{"o", s.obra12}});
+        s.load("12");
+        const QDateTime quando(QDate(2026, 12, 16), QTime(9, 30));
+        auto d = lancamentos::relatorioDePrestacao(
+            s.tela.dadosDaPrestacao(QDate(2024, 3, 1), QDate(2024, 3, 31)), quando);
+        QCOMPARE(d.numeroDePaginas(), 1);
+        auto t = textos(d, 0);
+        QCOMPARE(t["Memo1"], QStringLiteral("Prestação de Contas"));
+        QCOMPARE(t["lbCodObra"] + "/" + t["lbNomeObra"], QStringLiteral("000012/CASA DA PRAIA"));
+        QCOMPARE(t["lbPeriodo"], QStringLiteral("Período: 01/03/2024 a 31/03/2024"));
+        QStringList linhas;
+        for (const char* n : {"lbMateriais", "lbServicos", "lbCustos", "lbTaxa", "lbDevido",
+                              "lbPago", "lbSaldo", "lbOrcamento"})
+            linhas << t[n] + ": " + t[QString(n) + "Valor"];
+        QCOMPARE(linhas, QStringList({"Materiais: R$ 0,67", "Serviços: R$ 200,02",
+                                      "Total dos custos: R$ 200,69",
+                                      "Taxa de administração (10,00%): R$ 20,07",
+                                      "Valor devido (custos + taxa): R$ 220,76",
+                                      "Pagamentos recebidos: R$ 50,00",
+                                      "Saldo a receber do cliente: R$ 170,76",
+                                      "Orçamento previsto da obra: R$ 5.000,00"}));
+        QCOMPARE(t["frxPagamentosDATA"] + " " + t["frxPagamentosVALOR"] + " " +
+                     t["frxPagamentosOBS"],
+                 QStringLiteral("20/03/2024 R$ 50,00 PIX"));
+        QVERIFY(!t.contains("lbSemPagamentos"));
+        const auto itens = d.itens(0);
+        const auto figura = std::find_if(itens.begin(), itens.end(),
+                                         [](const auto& i) { return i.nome == u"grafico"; });
+        QVERIFY(figura != itens.end() && !figura->figura.isNull());
+
+        QTemporaryDir dir;
+        QVERIFY(relatorio::escrevePdf(d, dir.filePath("p.pdf")));
+        QProcess tool;
+        tool.start("pdftotext", {"-layout", dir.filePath("p.pdf"), "-"});
+        QVERIFY(tool.waitForFinished(30000));
+        // The heading's "fi" comes out as the font's ligature.
+        const QString text =
+            QString::fromUtf8(tool.readAllStandardOutput()).replace(u'\ufb01', QStringLiteral("fi"));
+        for (const char* t : {"Prestação de Contas", "Saldo a receber do cliente", "R$ 170,76",
+                              "Gráfico de Custos"})
+            QVERIFY2(text.contains(QString::fromUtf8(t)), t);
+        tool.start("pdfimages", {"-list", dir.filePath("p.pdf")});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()).trimmed().split(u'\n').size(),
+                 3);  // two heading lines, one picture
+        QVERIFY(relatorio::escreveXlsx(d, dir.filePath("p.xlsx")));
+        tool.start("/usr/bin/python3",
+                   {"-c",
+                    "import openpyxl,sys\n"
+                    "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                    "print(sorted(float(c.value) for r in ws.iter_rows() for c in r\n"
+                    "             if isinstance(c.value, (int, float))))",
+                    dir.filePath("p.xlsx")});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()).trimmed(),
+                 QStringLiteral("[0.67, 20.07, 50.0, 50.0, 170.76, 200.02, 200.69, 220.76, "
+                                "5000.0]"));
+        QVERIFY(relatorio::escreveHtml(d, dir.filePath("p.html")));
+        QFile html(dir.filePath("p.html"));
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        QCOMPARE(html.readAll().count("src=\"data:image/png;base64,"), 1);
+        // A prepared report keeps its picture.
+        QVERIFY(d.salva(dir.filePath("p.tvr")));
+        const auto aberto = relatorio::Documento::abre(dir.filePath("p.tvr"));
+        QVERIFY(aberto);
+        QCOMPARE(aberto->itens(0).size(), d.itens(0).size());
+        QCOMPARE(aberto->itens(0).at(int(figura - itens.begin())).figura.size(),
+                 figura->figura.size());
+
+        // Paid more than owed, over April only: a credit, and no entries nor chart months.
+        d = lancamentos::relatorioDePrestacao(s.tela.dadosDaPrestacao(QDate(2024, 4, 1), {}),
+                                              quando);
+        t = textos(d, 0);
+        QCOMPARE(t["lbPeriodo"], QStringLiteral("Período: a partir de 01/04/2024"));
+        QCOMPARE(t["lbSaldo"] + ": " + t["lbSaldoValor"],
+                 QStringLiteral("Saldo a favor do cliente: R$ 9.000,00"));
+        // Without payments in the period: the line that says so.
+        d = lancamentos::relatorioDePrestacao(s.tela.dadosDaPrestacao({}, QDate(2024, 2, 29)),
+                                              quando);
+        t = textos(d, 0);
+        QCOMPARE(t["lbPeriodo"], QStringLiteral("Período: até 29/02/2024"));
+        QCOMPARE(t["lbSemPagamentos"], QStringLiteral("Nenhum pagamento recebido no período."));
+    }
+
+    // From the screen: each button needs a work; the period is checked; the preview opens with
+    // the statement; the chart shows and saves as PNG.
+    void fromTheScreen() {
+        Ledger s;
+        click(s.tela.btnPrestacao);
+        click(s.tela.btnGrafico);
+        QCOMPARE(messages().texts(),
+                 QStringList({"Para fazer a prestação de contas é necessário selecionar a obra, "
+                              "preencha o campo do código da obra e tente novamente.",
+                              "Para ver o gráfico de custos é necessário selecionar a obra, "
+                              "preencha o campo do código da obra e tente novamente."}));
+        s.material(s.obra12, "2024-03-01", "1", "10");
+        s.servico(s.obra12, "2024-04-01", "1", "20");
+        s.load("12");
+        messages().clear();
+        QTemporaryDir dir;
+        testing::ScriptedFiles files;
+        files.answers = {dir.filePath("grafico.png")};
+        auto& p = *s.l.fPrestacaoDeContas;
+        auto& g = *s.l.fGraficoDeCustos;
+        modalHost().scripts = {
+            [&](QDialog&) {
+                type(p.edDataInicial, "01042024");
+                leave(p.edDataInicial);
+                type(p.edDataFinal, "01032024");
+                leave(p.edDataFinal);
+                click(p.btnVisualizar);
+                QCOMPARE(messages().last().text,
+                         QStringLiteral("A data final é anterior à data inicial, corrija o "
+                                        "período e tente novamente."));
+                p.edDataFinal->clear();
+                click(p.btnVisualizar);
+                click(p.btnGrafico);
+                click(p.btnFechar);
+            },
+            [&](QDialog& d) {
+                auto& preview = static_cast<relatorio::TfPreview&>(d);
+                QCOMPARE(textos(*preview.documento(), 0)["lbServicosValor"],
+                         QStringLiteral("R$ 20,00"));
+                QCOMPARE(textos(*preview.documento(), 0)["lbMateriaisValor"],
+                         QStringLiteral("R$ 0,00"));
+                click(preview.btnFechar);
+            },
+            [&](QDialog&) {
+                QCOMPARE(g.grafico->chart()->series().size(), 3);  // no budget
+                QCOMPARE(g.dados.meses.size(), size_t(1));         // April only
+                click(g.btnFechar);
+            },
+        };
+        click(s.tela.btnPrestacao);
+        modalHost().scripts = {[&](QDialog&) {
+            QCOMPARE(g.dados.meses.size(), size_t(2));  // the whole work
+            click(g.btnExportar);
+            click(g.btnFechar);
+        }};
+        click(s.tela.btnGrafico);
+        QCOMPARE(modalHost().opened,
+                 QStringList({"TfPrestacaoDeContas", "TfPreview", "TfGraficoDeCustos",
+                              "TfGraficoDeCustos"}));
+        QImage png(dir.filePath("grafico.png"));
+        QCOMPARE(png.size(), QSize(1920, 1040));
+    }
+};
+
+TARVENIL_TEST_MAINS(TestLancamentos, TestRelatorioDeLancamentos, TestContasDaObra)
 #include "tst_lancamentos.moc"

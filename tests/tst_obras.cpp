@@ -188,13 +188,16 @@ class TestObras : public QObject {
         s.editor->BitBtnK2Click();
     }
 
-    // Altering: emptying the client removes it; deleting takes the entries along, all or nothing.
+    // Altering: emptying the client removes it; deleting takes the entries and the payments
+    // along, all or nothing.
     void alterAndDelete() {
         Obras s;
         const qint64 id = s.addWork("000001", "CASA", s.clientId("000001"));
         s.c.execute("INSERT INTO materiaisobras (idobra, idmaterial) VALUES (:id, 1)",
                     {{"id", id}});
         s.c.execute("INSERT INTO servicosobras (idobra, idservico) VALUES (:id, 1)", {{"id", id}});
+        s.c.execute("INSERT INTO pagamentos (idobra, data, valor) VALUES (:id, '2024-01-02', 5)",
+                    {{"id", id}});
         s.lista->escolheModo("nome");
         s.editor->operacao = registros::Operacao::Alterar;
         open(*s.editor);
@@ -217,16 +220,18 @@ class TestObras : public QObject {
         QCOMPARE(
             s.column(
                 "SELECT (SELECT COUNT(*) FROM obras) || (SELECT COUNT(*) FROM materiaisobras) || "
-                "(SELECT COUNT(*) FROM servicosobras) FROM RDB$DATABASE"),
-            QStringList({"111"}));
+                "(SELECT COUNT(*) FROM servicosobras) || (SELECT COUNT(*) FROM pagamentos) "
+                "FROM RDB$DATABASE"),
+            QStringList({"1111"}));
         s.c.execute("DROP TRIGGER protege");
         click(s.editor->btnGravar);
         QCOMPARE(messages().last().text, QStringLiteral("Obra excluída com sucesso."));
         QCOMPARE(
             s.column(
                 "SELECT (SELECT COUNT(*) FROM obras) || (SELECT COUNT(*) FROM materiaisobras) || "
-                "(SELECT COUNT(*) FROM servicosobras) FROM RDB$DATABASE"),
-            QStringList({"000"}));
+                "(SELECT COUNT(*) FROM servicosobras) || (SELECT COUNT(*) FROM pagamentos) "
+                "FROM RDB$DATABASE"),
+            QStringList({"0000"}));
         QVERIFY(!s.editor->isVisible());
     }
 

@@ -315,5 +315,5 @@ class TestExportacao : public QObject {
     }
 };
 
-TARVENIL_TEST_MAIN2(TestRelatorio, TestExportacao)
+TARVENIL_TEST_MAINS(TestRelatorio, TestExportacao)
 #include "tst_relatorio.moc"

@@ -126,6 +126,7 @@ void TEditK::checkDate(bool* refocus) {
     informacao(invalidDateMessage());
     setText(ptbr::formatDate(QDate::currentDate()));
     *refocus = true;
+    Q_EMIT dataRecusada();
 }
 
 QChar TEditK::filterCharacter(QChar c) {
@@ -146,6 +147,7 @@ QChar TEditK::filterCharacter(QChar c) {
             informacao(invalidDateMessage());
             clear();
             setFocus(Qt::OtherFocusReason);
+            Q_EMIT dataRecusada();
         }
     }
     if (numbersOnly_ && !c.isNull() && !control && !isDigit(c))

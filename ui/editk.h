@@ -64,6 +64,8 @@ class TEditK : public QLineEdit {
   Q_SIGNALS:
     void entered();
     void exited();
+    // An impossible date was refused (and replaced by today's, or cleared), with its message.
+    void dataRecusada();
 
   protected:
     void focusInEvent(QFocusEvent* e) override;

@@ -93,13 +93,24 @@ void prepareApplication();
 }  // namespace testing
 
 // Two suites in one program (sharing its fixtures), each run in turn.
-#define TARVENIL_TEST_MAIN2(First, Second)                                           \
-    int main(int argc, char** argv) {                                                \
-        ui::Application application(argc, argv);                                     \
-        testing::prepareApplication();                                               \
-        First first;                                                                 \
-        Second second;                                                               \
-        return QTest::qExec(&first, argc, argv) | QTest::qExec(&second, argc, argv); \
+namespace testing {
+template <class Test>
+int exec(int argc, char** argv) {
+    Test t;
+    return QTest::qExec(&t, argc, argv);
+}
+// Runs every test class in turn; fails when any of them failed.
+template <class... Tests>
+int execAll(int argc, char** argv) {
+    return (exec<Tests>(argc, argv) | ...);
+}
+}  // namespace testing
+
+#define TARVENIL_TEST_MAINS(...)                                     \
+    int main(int argc, char** argv) {                                \
+        ui::Application application(argc, argv);                     \
+        testing::prepareApplication();                               \
+        return testing::execAll<__VA_ARGS__>(argc, argv);            \
     }
 
 #define TARVENIL_TEST_MAIN(TestClass)            \
