@@ -2,14 +2,16 @@
 // (among 100,000 entries of other works), loaded and totalled by the program's own screen, next
 // to the bare OO-API fetch of the same two statements in the same run; then a filter and the
 // totals against a plain reload; then the memory the program holds; then the report of a
-// work written to PDF against a bare QPdfWriter, and the preview of a very long one.
+// work written to PDF against a bare QPdfWriter, and the preview of a very long one; last, the
+// statement of the large work against the bare fetch of its rows.
 //
 // The machine is noisy, so each comparison runs its two sides interleaved (A B B A ...), takes
 // the ratio pair by pair and prints the median and the range of those ratios.
 //
 //   make bench    targets: load <= 1.2 x bare fetch; filter + totals <= 1.1 x reload;
 //                 resident memory with both lists held < 150 MB;
-//                 report to PDF <= 1.5 x a bare QPdfWriter
+//                 report to PDF <= 1.5 x a bare QPdfWriter;
+//                 statement of the large work <= 1.5 x the bare fetch of its rows
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -224,6 +226,11 @@ int main(int argc, char** argv) {
     fill(c, "servicosobras", "idservico", 2, 50000);
     fill(c, "materiaisobras", "idmaterial", 4, 10000);
     fill(c, "servicosobras", "idservico", 4, 10000);
+    executeBlock(c, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 1000) "
+                                   "DO BEGIN INSERT INTO pagamentos (idobra, data, valor, obs) "
+                                   "VALUES (1, DATEADD(:i * 3 DAY TO DATE '2015-01-10'), 25000, "
+                                   "'PARCELA ' || :i); i = i + 1; END END"));
+    c.execute(QStringLiteral("UPDATE obras SET taxaadm = 12.5, orcamento = 30000000 WHERE id = 1"));
     c.close();
 
     const double startMb = mb("VmRSS:");
@@ -403,5 +410,25 @@ int main(int argc, char** argv) {
                .arg(ate, 0, 'f', 0)
                .arg(antes, 0, 'f', 1)
                .arg(mb("VmRSS:"), 0, 'f', 1);
+
+    // The statement of the 100,000 + 100,000-entry work over all its ten years: the sums, the
+    // payments, the months of the chart, the chart drawn, laid out and written to PDF, against
+    // the bare fetch of the rows it sums.
+    const auto statement = [&] {
+        const auto d = lancamentos::relatorioDePrestacao(tela.dadosDaPrestacao({}, {}), quando);
+        relatorio::escrevePdf(d, pdfs.filePath(QStringLiteral("statement.pdf")));
+    };
+    bare();
+    const Comparison prestacao = compare(6, bare, statement);
+    print(out, QStringLiteral("the statement of the work with 100,000 + 100,000 entries"),
+          QStringLiteral("bare OO-API fetch of its rows"),
+          QStringLiteral("statement with chart, to PDF"), prestacao, 1.5);
+    const auto figuras = tela.dadosDaPrestacao({}, {});
+    out << QStringLiteral("  costs %1, fee %2, paid %3, balance %4; %5 chart months\n")
+               .arg(ptbr::formatCurrency(figuras.valores.custos),
+                    ptbr::formatCurrency(figuras.valores.taxa),
+                    ptbr::formatCurrency(figuras.valores.pago),
+                    ptbr::formatCurrency(figuras.valores.saldo))
+               .arg(lancamentos::custosPorMes(c, 1, {}, {}).size());
     return same ? 0 : 1;
 }
