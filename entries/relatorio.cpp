@@ -302,7 +302,8 @@ Banda graficoDaPrestacao(const QImage& grafico) {
 
 relatorio::Documento modeloDeLancamentos() {
     relatorio::Documento d;
-    d.bandas = {cabecalhoDePagina(),   cabecalhoDeMateriais(), linhaDeMaterial(),
+    d.titulo = QStringLiteral("Lançamentos de Obra");
+    d.bandas = {cabecalhoDePagina(d.titulo),   cabecalhoDeMateriais(), linhaDeMaterial(),
                 cabecalhoDeServicos(), linhaDeServico(),       sumario()};
     return d;
 }
@@ -339,7 +340,8 @@ QString descricaoDoPeriodo(const QDate& inicio, const QDate& fim) {
 
 relatorio::Documento relatorioDePrestacao(const DadosDaPrestacao& dados, const QDateTime& quando) {
     relatorio::Documento d;
-    d.bandas = {cabecalhoDePagina(QStringLiteral("Prestação de Contas"), 60.0),
+    d.titulo = QStringLiteral("Prestação de Contas");
+    d.bandas = {cabecalhoDePagina(d.titulo, 60.0),
                 resumoDaPrestacao(dados), cabecalhoDePagamentos(), linhaDePagamento()};
     if (dados.pagamentos.isEmpty())
         d.bandas << semPagamentos();

@@ -295,6 +295,7 @@ bool Documento::salva(const QString& caminho, QString* erro) const {
     const QJsonObject raiz{
         {"formato", kFormato},
         {"versao", 1},
+        {"titulo", titulo},
         {"papel", QJsonArray{papel.width(), papel.height()}},
         {"margens", QJsonArray{margens.left(), margens.top(), margens.right(), margens.bottom()}},
         {"paginas", paginas}};
@@ -334,6 +335,7 @@ std::optional<Documento> Documento::abre(const QString& caminho, QString* erro) 
     const QList<double> margens = numeros(raiz.value("margens"));
     if (papel.size() != 2 || margens.size() != 4)
         return falha(QStringLiteral("O arquivo não é um relatório preparado pelo sistema."));
+    d.titulo = raiz.value("titulo").toString(d.titulo);
     d.papel = QSizeF(papel[0], papel[1]);
     d.margens = QMarginsF(margens[0], margens[1], margens[2], margens[3]);
     for (const QJsonValue& pagina : raiz.value("paginas").toArray()) {

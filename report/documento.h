@@ -82,6 +82,7 @@ QString figuraEmBase64(const QImage& figura);
 
 class Documento {
   public:
+    QString titulo = QStringLiteral("Relatório");  // names its files and the PDF's title
     QSizeF papel{215.9, 304.8};
     QMarginsF margens{10, 10, 10, 10};
     QList<Banda> bandas;  // in printing order: page header, then header + data pairs, summary

@@ -20,7 +20,7 @@ bool escrevePdf(const Documento& d, const QString& caminho, const Progresso& pro
     {
         QPdfWriter pdf(&arquivo);
         pdf.setCreator(QStringLiteral("Tarvenil"));
-        pdf.setTitle(QStringLiteral("Lançamentos de Obra"));
+        pdf.setTitle(d.titulo);
         pdf.setResolution(1200);
         pdf.setPageLayout(QPageLayout(QPageSize(d.papel, QPageSize::Millimeter),
                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),

@@ -242,7 +242,7 @@ void TfPreview::btnSalvarClick() {
     if (!documento_)
         return;
     const QString caminho = ui::fileDialogs().arquivoParaSalvar(
-        {QStringLiteral("Salvar relatório preparado"), QStringLiteral("Lançamentos de Obra.tvr"),
+        {QStringLiteral("Salvar relatório preparado"), documento_->titulo + QStringLiteral(".tvr"),
          kFiltroPreparado});
     QString erro;
     if (!caminho.isEmpty() && !documento_->salva(caminho, &erro))
@@ -302,7 +302,7 @@ void TfPreview::exporta(Formato formato) {
     };
     const Tipo& t = tipos.at(formato);
     const QString caminho = ui::fileDialogs().arquivoParaSalvar(
-        {t.titulo, QStringLiteral("Lançamentos de Obra.") + t.extensao,
+        {t.titulo, documento_->titulo + u'.' + t.extensao,
          QStringLiteral("*.") + t.extensao});
     if (caminho.isEmpty())
         return;
