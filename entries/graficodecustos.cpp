@@ -29,6 +29,9 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
     chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     chart->setLocalizeNumbers(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setBackgroundRoundness(0);  // plain white, on screen and on paper
+    chart->setBackgroundBrush(Qt::white);
+    chart->setDropShadowEnabled(false);
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
 
     // x: the months as categories, month i centred on i. The cumulative curves start from zero

@@ -143,7 +143,8 @@ class TestServidor : public QObject {
 
     // Station A shows a work while station B adds and deletes its entries, each through the
     // real screens: A sees B's entries after its next reload; A altering an entry that B deleted
-    // gets the not-found message, before and after opening it; nothing is lost or doubled.
+    // gets the not-found message, before and after opening it; nothing is lost or doubled. Then
+    // B records a payment, which A's received total and statement show after A reloads.
     void twoStationsKeepOneLedger() {
         app::TdmConexao conA(settings_), conB(settings_);
         conA.configureServer(folder_);
@@ -224,6 +225,23 @@ class TestServidor : public QObject {
         QCOMPARE(b.query("SELECT COUNT(*) FROM servicosobras").integer(0, 0), 0);
         QCOMPARE(a.l.fLancamentosObras->lbTotal->text(),
                  QStringLiteral("Valor total de materiais + serviços:R$ 0,00"));
+
+        // B records a client payment through its dialog; A's received total and statement
+        // show it after A's next reload.
+        auto& pagamentoB = *sb.l.fPagamentoObra;
+        sb.l.fPagamentosObra->idObra = sb.l.fLancamentosObras->idObra;
+        pagamentoB.alterando = false;
+        testing::open(pagamentoB);
+        testing::type(pagamentoB.edValor, "1500,25");
+        testing::leave(pagamentoB.edValor);
+        QTest::mouseClick(pagamentoB.btnGravar, Qt::LeftButton);
+        QCOMPARE(messages().last().text, QStringLiteral("Pagamento registrado com sucesso."));
+        pagamentoB.btnFecharClick();
+        a.l.fLancamentosObras->calculaTotais();
+        QCOMPARE(a.l.fLancamentosObras->lbTotalRecebido->text(),
+                 QStringLiteral("Valor recebido do cliente: R$ 1.500,25"));
+        QCOMPARE(a.l.fLancamentosObras->dadosDaPrestacao({}, {}).valores.pago,
+                 (db::Numeric{150025, -2}));
     }
 
     // Two stations start at once on a database an older program made: each upgrades what it
