@@ -95,13 +95,17 @@ TfPagamentosObra::TfPagamentosObra(TdmPagamentos& dm, QWidget* parent)
 
 void TfPagamentosObra::FormShow() {
     lbObra->setText(QStringLiteral("Obra: ") + obra);
-    dm_.abre(idObra);
-    lbTotalRecebido->setText(recebido(dm_.total()));
+    dm_.abre(idObra);  // with what other stations recorded since the screen loaded the work
+    mostraTotal();
     DBGridPagamentos->setFocus();
 }
 
 void TfPagamentosObra::atualiza() {
     dm_.atualiza();
+    mostraTotal();
+}
+
+void TfPagamentosObra::mostraTotal() {
     lbTotalRecebido->setText(recebido(dm_.total()));
     emit pagamentosMudaram();
 }

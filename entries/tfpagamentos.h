@@ -15,8 +15,8 @@ class TdmPagamentos;
 class TfPagamentoObra;
 
 // The payments the client made towards the loaded work: the list by date with its total, and
-// the buttons that record, correct and delete one. Every change is announced by
-// `pagamentosMudaram`, so that the entries screen shows the received total again.
+// the buttons that record, correct and delete one. Every new total (on showing, after every
+// change) is announced by `pagamentosMudaram`, so that the entries screen shows it too.
 class TfPagamentosObra : public ui::TelaModal {
     Q_OBJECT
   public:
@@ -51,6 +51,7 @@ class TfPagamentosObra : public ui::TelaModal {
     void FormShow() override;
 
   private:
+    void mostraTotal();
     TdmPagamentos& dm_;
     TfPagamentoObra* dialogo_ = nullptr;
 };

@@ -957,6 +957,7 @@ class TestContasDaObra : public QObject {
         QCOMPARE(chart->series().size(), 3);
         const QImage png = lancamentos::imagemDoGrafico(g, {400, 300}, 2);
         QCOMPARE(png.size(), QSize(800, 600));
+        QVERIFY(!lancamentos::imagemDoGrafico({"Sem lançamentos", {}, {}}).isNull());
         int pintados = 0;  // the areas and the bar are drawn: far from a blank picture
         for (int y = 0; y < png.height(); y += 10)
             for (int x = 0; x < png.width(); x += 10)
