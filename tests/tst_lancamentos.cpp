@@ -883,11 +883,15 @@ class TestContasDaObra : public QObject {
         QTest::addColumn<QString>("obs");
         QTest::addColumn<QString>("message");
         const QString valor = QStringLiteral(
-            "O valor do pagamento deve ser maior que R$ 0,00, altere o campo valor e tente "
-            "novamente.");
+            "O valor do pagamento deve ser maior que R$ 0,00 e no máximo R$ 9.999.999.999.999,99, "
+            "altere o campo valor e tente novamente.");
         QTest::newRow("zero") << "01/03/2024" << "R$ 0,00" << "" << valor;
         QTest::newRow("letters") << "01/03/2024" << "abc" << "" << valor;
         QTest::newRow("negative") << "01/03/2024" << "-R$ 5,00" << "" << valor;
+        QTest::newRow("more than the column holds")
+            << "01/03/2024" << "R$ 10.000.000.000.000,00" << "" << valor;
+        QTest::newRow("more than a 64-bit integer") << "01/03/2024" << "99999999999999999999"
+                                                    << "" << valor;
         QTest::newRow("impossible date")
             << "31/02/2024" << "R$ 10,00" << ""
             << "Data inválida, digite uma data válida no formato: dd/mm/aaaa";
@@ -895,7 +899,7 @@ class TestContasDaObra : public QObject {
             << "01/03/2024" << "R$ 10,00" << "\u6f22"
             << "Não consegui registrar o pagamento, tente novamente, caso o problema persista "
                "entre em contato com o suporte técnico.\rMensagem de erro:  ";
-        QTest::newRow("stored") << "01/03/2024" << "R$ 1.234.567,89" << "Sinal"
+        QTest::newRow("stored") << "01/03/2024" << "R$ 9.999.999.999.999,99" << "Sinal"
                                 << "Pagamento registrado com sucesso.";
     }
     void paymentRefusals() {
@@ -917,7 +921,7 @@ class TestContasDaObra : public QObject {
         QVERIFY(d.isVisible());
         QCOMPARE(s.column("SELECT data || ' ' || valor || ' ' || obs FROM pagamentos"),
                  message.startsWith(u"Pagamento registrado")
-                     ? QStringList({"2024-03-01 1234567.89 Sinal"})
+                     ? QStringList({"2024-03-01 9999999999999.99 Sinal"})
                      : QStringList());
         click(d.btnFechar);
     }
