@@ -1,10 +1,10 @@
 #include "entries/graficodecustos.h"
 
 #include <QAreaSeries>
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
@@ -70,6 +70,11 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
     auto* bordaMateriais = new QLineSeries;  // the services' area sits on the materials' curve
     bordaMateriais->append(acumMateriais->points());
     auto* areaServicos = new QAreaSeries(acumTotal, bordaMateriais);
+    // The curves that bound the areas go with them.
+    for (auto* curva : {baseMateriais, acumMateriais})
+        curva->setParent(areaMateriais);
+    for (auto* curva : {bordaMateriais, acumTotal})
+        curva->setParent(areaServicos);
     areaServicos->setName(QStringLiteral("Serviços (acumulado)"));
     areaServicos->setColor(QColor(0xe0, 0x8a, 0x2a, 170));
     areaServicos->setBorderColor(QColor(0xa0, 0x60, 0x1a));
@@ -96,8 +101,15 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
         topo = std::max(topo, o);
     }
 
-    auto* eixoX = new QBarCategoryAxis;
-    eixoX->append(categorias.isEmpty() ? QStringList{QStringLiteral("—")} : categorias);
+    // Months named on their centres: every one up to a year and a half, then one in so many
+    // that about twelve are named and none is cut short.
+    auto* eixoX = new QCategoryAxis;
+    eixoX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    eixoX->setStartValue(-0.5);
+    const int passo = n <= 18 ? 1 : (n + 11) / 12;
+    for (int i = 0; i < n; i += passo)
+        eixoX->append(categorias.at(i), i);
+    eixoX->setRange(-0.5, std::max(n, 1) - 0.5);
     auto* eixoY = new QValueAxis;
     eixoY->setRange(0, topo > 0 ? topo * 1.08 : 1);
     eixoY->setLabelFormat(QStringLiteral("%.0f"));

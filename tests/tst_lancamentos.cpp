@@ -8,6 +8,7 @@
 
 #include <QAreaSeries>
 #include <QLineSeries>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QImage>
@@ -962,6 +963,14 @@ class TestContasDaObra : public QObject {
         const QImage png = lancamentos::imagemDoGrafico(g, {400, 300}, 2);
         QCOMPARE(png.size(), QSize(800, 600));
         QVERIFY(!lancamentos::imagemDoGrafico({"Sem lançamentos", {}, {}}).isNull());
+        // Two and a half years: one month in three named, none cut to "...".
+        lancamentos::DadosDoGrafico longo{"Longo", {}, {}};
+        for (int i = 0; i < 30; ++i)
+            longo.meses.push_back({QDate(2024, 1, 1).addMonths(i)});
+        chart.reset(lancamentos::graficoDeCustos(longo));
+        auto* eixo = static_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).first());
+        QCOMPARE(eixo->categoriesLabels().size(), 10);
+        QCOMPARE(eixo->categoriesLabels().at(1), QStringLiteral("abr./24"));
         int pintados = 0;  // the areas and the bar are drawn: far from a blank picture
         for (int y = 0; y < png.height(); y += 10)
             for (int x = 0; x < png.width(); x += 10)
