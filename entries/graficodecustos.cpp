@@ -7,7 +7,6 @@
 #include <QCategoryAxis>
 #include <QChartView>
 #include <QGraphicsScene>
-#include <QHBoxLayout>
 #include <QLineSeries>
 #include <QPainter>
 #include <QSaveFile>
@@ -155,13 +154,7 @@ TfGraficoDeCustos::TfGraficoDeCustos(QWidget* parent) : TelaModal(parent) {
     connect(btnFechar, &QPushButton::clicked, this, [this] { fecha(); });
     auto* corpo = new QVBoxLayout(this);
     corpo->addWidget(grafico, 1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    for (auto* b : {btnExportar, btnFechar}) {
-        b->setMinimumWidth(140);
-        botoes->addWidget(b);
-    }
-    corpo->addLayout(botoes);
+    corpo->addLayout(ui::linhaDeBotoes({btnExportar, btnFechar}, 140));
     ui::ordemDeTab({btnExportar, btnFechar});
 }
 

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include "entries/tdmlancamentosobras.h"
 #include "entries/tflancamentosobras.h"
@@ -58,17 +57,7 @@ TfLancamentoObra::TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancament
     connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
 
-    grade_ = new QGridLayout;
-    auto* corpo = new QVBoxLayout(this);
-    corpo->addLayout(grade_);
-    corpo->addStretch();
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    for (auto* b : {btnGravar, btnFechar}) {
-        b->setMinimumWidth(120);
-        botoes->addWidget(b);
-    }
-    corpo->addLayout(botoes);
+    grade_ = ui::corpoDeDialogo(this, {btnGravar, btnFechar});
 
     registros::RegrasDoCampo r;
     r.regra = m ? registros::RegraCodigo::Material : registros::RegraCodigo::SeisDigitos;

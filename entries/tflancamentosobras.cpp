@@ -266,8 +266,7 @@ void TfLancamentosObras::calculaTotais() {
 }
 
 void TfLancamentosObras::mostraRecebido() {
-    lbTotalRecebido->setText(QStringLiteral("Valor recebido do cliente: ") +
-                             ptbr::formatCurrency(pagamentos_.total()));
+    lbTotalRecebido->setText(textoRecebido(pagamentos_.total()));
 }
 
 void TfLancamentosObras::mostraTotais() {

@@ -22,11 +22,11 @@ const QString kNaoEncontrado = QStringLiteral(
     "O pagamento não foi encontrado, tente novamente, caso o problema persista entre em contato "
     "com o suporte técnico.");
 
-QString recebido(const db::Numeric& total) {
+}  // namespace
+
+QString textoRecebido(const db::Numeric& total) {
     return QStringLiteral("Valor recebido do cliente: ") + ptbr::formatCurrency(total);
 }
-
-}  // namespace
 
 TfPagamentosObra::TfPagamentosObra(TdmPagamentos& dm, QWidget* parent)
     : TelaModal(parent), dm_(dm) {
@@ -68,7 +68,7 @@ TfPagamentosObra::TfPagamentosObra(TdmPagamentos& dm, QWidget* parent)
             [this] { btnExcluirPagamentoClick(); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { fecha(); });
 
-    lbTotalRecebido = new ui::TLabelK(recebido({}), this);
+    lbTotalRecebido = new ui::TLabelK(textoRecebido({}), this);
     lbTotalRecebido->setObjectName(QStringLiteral("lbTotalRecebido"));
     lbTotalRecebido->setAutoFillBackground(false);
     lbTotalRecebido->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -106,7 +106,7 @@ void TfPagamentosObra::atualiza() {
 }
 
 void TfPagamentosObra::mostraTotal() {
-    lbTotalRecebido->setText(recebido(dm_.total()));
+    lbTotalRecebido->setText(textoRecebido(dm_.total()));
     emit pagamentosMudaram();
 }
 
@@ -175,21 +175,11 @@ TfPagamentoObra::TfPagamentoObra(TdmPagamentos& dm, TfPagamentosObra& lista, QWi
     connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
 
-    auto* grade = new QGridLayout;
+    QGridLayout* grade = ui::corpoDeDialogo(this, {btnGravar, btnFechar});
     ui::rotulado(grade, 0, 0, 1, QStringLiteral("Data"), edData);
     ui::rotulado(grade, 0, 1, 1, QStringLiteral("Valor"), edValor);
     ui::rotulado(grade, 2, 0, 2, QStringLiteral("Observações"), edObs);
     grade->setColumnStretch(1, 1);
-    auto* corpo = new QVBoxLayout(this);
-    corpo->addLayout(grade);
-    corpo->addStretch();
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    for (auto* b : {btnGravar, btnFechar}) {
-        b->setMinimumWidth(120);
-        botoes->addWidget(b);
-    }
-    corpo->addLayout(botoes);
     ui::ordemDeTab({edData, edValor, edObs, btnGravar, btnFechar});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/numeric.h"
 #include "ui/telamodal.h"
 
 namespace ui {
@@ -13,6 +14,9 @@ namespace lancamentos {
 
 class TdmPagamentos;
 class TfPagamentoObra;
+
+// "Valor recebido do cliente: R$ …", under the payments list and under the entries' totals.
+QString textoRecebido(const db::Numeric& total);
 
 // The payments the client made towards the loaded work: the list by date with its total, and
 // the buttons that record, correct and delete one. Every new total (on showing, after every

@@ -2,8 +2,6 @@
 
 #include <QDateTime>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include "entries/graficodecustos.h"
 #include "entries/relatorio.h"
@@ -39,19 +37,9 @@ TfPrestacaoDeContas::TfPrestacaoDeContas(TfLancamentosObras& tela, relatorio::Tf
     connect(btnGrafico, &QPushButton::clicked, this, [this] { btnGraficoClick(); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { fecha(); });
 
-    auto* grade = new QGridLayout;
+    QGridLayout* grade = ui::corpoDeDialogo(this, {btnVisualizar, btnGrafico, btnFechar});
     ui::rotulado(grade, 0, 0, 1, QStringLiteral("Data Inicial"), edDataInicial);
     ui::rotulado(grade, 0, 1, 1, QStringLiteral("Data Final"), edDataFinal);
-    auto* corpo = new QVBoxLayout(this);
-    corpo->addLayout(grade);
-    corpo->addStretch();
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    for (auto* b : {btnVisualizar, btnGrafico, btnFechar}) {
-        b->setMinimumWidth(120);
-        botoes->addWidget(b);
-    }
-    corpo->addLayout(botoes);
     ui::ordemDeTab({edDataInicial, edDataFinal, btnVisualizar, btnGrafico, btnFechar});
 }
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QVBoxLayout>
 
 #include "ui/colors.h"
 #include "ui/icons.h"
@@ -77,6 +78,25 @@ TBitBtnK* botaoDeFigura(QWidget* parent, const QString& objectName, const QStrin
     b->setAutoDefault(false);
     b->setFixedWidth(40);
     return b;
+}
+
+QHBoxLayout* linhaDeBotoes(std::initializer_list<QPushButton*> botoes, int largura) {
+    auto* linha = new QHBoxLayout;
+    linha->addStretch();
+    for (QPushButton* b : botoes) {
+        b->setMinimumWidth(largura);
+        linha->addWidget(b);
+    }
+    return linha;
+}
+
+QGridLayout* corpoDeDialogo(QWidget* dialogo, std::initializer_list<QPushButton*> botoes) {
+    auto* grade = new QGridLayout;
+    auto* corpo = new QVBoxLayout(dialogo);
+    corpo->addLayout(grade);
+    corpo->addStretch();
+    corpo->addLayout(linhaDeBotoes(botoes));
+    return grade;
 }
 
 TLabelK* rotulado(QGridLayout* grid, int row, int column, int span, const QString& label,

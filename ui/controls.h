@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -47,6 +48,13 @@ TBitBtnK* botaoDeFigura(QWidget* parent, const QString& objectName, const QStrin
 // columns; the label is the control's buddy. Returns the label.
 TLabelK* rotulado(QGridLayout* grid, int row, int column, int span, const QString& label,
                   QWidget* control);
+
+// A row of buttons on the right, each at least `largura` pixels wide.
+QHBoxLayout* linhaDeBotoes(std::initializer_list<QPushButton*> botoes, int largura = 120);
+
+// The body of a small dialog: a grid of fields at the top, the buttons at the bottom right.
+// Returns the grid.
+QGridLayout* corpoDeDialogo(QWidget* dialogo, std::initializer_list<QPushButton*> botoes);
 
 // Tab goes through `controls` in this order (null entries are skipped).
 void ordemDeTab(std::initializer_list<QWidget*> controls);
