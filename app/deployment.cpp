@@ -8,6 +8,7 @@
 
 #include "db/clientlibrary.h"
 #include "db/database.h"
+#include "db/dberror.h"
 
 namespace app {
 
@@ -47,9 +48,8 @@ void createDeployment(const Deployment& deployment, const QString& databaseUser,
     if (!createPrivateFolder(folder))
         throw std::runtime_error(
             QStringLiteral("Não foi possível criar a pasta %1").arg(folder).toStdString());
-    db::createDatabase(deployment.singleUserClientLibrary(),
-                       deployment.file(QStringLiteral("Tarvenil.fdb")), databaseUser,
-                       databasePassword);
+    if (QFileInfo::exists(deployment.databaseFile()))
+        throw db::DbError(QStringLiteral("O arquivo %1 já existe.").arg(deployment.databaseFile()));
     if (single) {
         QFile marker(deployment.singleMarker());
         if (!marker.open(QIODevice::WriteOnly))
@@ -57,6 +57,8 @@ void createDeployment(const Deployment& deployment, const QString& databaseUser,
                                          .arg(deployment.singleMarker())
                                          .toStdString());
     }
+    db::createDatabase(deployment.singleUserClientLibrary(), deployment.databaseFile(),
+                       databaseUser, databasePassword);
 }
 
 bool Deployment::hasSingle() const {
@@ -64,6 +66,9 @@ bool Deployment::hasSingle() const {
 }
 bool Deployment::hasConfigIni() const {
     return QFileInfo::exists(configIni());
+}
+bool Deployment::needsFirstStart() const {
+    return !QFileInfo::exists(databaseFile()) && !hasConfigIni();
 }
 
 QString Deployment::singleUserClientLibrary() const {

@@ -22,6 +22,10 @@ class Deployment {
 
     bool hasSingle() const;
     bool hasConfigIni() const;
+    QString databaseFile() const { return file(QStringLiteral("Tarvenil.fdb")); }
+    // Neither a database nor Config.INI: a first start that never ran, or never finished (a
+    // database is only ever made whole, under its name, as its last step).
+    bool needsFirstStart() const;
     QString configIni() const { return file(QStringLiteral("Config.INI")); }
     QString settingsFile() const { return file(QStringLiteral("tarvenil.conf")); }
     QString singleMarker() const { return file(QStringLiteral("single")); }
@@ -37,8 +41,10 @@ class Deployment {
 bool createPrivateFolder(const QString& folder);
 
 // Makes a missing deployment folder (owner-only) with an empty database in it, and the
-// `single` marker when asked. What the installer of a single station did. Throws DbError (or
-// std::runtime_error for the folder and the marker) when it cannot.
+// `single` marker when asked. What the installer of a single station did. The marker comes
+// first and the database last, so a start cut short anywhere leaves a folder that
+// needsFirstStart(). Throws DbError (or std::runtime_error for the folder and the marker) when it
+// cannot; an existing database is never touched.
 void createDeployment(const Deployment& deployment, const QString& databaseUser,
                       const QString& databasePassword, bool single);
 

@@ -43,8 +43,6 @@ TfPrincipal::TfPrincipal(const Settings& settings, SingleInstance& lock, QWidget
     setObjectName(QStringLiteral("TfPrincipal"));
     FormCreate();
     setWindowTitle(QApplication::applicationName());
-    setWindowIcon(ui::themeIcon(QStringLiteral("applications-engineering"), QStringLiteral("T"),
-                                QColor(0x2a, 0x6f, 0xb0)));
     criaMenu();
     criaBarraDeFerramentas();
 

@@ -1,14 +1,16 @@
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTextStream>
 
 #include "app/deployment.h"
+#include "app/enginelocks.h"
 #include "app/programa.h"
 #include "app/settings.h"
-#include "db/database.h"
 #include "db/dberror.h"
+#include "report/documento.h"
+#include "report/tfpreview.h"
 #include "ui/application.h"
 #include "ui/dialogmessages.h"
 #include "ui/icons.h"
@@ -23,23 +25,31 @@ constexpr bool kPackaged = true;
 constexpr bool kPackaged = false;
 #endif
 
+QString errorText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::DbError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
 // `tarvenil --create-database [--single]`: a new, empty database in the deployment folder,
 // made first when it is missing.
 int createDatabase(const app::Deployment& deployment, bool single) {
     QTextStream err(stderr);
+    app::useOwnEngineLockFolder();
     app::createPrivateFolder(deployment.folder());  // the settings file is written there first
     const app::Settings settings = app::Settings::load(deployment.settingsFile());
     try {
         app::createDeployment(deployment, settings.databaseUser, settings.databasePassword, single);
-    } catch (const db::DbError& e) {
-        err << "Não foi possível criar o banco de dados: " << e.message() << Qt::endl;
-        return 1;
-    } catch (const std::exception& e) {
-        err << QString::fromUtf8(e.what()) << Qt::endl;
+    } catch (const std::exception&) {
+        err << "Não foi possível criar o banco de dados: " << errorText(std::current_exception())
+            << Qt::endl;
         return 1;
     }
-    QTextStream(stdout) << "Banco de dados criado em "
-                        << deployment.file(QStringLiteral("Tarvenil.fdb")) << Qt::endl;
+    QTextStream(stdout) << "Banco de dados criado em " << deployment.databaseFile() << Qt::endl;
     return 0;
 }
 
@@ -48,6 +58,32 @@ bool hasFlag(int argc, char** argv, const char* flag) {
         if (qstrcmp(argv[i], flag) == 0)
             return true;
     return false;
+}
+
+// The file named on the command line, if any: the desktop opens prepared reports this way.
+QString fileArgument(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("--deploy-dir"))
+            ++i;
+        else if (!arguments.at(i).startsWith(u'-'))
+            return arguments.at(i);
+    }
+    return {};
+}
+
+// A prepared report needs no database: it is shown in a preview of its own, which prints and
+// exports it, while the program itself may be running or not.
+int showPreparedReport(const QString& path) {
+    QString erro;
+    const auto documento = relatorio::Documento::abre(path, &erro);
+    if (!documento) {
+        ui::aviso(QStringLiteral("Não consegui abrir o relatório %1.\rMensagem de erro:  %2")
+                      .arg(QFileInfo(path).fileName(), erro));
+        return 1;
+    }
+    relatorio::TfPreview preview;
+    preview.mostra(*documento);
+    return 0;
 }
 
 }  // namespace
@@ -61,26 +97,39 @@ int main(int argc, char** argv) {
 
     ui::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvenil"));
+    // The desktop entry's name ties the windows to the menu's entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("br.com.tarvenil.Tarvenil"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     ui::installQtTranslations();
     ui::useIconTheme();
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("tarvenil"), QIcon(QStringLiteral(":/tarvenil.svg"))));
     ui::DialogMessages dialogs;
     const QString messagesFile = qEnvironmentVariable("TARVENIL_MESSAGES_FILE");
     ui::LogMessages logged(messagesFile);
     ui::installMessageService(messagesFile.isEmpty() ? static_cast<ui::MessageService*>(&dialogs)
                                                      : &logged);
 
+    if (const QString file = fileArgument(application.arguments()); !file.isEmpty())
+        return showPreparedReport(file);
+
     const app::Deployment deployment =
         app::Deployment::fromArguments(application.arguments(), kPackaged);
-    // The packaged build's very first start: the user's own folder, an empty database and
-    // the single-user marker, as the installer of a single station made them.
-    if (kPackaged && !QFileInfo::exists(deployment.folder())) {
+    const bool firstStart = kPackaged && deployment.needsFirstStart();
+    if (firstStart || deployment.hasSingle())
+        app::useOwnEngineLockFolder();
+    // The packaged build's first start: the user's own folder, an empty database and the
+    // single-user marker, as the installer of a single station made them. A start that failed
+    // half-way left no database, so it comes back here.
+    if (firstStart) {
         try {
             const app::Settings defaults;
             app::createDeployment(deployment, defaults.databaseUser, defaults.databasePassword,
                                   true);
         } catch (const std::exception&) {
-            ui::reportUncaught(std::current_exception());
+            ui::erro(QStringLiteral("Não foi possível preparar a pasta do programa %1 na primeira "
+                                    "execução.\rMensagem de erro:  %2")
+                         .arg(deployment.folder(), errorText(std::current_exception())));
             return 1;
         }
     }

@@ -1,6 +1,15 @@
 #include "db/database.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
 
 #include "db/clientlibrary.h"
 #include "db/connection.h"
@@ -60,10 +69,11 @@ QStringList schemaStatements() {
     return splitScript(QString::fromUtf8(f.readAll()));
 }
 
-void createDatabase(const QString& library, const QString& path, const QString& user,
-                    const QString& password) {
-    if (QFile::exists(path))
-        throw DbError(QStringLiteral("O arquivo %1 já existe.").arg(path));
+namespace {
+
+// A new database, schema included, at `path`, which must not exist yet.
+void criaBanco(const QString& library, const QString& path, const QString& user,
+               const QString& password) {
     {
         IMaster* master = ClientLibrary::master(library);
         FbStatus st(master);
@@ -96,16 +106,53 @@ void createDatabase(const QString& library, const QString& path, const QString& 
     c.addParam(QStringLiteral("Database=") + path);
     c.addParam(QStringLiteral("ServerCharSet=WIN1252"));
     c.addParam(QStringLiteral("SQLDialect=3"));
+    for (const QString& statement : schemaStatements())
+        c.execute(statement);
+    criaObjetosNovos(c);
+    c.close();
+}
+
+// Renames `from` to `to` unless `to` exists, in one step.
+bool renomeiaSemSubstituir(const QString& from, const QString& to) {
+    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a new link fails just the same when the name is taken.
+    return ::link(a.constData(), b.constData()) == 0 && ::unlink(a.constData()) == 0;
+}
+
+}  // namespace
+
+void createDatabase(const QString& library, const QString& path, const QString& user,
+                    const QString& password) {
+    if (QFile::exists(path))
+        throw DbError(QStringLiteral("O arquivo %1 já existe.").arg(path));
+    // A database on a server ("host:/folder/file") is made there, by the server, as named.
+    if (!QDir::isAbsolutePath(path)) {
+        criaBanco(library, path, user, password);
+        return;
+    }
+    // Made under a name of its own and given the database's name only when complete: a creation
+    // cut short (a killed process, a full disk, a failed statement) never leaves a file under
+    // that name, which the next start would take for a database.
+    const QFileInfo target(path);
+    const QString partial = target.dir().filePath(
+        QStringLiteral(".%1.criando-%2")
+            .arg(target.fileName())
+            .arg(QRandomGenerator::global()->generate64(), 0, 36));
     try {
-        for (const QString& statement : schemaStatements())
-            c.execute(statement);
-        criaObjetosNovos(c);
-        c.close();
+        criaBanco(library, partial, user, password);
     } catch (...) {
-        // Drop the half-made file: a database without its tables is of no use to anyone.
-        c.close();
-        QFile::remove(path);
+        QFile::remove(partial);
         throw;
+    }
+    if (!renomeiaSemSubstituir(partial, path)) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(partial);
+        throw DbError(QStringLiteral("Não foi possível dar ao banco novo o nome %1: %2")
+                          .arg(path, why));
     }
 }
 

@@ -11,7 +11,9 @@ QStringList schemaStatements();
 QStringList splitScript(const QString& script);
 
 // Creates a new database file at `path` (WIN1252, dialect 3) with the whole schema. Throws
-// DbError when the file exists or cannot be created, leaving no half-made database behind.
+// DbError when the file exists or cannot be created. A local database is made under a
+// temporary name and renamed when complete, so `path` holds a whole database or nothing, even
+// when the process is killed half-way; an existing file is never replaced.
 void createDatabase(const QString& library, const QString& path, const QString& user,
                     const QString& password);
 

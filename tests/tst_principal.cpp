@@ -417,6 +417,58 @@ class TestPrincipal : public QObject {
                  QStringList({"Tarvenil.fdb", "single", "tarvenil.conf"}));
         QCOMPARE(QFileInfo(folder).permissions() & 0x00FF, 0);
     }
+
+    // The embedded engine's lock files go to a private folder of the user's, never to the
+    // machine's /tmp/firebird, which the Firebird server's package makes its own; a folder
+    // named in the environment wins.
+    void engineLocksOfTheUser_data() {
+        QTest::addColumn<QString>("planted");  // what is in the way at runtime/tarvenil-firebird
+        QTest::addColumn<bool>("given");       // FIREBIRD_LOCK set
+        QTest::addColumn<QString>("expected");  // where the locks go: runtime, cache or given
+        QTest::newRow("runtime folder") << "" << false << "runtime";
+        QTest::newRow("a link in the way") << "link" << false << "cache";
+        QTest::newRow("a file in the way") << "file" << false << "cache";
+        QTest::newRow("named in the environment") << "" << true << "given";
+    }
+    void engineLocksOfTheUser() {
+        QFETCH(QString, planted);
+        QFETCH(bool, given);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        const QString runtime = root.filePath("runtime"), cache = root.filePath("cache"),
+                      named = root.filePath("given"), elsewhere = root.filePath("elsewhere");
+        for (const QString& f : {runtime, cache, named, elsewhere})
+            QVERIFY(QDir().mkpath(f));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString inTheWay = runtime + "/tarvenil-firebird";
+        if (planted == "link")
+            QVERIFY(QFile::link(elsewhere, inTheWay));
+        else if (planted == "file")
+            QVERIFY(QFile(inTheWay).open(QIODevice::WriteOnly));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("FIREBIRD_LOCK");
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert("XDG_CACHE_HOME", cache);
+        if (given)
+            env.insert("FIREBIRD_LOCK", named);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(TARVENIL_EXECUTABLE,
+                {"--deploy-dir", root.filePath("pasta"), "--create-database", "--single"});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+
+        const QString locks = expected == "given" ? named
+                                                  : (expected == "runtime" ? runtime : cache) +
+                                                        "/tarvenil-firebird";
+        QVERIFY2(!testing::filesIn(locks).isEmpty(), qPrintable(locks));
+        if (!given)
+            QCOMPARE(QFileInfo(locks).permissions() & 0x00FF, 0);
+        QVERIFY(testing::filesIn(elsewhere).isEmpty());
+        if (expected != "runtime" && planted.isEmpty())
+            QVERIFY(!QFileInfo::exists(inTheWay));
+    }
 };
 
 TARVENIL_TEST_MAIN(TestPrincipal)

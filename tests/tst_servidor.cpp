@@ -89,6 +89,52 @@ class TestServidor : public QObject {
         QVERIFY(!messages().last().text.contains(settings_.databasePassword));
     }
 
+    // The README's recipe for an office: a database made by the program's --create-database
+    // (or a single-user one) copied into the server's folder, and a station folder that holds
+    // only Config.INI and tarvenil.conf with the server's user and password. The real program
+    // started there reaches its main window, whose session start writes to the server's database.
+    void stationsAsTheReadmeSaysSetThemUp() {
+        QTemporaryDir made;
+        QProcess create;
+        create.start(TARVENIL_EXECUTABLE,
+                     {"--deploy-dir", made.filePath("novo"), "--create-database", "--single"});
+        QVERIFY(create.waitForFinished(60000));
+        QVERIFY2(create.exitCode() == 0, create.readAllStandardError().constData());
+        const QString serverFolder = root_->filePath("receita");
+        QVERIFY(QDir().mkpath(serverFolder));
+        QVERIFY(QFile::copy(made.filePath("novo/Tarvenil.fdb"), serverFolder + "/Tarvenil.fdb"));
+
+        testing::TempDeployment station;
+        const QString path = folder_.section(':', 0, 0) + ':' + serverFolder;
+        station.writeConfigIni(path);
+        app::Settings settings;
+        settings.databasePassword = settings_.databasePassword;
+        QVERIFY(settings.save(station.deployment().settingsFile()));
+        QCOMPARE(testing::filesIn(station.folder()), QStringList({"Config.INI", "tarvenil.conf"}));
+
+        QTemporaryDir runtime;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("FIREBIRD_LOCK");
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TARVENIL_MESSAGES_FILE", station.file("mensagens.txt"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(TARVENIL_EXECUTABLE, {"--deploy-dir", station.folder()});
+        QVERIFY(program.waitForStarted());
+        app::TdmConexao server(settings_);
+        server.configureServer(path);
+        const auto recorded = [&] {
+            return server.SQLCTarvenil.query("SELECT COUNT(*) FROM versao").integer(0, 0);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(recorded(), 1, 20000);
+        QCOMPARE(program.state(), QProcess::Running);
+        QVERIFY(!QFile::exists(station.file("mensagens.txt")));
+        program.terminate();
+        QVERIFY(program.waitForFinished(15000));
+        server.SQLCTarvenil.close();
+    }
+
     // Station B saves code 000001 while station A's screen is saving the same code: A's check
     // cannot see B's row yet, A's insert waits for B and then meets the unique code. A gets the
     // inclusion warning with the database's text and keeps what was typed; saving again takes

@@ -400,6 +400,50 @@ class TestStartUp : public QObject {
         QVERIFY(perms & QFile::ExeOwner);
         QVERIFY(d.hasSingle());
     }
+
+    // A first start cut short leaves a folder without a database: it is a first start again,
+    // whatever else the folder holds. A folder with a database or Config.INI is not, and a
+    // database is never touched.
+    void firstStartAgain_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("first");
+        QTest::newRow("nothing yet") << QStringList() << true;
+        QTest::newRow("only the settings") << QStringList{"tarvenil.conf"} << true;
+        QTest::newRow("the marker, no database") << QStringList{"single", "tarvenil.conf"}
+                                                 << true;
+        QTest::newRow("a station's Config.INI") << QStringList{"Config.INI"} << false;
+        QTest::newRow("a database, no marker") << QStringList{"Tarvenil.fdb"} << false;
+    }
+    void firstStartAgain() {
+        QFETCH(QStringList, files);
+        QFETCH(bool, first);
+        testing::TempDeployment t;
+        for (const QString& f : files) {
+            QFile file(t.file(f));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("conteúdo");
+        }
+        const app::Deployment d = t.deployment();
+        QCOMPARE(d.needsFirstStart(), first);
+        if (first) {
+            app::createDeployment(d, "SYSDBA", {}, true);
+            QVERIFY(d.hasSingle());
+            QVERIFY(!d.needsFirstStart());
+            db::Connection c;
+            testing::configureEmbedded(c, d.databaseFile());
+            QCOMPARE(testing::column(c, "SELECT COUNT(*) FROM cabec"), QStringList{"1"});
+        } else if (files.contains("Tarvenil.fdb")) {
+            QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                     app::createDeployment(d, "SYSDBA", {}, true));
+            QFile kept(d.databaseFile());
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("conteúdo"));
+            QVERIFY(!d.hasSingle());  // the folder is left exactly as it was
+        }
+        // Nothing half-made beside the database.
+        for (const QString& f : testing::filesIn(t.folder()))
+            QVERIFY2(!f.contains("criando"), qPrintable(f));
+    }
 };
 
 TARVENIL_TEST_MAIN(TestStartUp)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace app {
+
+// The embedded engine keeps its lock files in a folder that defaults to /tmp/firebird for the
+// whole machine. Debian's Firebird server makes that folder its own (0770 firebird:firebird), and
+// without the server the first user to start the program owns it: either way every other user is
+// shut out. In single-user mode the engine's locks are this user's own, so they go to a private
+// folder under the user's runtime folder (or cache folder when there is none).
+//
+// Two users never share a database through this: the engine runs as one process per database
+// and holds the file with an exclusive lock, so a second user of the same file is refused
+// whatever folder his locks are in.
+//
+// Sets FIREBIRD_LOCK before the engine is loaded, unless the environment already names a folder,
+// which wins. Returns the folder in use, or an empty text when no private folder could be made
+// (the engine's default then applies).
+QString useOwnEngineLockFolder();
+
+}  // namespace app
