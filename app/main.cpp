@@ -74,6 +74,7 @@ QString fileArgument(const QStringList& arguments) {
 // A prepared report needs no database: it is shown in a preview of its own, which prints and
 // exports it, while the program itself may be running or not.
 int showPreparedReport(const QString& path) {
+    ui::TraduzDialogos();
     QString erro;
     const auto documento = relatorio::Documento::abre(path, &erro);
     if (!documento) {
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
             app::createDeployment(deployment, defaults.databaseUser, defaults.databasePassword,
                                   true);
         } catch (const std::exception&) {
+            ui::TraduzDialogos();  // the program ends after this message
             ui::erro(QStringLiteral("Não foi possível preparar a pasta do programa %1 na primeira "
                                     "execução.\rMensagem de erro:  %2")
                          .arg(deployment.folder(), errorText(std::current_exception())));

@@ -418,6 +418,54 @@ class TestPrincipal : public QObject {
         QCOMPARE(QFileInfo(folder).permissions() & 0x00FF, 0);
     }
 
+    // A prepared report named on the command line (as the desktop opens a .tvr) is shown in a
+    // preview of its own, without a deployment folder or a database; a file that is not one is
+    // refused with its reason.
+    void preparedReportFromTheDesktop_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a prepared report")
+            << QByteArray("{\"formato\": \"tarvenil-relatorio\", \"versao\": 1, \"titulo\": "
+                          "\"Obra\", \"papel\": [215.9, 304.8], \"margens\": [10, 10, 10, 10], "
+                          "\"paginas\": [[{\"n\": \"t\", \"r\": [20, 20, 100, 8], \"t\": "
+                          "\"OBRA\", \"f\": [\"Arial\", 12, true], \"a\": \"e\"}]]}")
+            << true;
+        QTest::newRow("something else") << QByteArray("{\"formato\": \"outro\"}") << false;
+        QTest::newRow("cut short") << QByteArray("{\"formato\": \"tarvenil-relat") << false;
+    }
+    void preparedReportFromTheDesktop() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, shown);
+        QTemporaryDir root;
+        QFile file(root.filePath("Lançamentos de Obra.tvr"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TARVENIL_HOME", root.filePath("pasta"));
+        env.insert("TARVENIL_MESSAGES_FILE", root.filePath("mensagens.txt"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(TARVENIL_EXECUTABLE, {file.fileName()});
+        if (shown) {
+            QVERIFY(!p.waitForFinished(3000));  // the preview stays up
+            p.terminate();
+            QVERIFY(p.waitForFinished(15000));
+            QVERIFY(!QFile::exists(root.filePath("mensagens.txt")));
+        } else {
+            QVERIFY(p.waitForFinished(15000));
+            QCOMPARE(p.exitCode(), 1);
+            QFile log(root.filePath("mensagens.txt"));
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QVERIFY2(log.readAll().startsWith(
+                         "warning\tInformação\tNão consegui abrir o relatório Lançamentos de Obra.tvr."
+                         "\\rMensagem de erro:  "),
+                     "wrong message");
+        }
+        QVERIFY(!QFileInfo::exists(root.filePath("pasta")));
+    }
+
     // The embedded engine's lock files go to a private folder of the user's, never to the
     // machine's /tmp/firebird, which the Firebird server's package makes its own; a folder
     // named in the environment wins.
