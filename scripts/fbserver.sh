@@ -15,7 +15,19 @@ engine=/usr/lib/$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)/fir
 
 alive() { [[ -n ${1:-} ]] && kill -0 "$1" 2>/dev/null; }
 
+# Stops the server of DIR; fails when none was running. Its security database's folder goes
+# with it, whatever state it was in.
 stop_one() {
+    local dir=$1 rc=0
+    stop_server "$dir" || rc=$?
+    if [[ -f $dir/security.dir ]]; then
+        rm -rf "$(cat "$dir/security.dir")"
+        rm -f "$dir/security.dir"
+    fi
+    return $rc
+}
+
+stop_server() {
     local dir=$1 pid
     [[ -f $dir/server.pid ]] || return 1
     pid=$(cat "$dir/server.pid")
@@ -46,18 +58,24 @@ start)
     # The character sets module is refused through a link: the engine checks where it really is.
     mkdir -p "$dir/root/intl"
     cp -fL "$engine/intl/libfbintl.so" "$engine/intl/fbintl.conf" "$dir/root/intl/"
+    # The security database lives in a short folder of its own: the server hands its path (an
+    # alias is expanded first) to the service manager's utilities in a block of at most 255
+    # bytes, which the path of a clone in a deep folder overflows ("attempt to store 299 bytes in
+    # a clumplet"), and every shutdown or validation through the service manager fails. A real
+    # server keeps it in /var/lib/firebird, well within that.
+    security=$(mktemp -d /tmp/fbseg.XXXXXX)
+    echo "$security" > "$dir/security.dir"
     : > "$dir/root/databases.conf"
     cat > "$dir/root/firebird.conf" <<EOF
 RemoteBindAddress = 127.0.0.1
 RemoteServicePort = $port
-SecurityDatabase = $dir/security3.fdb
+SecurityDatabase = $security/security3.fdb
 UdfAccess = None
 EOF
     password=$(head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
     export FIREBIRD=$dir/root FIREBIRD_LOCK=$dir/lock
-    rm -f "$dir/security3.fdb"
     isql-fb -q -user SYSDBA > "$dir/security.log" 2>&1 <<EOF
-CREATE DATABASE '$dir/security3.fdb';
+CREATE DATABASE '$security/security3.fdb';
 CREATE USER SYSDBA PASSWORD '$password';
 COMMIT;
 EOF
