@@ -8,7 +8,6 @@
 #include "app/enginelocks.h"
 #include "app/programa.h"
 #include "app/settings.h"
-#include "db/dberror.h"
 #include "report/documento.h"
 #include "report/tfpreview.h"
 #include "ui/application.h"
@@ -25,16 +24,6 @@ constexpr bool kPackaged = true;
 constexpr bool kPackaged = false;
 #endif
 
-QString errorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const db::DbError& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    }
-}
-
 // `tarvenil --create-database [--single]`: a new, empty database in the deployment folder,
 // made first when it is missing.
 int createDatabase(const app::Deployment& deployment, bool single) {
@@ -44,8 +33,8 @@ int createDatabase(const app::Deployment& deployment, bool single) {
     const app::Settings settings = app::Settings::load(deployment.settingsFile());
     try {
         app::createDeployment(deployment, settings.databaseUser, settings.databasePassword, single);
-    } catch (const std::exception&) {
-        err << "Não foi possível criar o banco de dados: " << errorText(std::current_exception())
+    } catch (const std::exception& e) {
+        err << "Não foi possível criar o banco de dados: " << QString::fromUtf8(e.what())
             << Qt::endl;
         return 1;
     }
@@ -127,11 +116,11 @@ int main(int argc, char** argv) {
             const app::Settings defaults;
             app::createDeployment(deployment, defaults.databaseUser, defaults.databasePassword,
                                   true);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             ui::TraduzDialogos();  // the program ends after this message
             ui::erro(QStringLiteral("Não foi possível preparar a pasta do programa %1 na primeira "
                                     "execução.\rMensagem de erro:  %2")
-                         .arg(deployment.folder(), errorText(std::current_exception())));
+                         .arg(deployment.folder(), QString::fromUtf8(e.what())));
             return 1;
         }
     }

@@ -247,15 +247,14 @@ void ServiceManager::backup(const DatabaseLocation& database, const QString& bac
     const QByteArray receive(1, char(isc_info_svc_to_eof));
     for (;;) {
         const Service::Answer a = service.query(timeoutOnly(), receive);
+        // The system's reason (a full disk) says more than the file's "Unknown error".
         if (!a.data.isEmpty() && out.write(a.data) != a.data.size())
-            throw DbError(QStringLiteral("Não foi possível gravar %1: %2")
-                              .arg(backupFile, out.errorString()));
+            throw DbError(systemError(QStringLiteral("Não foi possível gravar"), backupFile));
         if (a.data.isEmpty() && !a.waiting)
             break;
     }
     if (!out.commit())
-        throw DbError(
-            QStringLiteral("Não foi possível gravar %1: %2").arg(backupFile, out.errorString()));
+        throw DbError(systemError(QStringLiteral("Não foi possível gravar"), backupFile));
     syncFolder(QFileInfo(backupFile).absolutePath());
 }
 

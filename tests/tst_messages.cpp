@@ -126,6 +126,26 @@ class TestMessages : public QObject {
         QCOMPARE(buttons, QStringList({"Não", "Sim"}));
     }
 
+    // A failure's house message with the database's reason behind "Mostrar detalhes...".
+    void realBoxWithDetails() {
+        ui::DialogMessages real;
+        ui::MessageService* recorder = ui::installMessageService(&real);
+        ui::TraduzDialogos();
+        QString text, details;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            details = box->detailedText();
+            box->accept();
+        });
+        ui::informacao("Não foi possível fazer o backup.",
+                       "Não foi possível gravar /x.gbk:\rNo space left on device");
+        ui::installMessageService(recorder);
+        QCOMPARE(text, QStringLiteral("Não foi possível fazer o backup."));
+        QCOMPARE(details, QStringLiteral("Não foi possível gravar /x.gbk:\nNo space left on device"));
+    }
+
     void waitBox() {
         {
             ui::WaitBox wait("Aguarde...");

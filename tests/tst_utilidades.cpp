@@ -90,6 +90,10 @@ class TestUtilidades : public QObject {
         QCOMPARE(copia.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
         click(backup.btnBackup);  // a folder that does not exist
         QCOMPARE(messages().last().text, falha);
+        // The house message, and the reason behind it in the box's details.
+        QCOMPARE(messages().last().details,
+                 "Não foi possível criar " + folder_->file("nada/x.gbk") +
+                     ": No such file or directory");
 
         // A real full disk while a new backup overwrites an older one.
         testing::SmallDisk disk(64 * 1024);
@@ -102,6 +106,8 @@ class TestUtilidades : public QObject {
         files.answers = {disk.file("backup.gbk")};
         click(backup.btnBackup);
         QCOMPARE(messages().last().text, falha);
+        QCOMPARE(messages().last().details,
+                 "Não foi possível gravar " + disk.file("backup.gbk") + ": No space left on device");
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray(16 * 1024, 'x'));
         QCOMPARE(testing::filesIn(disk.path()), QStringList({"backup.gbk"}));
@@ -111,13 +117,16 @@ class TestUtilidades : public QObject {
     // online, with no file left behind; nothing is ever asked on standard input.
     void restoreRefused_data() {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("not a backup") << "junk";
-        QTest::newRow("truncated backup") << "truncated";
-        QTest::newRow("disk full") << "full";
-        QTest::newRow("database in use") << "in use";
+        QTest::addColumn<QString>("reason");  // what the message's details say
+        QTest::newRow("not a backup") << "junk" << "expected backup description record";
+        QTest::newRow("truncated backup")
+            << "truncated" << "Unexpected I/O error while reading from backup file";
+        QTest::newRow("disk full") << "full" << "I/O error during \"write\" operation for file";
+        QTest::newRow("database in use") << "in use" << "database shutdown unsuccessful";
     }
     void restoreRefused() {
         QFETCH(QString, fault);
+        QFETCH(QString, reason);
         testing::addClients(c_, 3000);
         const QString good = folder_->file("bom.gbk");
         db::ServiceManager(db::ClientLibrary::systemLibrary(), "SYSDBA", {})
@@ -181,6 +190,8 @@ class TestUtilidades : public QObject {
                               "Não foi possível fazer o restauração do backup, tente novamente, "
                               "caso o problema persista, entre em contato com o suporte "
                               "técnico."}));
+        QVERIFY2(messages().last().details.contains(reason),
+                 qPrintable(messages().last().details));
         QVERIFY(!ended);
         QCOMPARE(testing::filesIn(pasta), before);
         // As it was, and open for writing again (not left in a maintenance mode).

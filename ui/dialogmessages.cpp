@@ -33,9 +33,12 @@ DialogMessages::~DialogMessages() {
     hideWait();
 }
 
-bool DialogMessages::show(MessageKind kind, const QString& caption, const QString& text) {
+bool DialogMessages::show(MessageKind kind, const QString& caption, const QString& text,
+                          const QString& details) {
     QMessageBox box(iconFor(kind), caption, displayed(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    if (!details.isEmpty())
+        box.setDetailedText(displayed(details));
     if (kind == MessageKind::Confirmation) {
         QPushButton* yes = box.addButton(yesText(), QMessageBox::YesRole);
         box.addButton(noText(), QMessageBox::NoRole);

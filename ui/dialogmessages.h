@@ -12,7 +12,8 @@ namespace ui {
 class DialogMessages : public MessageService {
   public:
     ~DialogMessages() override;
-    bool show(MessageKind kind, const QString& caption, const QString& text) override;
+    bool show(MessageKind kind, const QString& caption, const QString& text,
+              const QString& details) override;
     void showWait(const QString& caption, const QString& text) override;
     void hideWait() override;
 

@@ -31,8 +31,9 @@ void LogMessages::append(const QString& kind, const QString& caption, const QStr
     f.write((line + u'\n').toUtf8());
 }
 
-bool LogMessages::show(MessageKind kind, const QString& caption, const QString& text) {
-    append(kindName(kind), caption, text);
+bool LogMessages::show(MessageKind kind, const QString& caption, const QString& text,
+                       const QString& details) {
+    append(kindName(kind), caption, details.isEmpty() ? text : text + u'\t' + details);
     return true;
 }
 

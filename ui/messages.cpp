@@ -51,18 +51,18 @@ QString noText() {
     return g_translated ? QStringLiteral("Não") : QStringLiteral("&No");
 }
 
-static bool showKind(MessageKind kind, const QString& text) {
-    return messageService().show(kind, captionFor(kind), text);
+static bool showKind(MessageKind kind, const QString& text, const QString& details = {}) {
+    return messageService().show(kind, captionFor(kind), text, details);
 }
 
-void informacao(const QString& text) {
-    showKind(MessageKind::Information, text);
+void informacao(const QString& text, const QString& details) {
+    showKind(MessageKind::Information, text, details);
 }
-void aviso(const QString& text) {
-    showKind(MessageKind::Warning, text);
+void aviso(const QString& text, const QString& details) {
+    showKind(MessageKind::Warning, text, details);
 }
-void erro(const QString& text) {
-    showKind(MessageKind::Error, text);
+void erro(const QString& text, const QString& details) {
+    showKind(MessageKind::Error, text, details);
 }
 bool confirma(const QString& text) {
     return showKind(MessageKind::Confirmation, text);

@@ -20,7 +20,10 @@ class MessageService {
   public:
     virtual ~MessageService() = default;
     // Returns true for OK and "Sim", false for "Não". The text uses "\r" for line breaks.
-    virtual bool show(MessageKind kind, const QString& caption, const QString& text) = 0;
+    // `details`, when not empty, is what lies behind the message (the database's own error
+    // text): out of the way, but there for the user to read or copy for the support.
+    virtual bool show(MessageKind kind, const QString& caption, const QString& text,
+                      const QString& details) = 0;
     virtual void showWait(const QString& caption, const QString& text) = 0;
     virtual void hideWait() = 0;
 };
@@ -38,9 +41,9 @@ QString yesText();
 QString noText();
 
 // The message kinds, with their captions.
-void informacao(const QString& text);
-void aviso(const QString& text);
-void erro(const QString& text);
+void informacao(const QString& text, const QString& details = {});
+void aviso(const QString& text, const QString& details = {});
+void erro(const QString& text, const QString& details = {});
 bool confirma(const QString& text);
 void mensagem(const QString& text);
 void defaultErrorBox(const QString& text);

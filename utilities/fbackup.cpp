@@ -63,10 +63,11 @@ void TfBackup::btnBackupClick() {
         ui::WaitBox espera(QStringLiteral("Fazendo o backup dos dados, aguarde..."));
         servicos(conexao_).backup(
             db::DatabaseLocation::parse(conexao_.param(QStringLiteral("database"))), arquivo);
-    } catch (const std::exception&) {
-        ui::informacao(QStringLiteral(
-            "Não foi possível fazer o backup, tente novamente, caso o problema persista, entre em "
-            "contato com o suporte técnico."));
+    } catch (const std::exception& e) {
+        // The house message, and the database's reason behind it for whoever looks.
+        ui::informacao(QStringLiteral("Não foi possível fazer o backup, tente novamente, caso o "
+                                      "problema persista, entre em contato com o suporte técnico."),
+                       QString::fromUtf8(e.what()));
         return;
     }
     ui::informacao(QStringLiteral("Backup feito com sucesso, o backup foi salvo em:") + arquivo);
@@ -104,11 +105,12 @@ void TfRestauraBackup::btnRestauraClick() {
         destino.path = pastaDoPrograma_ + QStringLiteral("Tarvenil.fdb");
         ui::WaitBox espera(QStringLiteral("Restaurando o backup, aguarde..."));
         servicos(conexao_).restore(arquivo, destino);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The connection opens again by itself at the next database operation.
-        ui::informacao(QStringLiteral(
-            "Não foi possível fazer o restauração do backup, tente novamente, caso o problema "
-            "persista, entre em contato com o suporte técnico."));
+        ui::informacao(QStringLiteral("Não foi possível fazer o restauração do backup, tente "
+                                      "novamente, caso o problema persista, entre em contato com "
+                                      "o suporte técnico."),
+                       QString::fromUtf8(e.what()));
         return;
     }
     ui::informacao(QStringLiteral(

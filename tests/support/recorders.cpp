@@ -4,8 +4,9 @@
 
 namespace testing {
 
-bool RecordingMessages::show(ui::MessageKind kind, const QString& caption, const QString& text) {
-    shown.append({kind, caption, text});
+bool RecordingMessages::show(ui::MessageKind kind, const QString& caption, const QString& text,
+                             const QString& details) {
+    shown.append({kind, caption, text, details});
     if (onShow)
         onShow(shown.last());
     if (kind != ui::MessageKind::Confirmation)
@@ -19,7 +20,7 @@ bool RecordingMessages::show(ui::MessageKind kind, const QString& caption, const
 
 void RecordingMessages::showWait(const QString& caption, const QString& text) {
     waitVisible = true;
-    shown.append({ui::MessageKind::Information, caption, text});
+    shown.append({ui::MessageKind::Information, caption, text, {}});
 }
 
 QStringList RecordingMessages::texts() const {

@@ -20,9 +20,11 @@ class RecordingMessages : public ui::MessageService {
         ui::MessageKind kind;
         QString caption;
         QString text;
+        QString details;
     };
 
-    bool show(ui::MessageKind kind, const QString& caption, const QString& text) override;
+    bool show(ui::MessageKind kind, const QString& caption, const QString& text,
+              const QString& details) override;
     void showWait(const QString& caption, const QString& text) override;
     void hideWait() override { waitVisible = false; }
 
