@@ -50,9 +50,16 @@ Settings Settings::load(const QString& path) {
     }
     // A file that others could read is closed to them before anything is taken from it.
     struct stat st;
-    if (::fstat(fd, &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)))
+    const bool read = ::fstat(fd, &st) == 0;
+    if (read && (st.st_mode & (S_IRWXG | S_IRWXO)))
         ::fchmod(fd, S_IRUSR | S_IWUSR);
     ::close(fd);
+    // An empty file was left by a start cut short before it could write one: it gets the
+    // defaults, as a missing one does.
+    if (read && st.st_size == 0) {
+        s.save(path);
+        return s;
+    }
     const IniFile ini(path);
     for (const Entry& e : kEntries)
         s.*e.member =

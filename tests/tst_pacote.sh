@@ -184,6 +184,7 @@ install -d -m 0700 -o "$carla" -g "$carla" "$work/homes/carla/.local" \
     "$work/homes/carla/.local/share" "$half"
 install -m 0600 -o "$carla" -g "$carla" /dev/null "$half/tarvenil.conf"
 first_start "$carla" "$work/homes/carla"
+grep -q '^Usuario=SYSDBA' "$half/tarvenil.conf" || fail "carla's settings were not written"
 
 # One deployment folder shared by two users of a group: one at a time. While ana works in it,
 # bruno is told the database is in use (the engine holds the file), and nothing is harmed.

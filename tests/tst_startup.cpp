@@ -302,6 +302,11 @@ class TestStartUp : public QObject {
         QCOMPARE(read.databasePassword, QStringLiteral("s3nh4"));
         QCOMPARE(read.supportPhone, QStringLiteral("(21) 9999-9999"));
         QVERIFY(ownerOnly(path));
+
+        // An empty file, as a start cut short leaves it, is written with the defaults.
+        QFile(path).resize(0);
+        QCOMPARE(app::Settings::load(path).supportPhone, app::Settings().supportPhone);
+        QVERIFY(app::IniFile(path).readString("Suporte", "Telefone") == app::Settings().supportPhone);
     }
 
     // A link in place of the settings file is never followed: its target is neither read,
