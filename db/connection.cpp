@@ -18,6 +18,14 @@ namespace {
 constexpr unsigned kCharSetWin1252 = 53;
 constexpr qsizetype kMaxTextParameter = 32765;  // the longest VARCHAR
 
+}  // namespace
+
+bool DbError::missingReference() const {
+    return code_ == isc_foreign_key;
+}
+
+namespace {
+
 bool isConnectionLoss(const intptr_t* v) {
     while (v && *v != isc_arg_end) {
         const intptr_t kind = *v++;
@@ -93,10 +101,12 @@ struct Connection::Impl {
         if (!failed())
             return;
         const QString text = errorText();
-        const bool lost = isConnectionLoss(status.getErrors());
+        const intptr_t* errors = status.getErrors();
+        const long code = errors[0] == isc_arg_gds ? long(errors[1]) : 0;
+        const bool lost = isConnectionLoss(errors);
         if (lost)
             dropAttachment(false);
-        throw DbError(text, lost);
+        throw DbError(text, lost, code);
     }
 
     // Ends the explicit transaction and the attachment. With `graceful` it rolls back and
@@ -553,6 +563,22 @@ RowSet Connection::query(const QString& sql, const Params& params) {
 
 qint64 Connection::execute(const QString& sql, const Params& params) {
     return run(sql, params, nullptr);
+}
+
+bool insertChild(Connection& c, const QString& parent, const Params& parentParams,
+                 const QString& insert, const Params& params) {
+    try {
+        Transaction t(c);
+        if (c.query(parent, parentParams).isEmpty())
+            return false;
+        c.execute(insert, params);
+        t.commit();
+        return true;
+    } catch (const DbError& e) {
+        if (e.missingReference())
+            return false;
+        throw;
+    }
 }
 
 }  // namespace db

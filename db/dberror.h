@@ -9,18 +9,24 @@ namespace db {
 // failures that happen before the database is asked), ready to be shown to the user.
 class DbError : public std::runtime_error {
   public:
-    explicit DbError(const QString& message, bool connectionLost = false)
+    explicit DbError(const QString& message, bool connectionLost = false, long code = 0)
         : std::runtime_error(message.toStdString()),
           message_(message),
-          connectionLost_(connectionLost) {}
+          connectionLost_(connectionLost),
+          code_(code) {}
 
     const QString& message() const { return message_; }
     // True when the attachment is gone (server down, network cut): the next operation reconnects.
     bool connectionLost() const { return connectionLost_; }
+    // The database's error code (its first one), 0 for errors of our own.
+    long code() const { return code_; }
+    // A row would point at one that is not there (a foreign key refused it).
+    bool missingReference() const;
 
   private:
     QString message_;
     bool connectionLost_;
+    long code_;
 };
 
 }  // namespace db

@@ -171,17 +171,20 @@ qint64 TdmLancamentosObras::grava(const QString& sql, const db::Params& params) 
     return linhas;
 }
 
-void TdmLancamentosObras::insere(Tipo tipo, const Lancamento& l) {
+bool TdmLancamentosObras::insere(Tipo tipo, const Lancamento& l) {
     db::Params p = valores(tipo, l);
     p.emplace_back(QStringLiteral("idobra"), l.idObra);
-    grava(tipo == Tipo::Materiais
+    return db::insertChild(
+        connection_, QStringLiteral("SELECT 1 FROM obras WHERE id = :id"),
+        {{QStringLiteral("id"), l.idObra}},
+        tipo == Tipo::Materiais
               ? QStringLiteral("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, "
                                "valor, obs)  VALUES (:idobra, :data, :idmaterial, :quant, "
                                ":valor, :obs)")
               : QStringLiteral("INSERT INTO servicosobras (idobra, data, idservico, quant, valor, "
                                "obs, idprestador)  VALUES (:idobra, :data, :idservico, :quant, "
                                ":valor, :obs, :idprestador)"),
-          p);
+        p);
 }
 
 bool TdmLancamentosObras::altera(Tipo tipo, qint64 id, const Lancamento& l) {

@@ -61,7 +61,9 @@ class TdmLancamentosObras : public QObject {
     db::Connection& conexao() const { return connection_; }
 
     std::optional<Lancamento> lancamento(Tipo tipo, qint64 id);
-    void insere(Tipo tipo, const Lancamento& l);
+    // False when the work, or the material or service, is no longer there (deleted by another
+    // station): nothing was stored.
+    bool insere(Tipo tipo, const Lancamento& l);
     // False when no entry has that id any more (deleted by another station): nothing changed.
     bool altera(Tipo tipo, qint64 id, const Lancamento& l);
     void exclui(Tipo tipo, qint64 id);

@@ -34,13 +34,15 @@ std::optional<Pagamento> TdmPagamentos::pagamento(qint64 id) {
     return Pagamento{r.integer(0, 0), r.date(0, 1), r.numeric(0, 2), r.text(0, 3)};
 }
 
-void TdmPagamentos::insere(const Pagamento& p) {
-    connection_.execute(QStringLiteral("INSERT INTO pagamentos (idobra, data, valor, obs) "
-                                       "VALUES (:idobra, :data, :valor, :obs)"),
-                        {{QStringLiteral("idobra"), p.idObra},
-                         {QStringLiteral("data"), p.data},
-                         {QStringLiteral("valor"), QVariant::fromValue(p.valor)},
-                         {QStringLiteral("obs"), p.obs}});
+bool TdmPagamentos::insere(const Pagamento& p) {
+    return db::insertChild(connection_, QStringLiteral("SELECT 1 FROM obras WHERE id = :id"),
+                           {{QStringLiteral("id"), p.idObra}},
+                           QStringLiteral("INSERT INTO pagamentos (idobra, data, valor, obs) "
+                                          "VALUES (:idobra, :data, :valor, :obs)"),
+                           {{QStringLiteral("idobra"), p.idObra},
+                            {QStringLiteral("data"), p.data},
+                            {QStringLiteral("valor"), QVariant::fromValue(p.valor)},
+                            {QStringLiteral("obs"), p.obs}});
 }
 
 bool TdmPagamentos::altera(qint64 id, const Pagamento& p) {

@@ -33,7 +33,8 @@ class TdmPagamentos : public QObject {
     db::Numeric total() const;
 
     std::optional<Pagamento> pagamento(qint64 id);
-    void insere(const Pagamento& p);
+    // False when the work is no longer there (deleted by another station): nothing was stored.
+    bool insere(const Pagamento& p);
     // False when no payment has that id any more (deleted by another station).
     bool altera(qint64 id, const Pagamento& p);
     void exclui(qint64 id);

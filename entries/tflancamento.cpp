@@ -19,6 +19,10 @@ namespace {
 const QString kNaoEncontrado = QStringLiteral(
     "O lançamento não foi encontrado, tente novamente, caso o problema persista entre em contato "
     "com o suporte técnico.");
+// The work, or the material or service typed, went with another station meanwhile.
+const QString kSemObraOuItem = QStringLiteral(
+    "A obra ou o item do lançamento não foi encontrado, ele pode ter sido excluído por outra "
+    "estação. O lançamento não foi gravado.");
 
 }  // namespace
 
@@ -186,7 +190,11 @@ void TfLancamentoObra::grava(Lancamento& l) {
         l.obs = edObs->text();
         if (!alterando) {
             l.idObra = tela_.idObra;
-            dm_.insere(tipo_, l);
+            if (!dm_.insere(tipo_, l)) {
+                ui::informacao(kSemObraOuItem);
+                btnFecharClick();
+                return;
+            }
         } else if (!dm_.altera(tipo_, idLancamento, l)) {
             // Deleted by another station since it was read: nothing was saved.
             ui::informacao(kNaoEncontrado);

@@ -235,7 +235,14 @@ void TfPagamentoObra::btnGravarClick() {
     Pagamento p{lista_.idObra, *data, *valor, edObs->text()};
     try {
         if (!alterando) {
-            dm_.insere(p);
+            if (!dm_.insere(p)) {
+                // The work went with another station meanwhile: nothing was stored.
+                ui::informacao(QStringLiteral("A obra não foi encontrada, ela pode ter sido "
+                                              "excluída por outra estação. O pagamento não foi "
+                                              "registrado."));
+                btnFecharClick();
+                return;
+            }
         } else if (!dm_.altera(idPagamento, p)) {
             // Deleted by another station since it was read: nothing was saved.
             ui::informacao(kNaoEncontrado);

@@ -290,6 +290,74 @@ class TestServidor : public QObject {
                  (db::Numeric{150025, -2}));
     }
 
+    // Station A has a new material entry, service entry or payment typed for a work that station
+    // B deletes before A saves: A is told the work is gone, and nothing is stored for it.
+    void nothingStoredForAWorkAnotherStationDeleted() {
+        app::TdmConexao conA(settings_), conB(settings_);
+        conA.configureServer(folder_);
+        conB.configureServer(folder_);
+        db::Connection& b = conB.SQLCTarvenil;
+        b.execute("INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
+                  "('            901', 'CAL', 'SC', 9, 'A')");
+        b.execute("INSERT INTO servicos (codigo, descricao, unidade, valor, ai) VALUES "
+                  "('000901', 'REBOCO', 'M2', 30, 'A')");
+        registros::Cadastros r(conA.SQLCTarvenil);
+        utilitarios::TdmCabec cabec(conA.SQLCTarvenil);
+        lancamentos::Lancamentos a(conA.SQLCTarvenil, r, cabec);
+        const auto deleteTheWork = [&] {  // as B's works register deletes one
+            db::Transaction t(b);
+            for (const char* sql : {"DELETE FROM materiaisobras WHERE idobra = :id",
+                                    "DELETE FROM servicosobras WHERE idobra = :id",
+                                    "DELETE FROM pagamentos WHERE idobra = :id",
+                                    "DELETE FROM obras WHERE id = :id"})
+                b.execute(sql, {{"id", a.fLancamentosObras->idObra}});
+            t.commit();
+        };
+        const QString goneEntry =
+            "A obra ou o item do lançamento não foi encontrado, ele pode ter sido excluído por "
+            "outra estação. O lançamento não foi gravado.";
+        for (lancamentos::TfLancamentoObra* d :
+             {static_cast<lancamentos::TfLancamentoObra*>(a.fMateriaisObras.get()),
+              static_cast<lancamentos::TfLancamentoObra*>(a.fServicosObras.get())}) {
+            b.execute("INSERT INTO obras (codigo, nome) VALUES ('000051', 'MURO')");
+            testing::open(*a.fLancamentosObras);
+            testing::type(a.fLancamentosObras->edCodObra, "51");
+            testing::leave(a.fLancamentosObras->edCodObra);
+            d->operacao = registros::Operacao::Novo;
+            testing::open(*d);
+            testing::type(d->edCodigo, "901");
+            testing::leave(d->edCodigo);
+            testing::type(d->edQuantidade, "3");
+            testing::leave(d->edQuantidade);
+            deleteTheWork();
+            QTest::mouseClick(d->btnGravar, Qt::LeftButton);
+            QCOMPARE(messages().last().text, goneEntry);
+            QVERIFY(!d->isVisible());
+        }
+        b.execute("INSERT INTO obras (codigo, nome) VALUES ('000051', 'MURO')");
+        testing::open(*a.fLancamentosObras);
+        testing::type(a.fLancamentosObras->edCodObra, "51");
+        testing::leave(a.fLancamentosObras->edCodObra);
+        auto& pagamento = *a.fPagamentoObra;
+        a.fPagamentosObra->idObra = a.fLancamentosObras->idObra;
+        pagamento.alterando = false;
+        testing::open(pagamento);
+        testing::type(pagamento.edValor, "700");
+        testing::leave(pagamento.edValor);
+        deleteTheWork();
+        QTest::mouseClick(pagamento.btnGravar, Qt::LeftButton);
+        QCOMPARE(messages().last().text,
+                 QStringLiteral("A obra não foi encontrada, ela pode ter sido excluída por outra "
+                                "estação. O pagamento não foi registrado."));
+        // Not a row without its work.
+        for (const char* table : {"materiaisobras", "servicosobras", "pagamentos"})
+            QCOMPARE(b.query(QStringLiteral("SELECT COUNT(*) FROM %1 t WHERE NOT EXISTS (SELECT 1 "
+                                            "FROM obras o WHERE o.id = t.idobra)")
+                                 .arg(table))
+                         .integer(0, 0),
+                     0);
+    }
+
     // Two stations start at once on a database an older program made: each upgrades what it
     // can without waiting for the other; no step is made twice, the next start completes
     // whatever a clash left, and then nothing remains to do.

@@ -76,12 +76,12 @@ const registros::Registro& registro() {
             "numero=:numero, bairro=:bairro, cidade=:cidade, uf=:uf, cep=:cep, comple=:comple,\n"
             "fone=:fone, responsavel=:responsavel, obs=:obs, orcamento=:orcamento,\n"
             "taxaadm=:taxaadm WHERE id=:id");
-        // Never refused: the work's entries go with it, in the same transaction.
-        s.exclui = {QStringLiteral("DELETE FROM obras WHERE id=:id"),
-                    QStringLiteral("DELETE FROM materiaisobras WHERE idobra=:id"),
+        // Never refused: the work's entries and the client's payments go with it, in the same
+        // transaction, before it (the database holds them to their work).
+        s.exclui = {QStringLiteral("DELETE FROM materiaisobras WHERE idobra=:id"),
                     QStringLiteral("DELETE FROM servicosobras WHERE idobra=:id"),
-                    // the client's payments go with their work
-                    QStringLiteral("DELETE FROM pagamentos WHERE idobra=:id")};
+                    QStringLiteral("DELETE FROM pagamentos WHERE idobra=:id"),
+                    QStringLiteral("DELETE FROM obras WHERE id=:id")};
 
         using T = registros::TipoCampo;
         r.campos = {
