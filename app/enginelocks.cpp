@@ -33,6 +33,13 @@ QString useOwnEngineLockFolder() {
     const QByteArray given = qgetenv("FIREBIRD_LOCK");
     if (!given.isEmpty())
         return QFile::decodeName(given);
+    const QString folder = ownLockFolder(QStringLiteral("tarvenil-firebird"));
+    if (!folder.isEmpty())
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+    return folder;
+}
+
+QString ownLockFolder(const QString& name) {
     const QString candidates[] = {
         QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
@@ -40,11 +47,9 @@ QString useOwnEngineLockFolder() {
     for (const QString& base : candidates) {
         if (base.isEmpty())
             continue;
-        const QString folder = base + QStringLiteral("/tarvenil-firebird");
-        if (makeOwnFolder(folder)) {
-            qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+        const QString folder = base + u'/' + name;
+        if (makeOwnFolder(folder))
             return folder;
-        }
     }
     return {};
 }

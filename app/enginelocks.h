@@ -19,4 +19,9 @@ namespace app {
 // (the engine's default then applies).
 QString useOwnEngineLockFolder();
 
+// A folder of this user's own for locks, `name` under the user's runtime folder, or under the
+// cache folder when Qt has no runtime folder to give (one in /tmp that another user made first):
+// made owner-only, never a link or another's folder. Empty when neither can be had.
+QString ownLockFolder(const QString& name);
+
 }  // namespace app

@@ -5,14 +5,17 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
+
+#include "app/enginelocks.h"
 
 namespace app {
 
 SingleInstance::SingleInstance(const QString& name) {
-    // The user's runtime folder, which only this user can write (Qt makes one, mode 0700, when
-    // XDG_RUNTIME_DIR is not set): nobody else can take the lock first and keep the user out.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // A folder only this user can write, whatever folder the program starts from: nobody else
+    // can take the lock first and keep the user out, and every copy finds the same lock.
+    QString folder = ownLockFolder(QStringLiteral("tarvenil"));
+    if (folder.isEmpty())  // no private folder at all: the home, never the working directory
+        folder = QDir::homePath();
     path_ = QDir(folder).filePath(QStringLiteral("%1-%2.lock").arg(name).arg(getuid()));
 }
 

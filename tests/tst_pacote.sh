@@ -15,6 +15,7 @@ pids=()
 users=()
 cleanup() {
     for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+    [[ -n "${users_runtime_taken:-}" ]] && rm -rf "$users_runtime_taken"
     for u in "${users[@]}"; do
         pkill -9 -u "$u" 2>/dev/null || true
         userdel "$u" 2>/dev/null || true
@@ -102,7 +103,8 @@ bin="$root/usr/bin/tarvenil"
 data_of() { echo "$1/.local/share/tarvenil"; }
 
 # start USER HOME OUT [VAR=VALUE...]: the program in the background as USER, with what a login
-# gives (plus the headless platform, and the messages written to OUT instead of shown).
+# gives (plus the headless platform, and the messages written to OUT instead of shown), from the
+# folder $from (the current one by default).
 start() {
     local user=$1 home=$2 out=$3
     shift 3
@@ -111,9 +113,9 @@ start() {
         as=(runuser -u "$user" --)
         install -m 0600 -o "$user" /dev/null "$out.msg"  # where the user can write it
     fi
-    "${as[@]}" env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin \
-        LANG=C.UTF-8 SHELL=/bin/sh QT_QPA_PLATFORM=offscreen TARVENIL_MESSAGES_FILE="$out.msg" \
-        "$@" "$bin" >"$out.log" 2>&1 &
+    (cd "${from:-.}" && exec "${as[@]}" env -i HOME="$home" USER="$user" LOGNAME="$user" \
+        PATH=/usr/bin:/bin LANG=C.UTF-8 SHELL=/bin/sh QT_QPA_PLATFORM=offscreen \
+        TARVENIL_MESSAGES_FILE="$out.msg" "$@" "$bin") >"$out.log" 2>&1 &
     pid=$!
     pids+=("$pid")
 }
@@ -159,13 +161,13 @@ if getent passwd firebird >/dev/null && [[ ! -e /tmp/firebird ]]; then
 fi
 
 mkdir -p "$work/homes"
-for name in ana bruno carla; do
+for name in ana bruno carla dora; do
     user="tvpkg-$name-$$"
     useradd --no-create-home --home-dir "$work/homes/$name" --shell /bin/sh "$user"
     users+=("$user")
     install -d -m 0755 -o "$user" -g "$user" "$work/homes/$name"
 done
-ana=${users[0]} bruno=${users[1]} carla=${users[2]}
+ana=${users[0]} bruno=${users[1]} carla=${users[2]} dora=${users[3]}
 
 # Two users one after the other: neither leaves anything in the way of the other.
 first_start "$ana" "$work/homes/ana"
@@ -185,6 +187,26 @@ install -d -m 0700 -o "$carla" -g "$carla" "$work/homes/carla/.local" \
 install -m 0600 -o "$carla" -g "$carla" /dev/null "$half/tarvenil.conf"
 first_start "$carla" "$work/homes/carla"
 grep -q '^Usuario=SYSDBA' "$half/tarvenil.conf" || fail "carla's settings were not written"
+
+# Another user made dora's fallback runtime folder first, so Qt has none to give her: her locks go
+# to her cache folder, never to the folder she starts from, and a second copy started from
+# elsewhere is still refused.
+install -d -m 0755 "/tmp/runtime-$dora"
+users_runtime_taken="/tmp/runtime-$dora"
+first_start "$dora" "$work/homes/dora"
+mkdir -p "$work/de-outra-pasta"
+from="$work/homes/dora" start "$dora" "$work/homes/dora" "$work/dora-1"
+first_pid=$pid
+sleep 6
+from="$work/de-outra-pasta" start "$dora" "$work/homes/dora" "$work/dora-2"
+for _ in $(seq 60); do kill -0 "$pid" 2>/dev/null || break; sleep 0.5; done
+kill -0 "$pid" 2>/dev/null && fail "dora's second copy runs beside the first"
+grep -q 'O sistema já está aberto' "$work/dora-2.msg" || fail "dora's second copy: $(cat "$work"/dora-2.*)"
+kill -TERM "$first_pid"
+[[ -z $(find "$work/homes/dora" "$work/de-outra-pasta" -maxdepth 1 -name '*.lock') ]] ||
+    fail "dora's lock is in the folder she started from"
+[[ -d "$work/homes/dora/.cache/tarvenil-firebird" ]] || fail "dora's engine locks are not in her cache"
+rm -rf "$users_runtime_taken"
 
 # One deployment folder shared by two users of a group: one at a time. While ana works in it,
 # bruno is told the database is in use (the engine holds the file), and nothing is harmed.

@@ -250,6 +250,23 @@ class TestRegistros : public QObject {
         s.editor->BitBtnK2Click();
     }
 
+    // A client deleted by another station while this one alters it: nothing is stored, and the
+    // user is told so instead of "alterado com sucesso".
+    void alterAClientAnotherStationDeleted() {
+        Clientes s;
+        s.add("clientes", "000001", "ANA");
+        s.openEditor("Alterar");
+        TfDadosRegistro& e = *s.editor;
+        type(e.edit("edNome"), "ANA MARIA");
+        s.c.execute("DELETE FROM clientes");
+        click(e.btnGravar);
+        QCOMPARE(messages().last().text,
+                 QStringLiteral("O registro não foi encontrado, ele pode ter sido excluído por "
+                                "outra estação. Nada foi alterado."));
+        QVERIFY(!e.isVisible());
+        QCOMPARE(s.column("SELECT COUNT(*) FROM clientes"), QStringList({"0"}));
+    }
+
     // In "Alterar" the client's own code does not count; another's is replaced.
     void alterClient() {
         Clientes s;

@@ -444,14 +444,18 @@ void TfDadosRegistro::insere() {
 
 void TfDadosRegistro::altera() {
     db::Query& q = dm_.sqlq;
+    qint64 linhas = 0;
     const bool ok = ui::grava(q.connection(), registro_.textos.falhaAlteracao, [&] {
         q.setSql(registro_.sql.altera);
         q.setParamsUsed(valores());
-        q.execSql();
+        linhas = q.execSql();
     });
     if (!ok)
         return;
-    ui::informacao(registro_.textos.alterado);
+    // Deleted by another station since it was read: nothing was changed, and the list loses it.
+    ui::informacao(linhas > 0 ? registro_.textos.alterado
+                              : QStringLiteral("O registro não foi encontrado, ele pode ter sido "
+                                               "excluído por outra estação. Nada foi alterado."));
     dm_.atualizaLista();
     fecha(QDialog::Accepted);
 }
