@@ -10,9 +10,9 @@ namespace app {
 // shut out. In single-user mode the engine's locks are this user's own, so they go to a private
 // folder under the user's runtime folder (or cache folder when there is none).
 //
-// Two users never share a database through this: the engine runs as one process per database
-// and holds the file with an exclusive lock, so a second user of the same file is refused
-// whatever folder his locks are in.
+// Two users never share a database through this: the engine runs in Super mode (Debian's default
+// in firebird.conf) and holds the file with an exclusive lock, so a second user of the same file
+// is refused whatever folder his locks are in.
 //
 // Sets FIREBIRD_LOCK before the engine is loaded, unless the environment already names a folder,
 // which wins. Returns the folder in use, or an empty text when no private folder could be made
