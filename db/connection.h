@@ -83,12 +83,6 @@ class Connection {
 };
 
 // Commits on `commit()`, rolls back if left without it: `Transaction t(conn); ...; t.commit();`
-// Inserts a row that belongs to another (an entry to its work), in a transaction of its own,
-// only while that other row is there: `parent` is a query that finds it. False, with nothing
-// stored, when it is gone before the save or goes during it (a foreign key refuses the row).
-bool insertChild(Connection& c, const QString& parent, const Params& parentParams,
-                 const QString& insert, const Params& params);
-
 class Transaction {
   public:
     enum class Locks { Wait, NoWait };
@@ -121,5 +115,11 @@ class Transaction {
     Connection& c_;
     bool active_ = true;
 };
+
+// Inserts a row that belongs to another (an entry to its work), in a transaction of its own,
+// only while that other row is there: `parent` is a query that finds it. False, with nothing
+// stored, when it is gone before the save or goes during it (a foreign key refuses the row).
+bool insertChild(Connection& c, const QString& parent, const Params& parentParams,
+                 const QString& insert, const Params& params);
 
 }  // namespace db

@@ -18,15 +18,13 @@ class DbError : public std::runtime_error {
     const QString& message() const { return message_; }
     // True when the attachment is gone (server down, network cut): the next operation reconnects.
     bool connectionLost() const { return connectionLost_; }
-    // The database's error code (its first one), 0 for errors of our own.
-    long code() const { return code_; }
     // A row would point at one that is not there (a foreign key refused it).
     bool missingReference() const;
 
   private:
     QString message_;
     bool connectionLost_;
-    long code_;
+    long code_;  // the database's first error code, 0 for errors of our own
 };
 
 }  // namespace db

@@ -25,6 +25,25 @@
 using lancamentos::Tipo;
 using testing::messages;
 
+namespace {
+
+// A station's registers and work entries over its own connection.
+struct Station {
+    registros::Cadastros r;
+    utilitarios::TdmCabec cabec;
+    lancamentos::Lancamentos l;
+    explicit Station(db::Connection& c) : r(c), cabec(c), l(c, r, cabec) {}
+    // The work of `code` loaded in the entries screen, as the user types it.
+    void load(const QString& code) {
+        testing::open(*l.fLancamentosObras);
+        testing::type(l.fLancamentosObras->edCodObra, code);
+        testing::leave(l.fLancamentosObras->edCodObra);
+    }
+    int rows(Tipo t) { return l.dm->lista(t).rowCount(); }
+};
+
+}  // namespace
+
 class TestServidor : public QObject {
     Q_OBJECT
 
@@ -203,18 +222,6 @@ class TestServidor : public QObject {
         b.execute(
             "INSERT INTO servicos (codigo, descricao, unidade, valor, ai) VALUES "
             "('000900', 'COBERTURA', 'M2', 40, 'A')");
-        struct Station {
-            registros::Cadastros r;
-            utilitarios::TdmCabec cabec;
-            lancamentos::Lancamentos l;
-            explicit Station(db::Connection& c) : r(c), cabec(c), l(c, r, cabec) {}
-            void load(const QString& code) {
-                testing::open(*l.fLancamentosObras);
-                testing::type(l.fLancamentosObras->edCodObra, code);
-                testing::leave(l.fLancamentosObras->edCodObra);
-            }
-            int rows(Tipo t) { return l.dm->lista(t).rowCount(); }
-        };
         Station a(conA.SQLCTarvenil), sb(b);
         a.load("50");
         sb.load("50");
@@ -301,9 +308,8 @@ class TestServidor : public QObject {
                   "('            901', 'CAL', 'SC', 9, 'A')");
         b.execute("INSERT INTO servicos (codigo, descricao, unidade, valor, ai) VALUES "
                   "('000901', 'REBOCO', 'M2', 30, 'A')");
-        registros::Cadastros r(conA.SQLCTarvenil);
-        utilitarios::TdmCabec cabec(conA.SQLCTarvenil);
-        lancamentos::Lancamentos a(conA.SQLCTarvenil, r, cabec);
+        Station station(conA.SQLCTarvenil);
+        lancamentos::Lancamentos& a = station.l;
         const auto deleteTheWork = [&] {  // as B's works register deletes one
             db::Transaction t(b);
             for (const char* sql : {"DELETE FROM materiaisobras WHERE idobra = :id",
@@ -320,9 +326,7 @@ class TestServidor : public QObject {
              {static_cast<lancamentos::TfLancamentoObra*>(a.fMateriaisObras.get()),
               static_cast<lancamentos::TfLancamentoObra*>(a.fServicosObras.get())}) {
             b.execute("INSERT INTO obras (codigo, nome) VALUES ('000051', 'MURO')");
-            testing::open(*a.fLancamentosObras);
-            testing::type(a.fLancamentosObras->edCodObra, "51");
-            testing::leave(a.fLancamentosObras->edCodObra);
+            station.load("51");
             d->operacao = registros::Operacao::Novo;
             testing::open(*d);
             testing::type(d->edCodigo, "901");
@@ -335,9 +339,7 @@ class TestServidor : public QObject {
             QVERIFY(!d->isVisible());
         }
         b.execute("INSERT INTO obras (codigo, nome) VALUES ('000051', 'MURO')");
-        testing::open(*a.fLancamentosObras);
-        testing::type(a.fLancamentosObras->edCodObra, "51");
-        testing::leave(a.fLancamentosObras->edCodObra);
+        station.load("51");
         auto& pagamento = *a.fPagamentoObra;
         a.fPagamentosObra->idObra = a.fLancamentosObras->idObra;
         pagamento.alterando = false;
