@@ -1,5 +1,7 @@
 #include "entries/tdmlancamentosobras.h"
 
+#include <stdexcept>
+
 namespace lancamentos {
 
 namespace {
@@ -33,6 +35,18 @@ const QString kServico = QStringLiteral(
     "WHERE seo.id=:id");
 
 }  // namespace
+
+std::optional<db::Numeric> totalDoLancamento(const db::Numeric& quant, const db::Numeric& valor) {
+    static const db::Numeric kMaximo{999999999999999, -2};
+    try {
+        const db::Numeric total = quant * valor;
+        if (total.compare(kMaximo) > 0 || total.compare(db::Numeric{-kMaximo.value, -2}) < 0)
+            return std::nullopt;
+        return total;
+    } catch (const std::overflow_error&) {
+        return std::nullopt;
+    }
+}
 
 const QString& TdmLancamentosObras::sqlDaLista(Tipo tipo) {
     return tipo == Tipo::Materiais ? kMateriais : kServicos;

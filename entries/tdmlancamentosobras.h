@@ -24,6 +24,10 @@ struct Lancamento {
     QString codigo, descricao, unidade, codigoPrestador, nomePrestador;
 };
 
+// An entry's total, quantity times unit value, exact; none when it is beyond what a money column
+// holds (R$ 9.999.999.999.999,99), which no entry may be.
+std::optional<db::Numeric> totalDoLancamento(const db::Numeric& quant, const db::Numeric& valor);
+
 // The statements of the work entries: the work by its code, the two lists of the loaded work,
 // the items by code, and one entry read, inserted, altered or deleted. Every write runs in its
 // own transaction, rolled back when it fails; the error goes on to the caller.

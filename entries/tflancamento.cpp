@@ -149,7 +149,10 @@ void TfLancamentoObra::edCodigoExit() {
 void TfLancamentoObra::CalculaTotal() {
     const db::Numeric quant = edQuantidade->valor().value_or(db::Numeric{0, -3});
     const db::Numeric valor = edVUnitario->valor().value_or(db::Numeric{0, -2});
-    edValorTotal->setValor(quant * valor);
+    if (const auto total = totalDoLancamento(quant, valor))
+        edValorTotal->setValor(*total);
+    else
+        edValorTotal->clear();  // too large to be an entry: the save says so
 }
 
 void TfLancamentoObra::btnGravarClick() {
@@ -166,6 +169,14 @@ void TfLancamentoObra::btnGravarClick() {
         return;
     }
     CalculaTotal();
+    const auto valor = edVUnitario->valor();
+    if (valor && !totalDoLancamento(*quant, *valor)) {
+        ui::informacao(QStringLiteral(
+            "O valor total do lançamento (quantidade x valor unitário) passa de "
+            "R$ 9.999.999.999.999,99, altere a quantidade ou o valor unitário e tente novamente."));
+        edQuantidade->setFocus();
+        return;
+    }
     Lancamento l;
     l.idItem = item->confere()->id;  // refuses, with its message, what cannot be saved
     l.quant = *quant;
@@ -182,8 +193,10 @@ void TfLancamentoObra::grava(Lancamento& l) {
                 QStringLiteral("'%1' não é uma data válida.").arg(edData->text()).toStdString());
         const auto valor = edVUnitario->valor();
         if (!valor)
-            throw std::runtime_error(QStringLiteral("'%1' não é um valor válido.")
-                                         .arg(edVUnitario->text())
+            throw std::runtime_error((edVUnitario->recusa().isEmpty()
+                                          ? QStringLiteral("'%1' não é um valor válido.")
+                                                .arg(edVUnitario->text())
+                                          : edVUnitario->recusa())
                                          .toStdString());
         l.data = *data;
         l.valor = *valor;

@@ -37,8 +37,14 @@ struct Form {
     }
 
     // "n2" number with 2 decimals, "c2" currency, "p1" percentage, "d" date, "d-" date not
-    // required, "u" upper case, "#" digits only.
-    void configure(const QString& setup) {
+    // required, "u" upper case, "#" digits only; "c2/15" a number for a NUMERIC(15,2), "c2?" a
+    // number that may stay empty.
+    void configure(QString setup) {
+        ed->setOpcional(setup.endsWith(u'?'));
+        if (setup.endsWith(u'?'))
+            setup.chop(1);
+        ed->setDigitos(setup.section(u'/', 1).toInt());
+        setup = setup.section(u'/', 0, 0);
         const QChar kind = setup.at(0);
         ed->setNumero(kind == 'n' || kind == 'c' || kind == 'p');
         ed->setMoeda(kind == 'c');
@@ -51,11 +57,13 @@ struct Form {
             ed->setCasaDecimal(setup.mid(1).toInt());
     }
 
-    // "<" stands for the Left arrow.
+    // "<" stands for the Left arrow, "~" for Backspace.
     void type(const QString& keys) {
         for (QChar c : keys) {
             if (c == '<') {
                 QTest::keyClick(ed, Qt::Key_Left);
+            } else if (c == '~') {
+                QTest::keyClick(ed, Qt::Key_Backspace);
             } else if (c.unicode() > 127) {  // QTest only maps ASCII to keys
                 QTest::sendKeyEvent(QTest::Press, ed, Qt::Key_unknown, QString(c), Qt::NoModifier);
                 QTest::sendKeyEvent(QTest::Release, ed, Qt::Key_unknown, QString(c),
@@ -122,32 +130,79 @@ class TestInputControls : public QObject {
                                     << "12,5"
                                     << "12,5"
                                     << "12,5%" << false << 0;
-        QTest::newRow("minus cannot be typed") << "n2"
-                                               << ""
-                                               << "-5"
-                                               << "5"
-                                               << "5,00" << false << 0;
-        QTest::newRow("program's minus survives") << "n2"
-                                                  << "-12,50"
-                                                  << ""
-                                                  << "-12,50"
-                                                  << "-12,50" << false << 0;
+        // What a number field cannot take is refused with a word, never changed into another
+        // value: the field falls back to its zero text and keeps the focus.
+        QTest::newRow("typed minus refused on leaving") << "n2"
+                                                        << ""
+                                                        << "-5"
+                                                        << "-5"
+                                                        << "0,00" << true << 1;
+        QTest::newRow("program's minus refused on leaving") << "n2"
+                                                            << "-12,50"
+                                                            << ""
+                                                            << "-12,50"
+                                                            << "0,00" << true << 1;
         QTest::newRow("two commas -> zero text") << "n2"
                                                  << ""
                                                  << "1,2,3"
                                                  << "1,2,3"
-                                                 << "0,00" << true << 0;
+                                                 << "0,00" << true << 1;
         // The zero text is "0,0%"; taking the focus back enters the field, which strips the sign.
         QTest::newRow("percent zero text") << "p1"
                                            << ""
                                            << ",,,"
                                            << ",,,"
-                                           << "0,0" << true << 0;
+                                           << "0,0" << true << 1;
         QTest::newRow("5 decimals has no zero text") << "n5"
                                                      << ""
                                                      << "1,2,3"
                                                      << "1,2,3"
-                                                     << "1,2,3" << true << 0;
+                                                     << "1,2,3" << true << 1;
+        QTest::newRow("grouped as written") << "c2/15"
+                                            << ""
+                                            << "1.234.567,89"
+                                            << "1,234,567,89"
+                                            << "R$ 1.234.567,89" << false << 0;
+        QTest::newRow("grouped without decimals") << "c2/15"
+                                                  << ""
+                                                  << "1.234.567"
+                                                  << "1,234,567"
+                                                  << "R$ 1.234.567,00" << false << 0;
+        QTest::newRow("every digit the column holds") << "c2/15"
+                                                      << ""
+                                                      << "9999999999999,99"
+                                                      << "9999999999999,99"
+                                                      << "R$ 9.999.999.999.999,99" << false << 0;
+        QTest::newRow("fifteen digits not rounded") << "c2/15"
+                                                    << ""
+                                                    << "1234567890123,45"
+                                                    << "1234567890123,45"
+                                                    << "R$ 1.234.567.890.123,45" << false << 0;
+        QTest::newRow("beyond the column") << "c2/15"
+                                           << ""
+                                           << "99999999999999,99"
+                                           << "99999999999999,99"
+                                           << "0,00" << true << 1;
+        QTest::newRow("rounding past the column") << "c2/15"
+                                                  << ""
+                                                  << "9999999999999,999"
+                                                  << "9999999999999,999"
+                                                  << "0,00" << true << 1;
+        QTest::newRow("percent beyond NUMERIC(5,2)") << "p2/5"
+                                                     << ""
+                                                     << "1000"
+                                                     << "1000"
+                                                     << "0,00" << true << 1;
+        QTest::newRow("optional stays empty") << "c2/15?"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "" << false << 0;
+        QTest::newRow("optional emptied") << "c2/15?"
+                                          << "R$ 10,00"
+                                          << "~"
+                                          << ""
+                                          << "" << false << 0;
         QTest::newRow("date slashes on key-down") << "d"
                                                   << ""
                                                   << "15012024"
@@ -223,7 +278,13 @@ class TestInputControls : public QObject {
         QCOMPARE(testing::messages().shown.size(), messages);
         for (const auto& m : testing::messages().shown) {
             QCOMPARE(m.kind, ui::MessageKind::Information);
-            QCOMPARE(m.text, TEditK::invalidDateMessage());
+            if (f.ed->Data())
+                QCOMPARE(m.text, TEditK::invalidDateMessage());
+            else  // says why, and what the field takes
+                QVERIFY2(m.text.contains(u"negativos") || m.text.contains(u"1.234,56") ||
+                             m.text.contains(u"R$ 9.999.999.999.999,99") ||
+                             m.text.contains(u"999,99%"),
+                         qPrintable(m.text));
         }
     }
 
@@ -235,11 +296,6 @@ class TestInputControls : public QObject {
         f.ed->setFocus(Qt::TabFocusReason);
         f.type("1234567");
         QCOMPARE(f.ed->text(), QStringLiteral("12345"));
-        QGuiApplication::clipboard()->setText("abcd");
-        f.ed->setText("12");
-        f.ed->setCursorPosition(2);
-        QTest::keySequence(f.ed, QKeySequence::Paste);
-        QCOMPARE(f.ed->text(), QStringLiteral("12"));
         f.ed->setText("abcdefgh");
         QCOMPARE(f.ed->text(), QStringLiteral("abcdefgh"));
         f.ed->setCursorPosition(8);
@@ -254,6 +310,64 @@ class TestInputControls : public QObject {
         QCOMPARE(f.ed->text(), QStringLiteral("R$ 1.234.567.890,12"));
         f.ed->setFocus(Qt::TabFocusReason);
         QCOMPARE(f.ed->text(), QStringLiteral("1234567890,12"));
+    }
+
+    // Pasted or dropped text follows the typing rules: one line, the field's case, and as much
+    // as fits, with a word when the end was left out.
+    void pastedText_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("before");  // "|" is the cursor
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("fits") << "u" << 10 << "AB|" << "cd" << "ABCD" << 0;
+        QTest::newRow("lines and tabs become blanks")
+            << "u" << 0 << "|" << "rua a\r\nnº 5\tfundos\n" << "RUA A Nº 5 FUNDOS " << 0;
+        QTest::newRow("cut at the limit, said") << "n" << 5 << "12|" << "abcd" << "12abc" << 1;
+        QTest::newRow("cut in the middle") << "n" << 6 << "A|Z" << "bcdefgh" << "AbcdeZ" << 1;
+        QTest::newRow("a full field takes nothing") << "n" << 3 << "ABC|" << "d" << "ABC" << 0;
+        QTest::newRow("10k into an 80-character note")
+            << "u" << 80 << "|" << QString(10000, u'x') << QString(80, u'X') << 1;
+    }
+    void pastedText() {
+        QFETCH(QString, setup);
+        QFETCH(int, limit);
+        QFETCH(QString, before);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QFETCH(int, messages);
+        Form f;
+        f.configure(setup);
+        f.ed->setMaxLength(limit);
+        f.ed->setFocus(Qt::TabFocusReason);
+        f.ed->setText(QString(before).remove(u'|'));
+        f.ed->setCursorPosition(int(before.indexOf(u'|')));
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(f.ed, QKeySequence::Paste);
+        QCOMPARE(f.ed->text(), after);
+        QCoreApplication::processEvents();  // the word about the cut comes after the paste
+        QCOMPARE(testing::messages().shown.size(), messages);
+        if (messages)
+            QVERIFY2(testing::messages().last().text.startsWith(
+                         QStringLiteral("O texto colado tem %1 caracteres")
+                             .arg(pasted.size() >= 1000 ? QStringLiteral("10.000")
+                                                        : QString::number(pasted.size()))),
+                     qPrintable(testing::messages().last().text));
+    }
+
+    // The same rules in a note of several lines kept on one.
+    void pastedNote() {
+        Form f;
+        f.memo->setMaxLength(10);
+        f.memo->setUpperCase(true);
+        f.memo->setWantReturns(false);
+        f.memo->setFocus(Qt::TabFocusReason);
+        QGuiApplication::clipboard()->setText("linha 1\n\tlinha 2");
+        QTest::keySequence(f.memo, QKeySequence::Paste);
+        QCOMPARE(f.memo->toPlainText(), QStringLiteral("LINHA 1  L"));
+        QCoreApplication::processEvents();
+        QCOMPARE(testing::messages().shown.size(), 1);
     }
 
     // Leaving a zero-text field again keeps the text (and adds the symbol to money).

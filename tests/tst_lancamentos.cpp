@@ -927,6 +927,71 @@ class TestContasDaObra : public QObject {
         click(d.btnFechar);
     }
 
+    // Amounts typed as people write them are read whole; what a payment or an entry cannot
+    // hold is refused with its word, never stored as another value.
+    void typedAmounts_data() {
+        QTest::addColumn<QString>("screen");  // "pagamento" or "material"
+        QTest::addColumn<QString>("valor");   // typed
+        QTest::addColumn<QString>("quant");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("message");  // the start of the last word said
+        QTest::newRow("payment, grouped") << "pagamento" << "1.234.567,89" << ""
+                                          << "1234567.89" << "Pagamento registrado";
+        QTest::newRow("payment, the column's largest")
+            << "pagamento" << "9.999.999.999.999,99" << "" << "9999999999999.99"
+            << "Pagamento registrado";
+        QTest::newRow("payment, negative")
+            << "pagamento" << "-150,00" << "" << ""
+            << "O valor do pagamento deve ser maior que R$ 0,00";
+        QTest::newRow("unit value, grouped")
+            << "material" << "1.234.567,89" << "2" << "2.000 1234567.89" << "Material lançado";
+        QTest::newRow("entry total beyond a money column")
+            << "material" << "9.999.999.999.999,99" << "2" << ""
+            << "O valor total do lançamento (quantidade x valor unitário) passa de";
+        QTest::newRow("quantity beyond its column")
+            << "material" << "1" << "9999999999999" << ""
+            << "A quantidade deve ser maior que 0";
+    }
+    void typedAmounts() {
+        QFETCH(QString, screen);
+        QFETCH(QString, valor);
+        QFETCH(QString, quant);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        Ledger s;
+        if (screen == u"pagamento") {
+            s.l.fPagamentosObra->idObra = s.obra12;
+            auto& d = *s.l.fPagamentoObra;
+            d.alterando = false;
+            open(d);
+            d.edData->setText("01/03/2024");
+            type(d.edValor, valor);
+            leave(d.edValor);
+            click(d.btnGravar);
+            QVERIFY2(messages().last().text.startsWith(message),
+                     qPrintable(messages().texts().join(u'\n')));
+            QCOMPARE(s.column("SELECT valor FROM pagamentos"),
+                     stored.isEmpty() ? QStringList() : QStringList({stored}));
+            click(d.btnFechar);
+            return;
+        }
+        s.load("12");
+        auto& d = *s.l.fMateriaisObras;
+        s.show(d, registros::Operacao::Novo);
+        type(d.edCodigo, "123");
+        leave(d.edCodigo);
+        type(d.edVUnitario, valor);
+        leave(d.edVUnitario);
+        type(d.edQuantidade, quant);
+        leave(d.edQuantidade);
+        click(d.btnGravar);
+        QVERIFY2(messages().last().text.startsWith(message),
+                 qPrintable(messages().texts().join(u'\n')));
+        QCOMPARE(s.column("SELECT quant || ' ' || valor FROM materiaisobras"),
+                 stored.isEmpty() ? QStringList() : QStringList({stored}));
+        d.btnFecharClick();
+    }
+
     // Month by month, exact: the gap months at zero, the period's bounds; the chart stacks the
     // cumulative services on the materials, draws the budget when there is one, a bar a month.
     void monthlyCosts() {

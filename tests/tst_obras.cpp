@@ -1,5 +1,6 @@
 // The works register: the work editor with its client, the list and the lookup, on the same
 // framework, against a real embedded database.
+#include <QClipboard>
 #include <QTest>
 
 #include "registers/cadastros.h"
@@ -133,6 +134,53 @@ class TestObras : public QObject {
         open(*s.editor);
         QCOMPARE(s.editor->edit("edOrcamento")->text(), QStringLiteral("R$ 150.000,50"));
         QCOMPARE(s.editor->edit("edTaxaAdm")->text(), QStringLiteral("0,00%"));
+        s.editor->BitBtnK2Click();
+    }
+
+    // What is typed in the budget and the fee is stored as typed, or refused with its word: an
+    // empty budget stays empty, grouped amounts are read, nothing beyond the columns is taken.
+    void typedBudgetAndFee_data() {
+        QTest::addColumn<QString>("budget");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("message");  // the start of the one word said, if any
+        const QString max = QStringLiteral("O valor máximo deste campo é ");
+        const QString negative = QStringLiteral("Este campo não aceita valores negativos");
+        QTest::newRow("no budget") << "" << "" << "NULL 0.00" << "";
+        QTest::newRow("grouped, pasted") << "1.234.567,89" << "10" << "1234567.89 10.00" << "";
+        QTest::newRow("column's largest") << "9.999.999.999.999,99" << "999,99"
+                                          << "9999999999999.99 999.99" << "";
+        QTest::newRow("beyond the budget column")
+            << "99.999.999.999.999,99" << "" << "NULL 0.00" << max + "R$ 9.999.999.999.999,99";
+        QTest::newRow("negative fee") << "" << "-10" << "NULL 0.00" << negative;
+        QTest::newRow("fee beyond 999,99%") << "" << "1000" << "NULL 0.00" << max + "999,99%";
+        QTest::newRow("fee of eight nines") << "" << "99999999" << "NULL 0.00" << max + "999,99%";
+    }
+    void typedBudgetAndFee() {
+        QFETCH(QString, budget);
+        QFETCH(QString, fee);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        Obras s;
+        s.editor->operacao = registros::Operacao::Novo;
+        open(*s.editor);
+        type(s.editor->edit("edNome"), "reforma");
+        for (auto [field, text] : {std::pair{"edOrcamento", budget}, std::pair{"edTaxaAdm", fee}}) {
+            ui::TEditK* e = s.editor->edit(field);
+            e->setFocus();
+            if (!text.isEmpty()) {
+                QGuiApplication::clipboard()->setText(text);  // as pasted from a spreadsheet
+                e->selectAll();
+                QTest::keySequence(e, QKeySequence::Paste);
+            }
+            leave(e);
+        }
+        QCOMPARE(messages().shown.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QVERIFY2(messages().last().text.startsWith(message), qPrintable(messages().last().text));
+        click(s.editor->btnGravar);
+        QCOMPARE(s.column("SELECT COALESCE(orcamento, 'NULL') || ' ' || taxaadm FROM obras"),
+                 QStringList({stored}));
         s.editor->BitBtnK2Click();
     }
 

@@ -267,6 +267,28 @@ class TestRegistros : public QObject {
         QCOMPARE(s.column("SELECT COUNT(*) FROM clientes"), QStringList({"0"}));
     }
 
+    // A client whose registration date was never stored (an older database, a row from
+    // elsewhere) can be altered: the date stays empty, or takes one typed.
+    void alterAClientWithoutRegistrationDate() {
+        Clientes s;
+        s.add("clientes", "000001", "ANA");
+        s.c.execute("UPDATE clientes SET dcad = NULL");
+        s.openEditor("Alterar");
+        TfDadosRegistro& e = *s.editor;
+        QCOMPARE(e.edit("edDCad")->text(), QString());
+        type(e.edit("edNome"), "ANA MARIA");
+        leave(e.edit("edDCad"));
+        click(e.btnGravar);
+        QCOMPARE(messages().last().text, QStringLiteral("Cliente alterado com sucesso."));
+        QCOMPARE(s.column("SELECT nome || ' ' || COALESCE(dcad, 'NULL') FROM clientes"),
+                 QStringList({"ANA MARIA NULL"}));
+
+        s.openEditor("Alterar");
+        type(e.edit("edDCad"), "05032020");
+        click(e.btnGravar);
+        QCOMPARE(s.column("SELECT dcad FROM clientes"), QStringList({"05/03/2020"}));
+    }
+
     // In "Alterar" the client's own code does not count; another's is replaced.
     void alterClient() {
         Clientes s;

@@ -5,9 +5,11 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/colors.h"
 #include "ui/icons.h"
+#include "ui/textorecebido.h"
 
 namespace ui {
 
@@ -147,17 +149,15 @@ void TMemoK::focusOutEvent(QFocusEvent* e) {
         Q_EMIT exited();
 }
 
-QString TMemoK::accepted(QString text) const {
-    if (!wantReturns_)
-        text.replace(u'\r', u' ').replace(u'\n', u' ');
-    if (upperCase_)
-        text = text.toUpper();
-    if (maxLength_ > 0) {
-        const int room =
-            maxLength_ - int(toPlainText().size()) + int(textCursor().selectedText().size());
-        text = text.left(std::max(0, room));
-    }
-    return text;
+QString TMemoK::accepted(QString text, bool whole) {
+    qsizetype room = -1;
+    if (maxLength_ > 0)
+        room = std::max<qsizetype>(
+            0, maxLength_ - toPlainText().size() + textCursor().selectedText().size());
+    const TextoRecebido r = recebeTexto(std::move(text), upperCase_, !wantReturns_, room);
+    if (whole)
+        avisaTextoCortado(this, r);
+    return r.texto;
 }
 
 void TMemoK::keyPressEvent(QKeyEvent* e) {
@@ -169,7 +169,7 @@ void TMemoK::keyPressEvent(QKeyEvent* e) {
     const QString typed = e->text();
     if (typed.size() == 1 && typed[0].isPrint() &&
         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        const QString text = accepted(typed);
+        const QString text = accepted(typed, false);
         if (text.isEmpty())
             return;
         insertPlainText(text);
@@ -180,7 +180,7 @@ void TMemoK::keyPressEvent(QKeyEvent* e) {
 
 void TMemoK::insertFromMimeData(const QMimeData* source) {
     if (source->hasText())
-        insertPlainText(accepted(source->text()));
+        insertPlainText(accepted(source->text(), true));
 }
 
 TCheckBoxK::TCheckBoxK(const QString& text, QWidget* parent) : QCheckBox(text, parent) {

@@ -84,7 +84,8 @@ class TMemoK : public QPlainTextEdit {
     void insertFromMimeData(const QMimeData* source) override;
 
   private:
-    QString accepted(QString text) const;
+    // What of a typed character or a whole pasted text goes in; a cut paste is told.
+    QString accepted(QString text, bool whole);
 
     QColor corFoco_;
     int maxLength_ = 0;

@@ -3,10 +3,12 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QValidator>
+#include <algorithm>
 
 #include "ui/colors.h"
 #include "ui/messages.h"
 #include "ui/ptbr.h"
+#include "ui/textorecebido.h"
 
 namespace ui {
 
@@ -20,15 +22,39 @@ constexpr char16_t kEnter = u'\r';
 
 }  // namespace
 
-// The typing limit. Qt validates what the user types or pastes, never what the program sets,
-// and an edit that shortens an over-long text is always allowed.
+// What the user types, pastes or drops, checked as it comes in. Qt runs the validator on the
+// program's texts too; those are taken as they are. A typed character was filtered already; over the limit it is
+// refused, as is any edit that lengthens a text already over it. A text that comes in whole
+// follows the typing rules too: one line, capitals, and as much of it as fits, said when cut.
 class TypingLimit : public QValidator {
   public:
     explicit TypingLimit(TEditK& field) : QValidator(&field), field_(field) {}
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& pos) const override {
+        if (field_.userEdits_ == 0)
+            return Acceptable;
+        const QString& before = field_.shown_;
         const int limit = field_.maxLength_;
-        return limit > 0 && input.size() > limit && input.size() > field_.shownLength_ ? Invalid
-                                                                                       : Acceptable;
+        // The edit is what lies between the ends the texts share.
+        qsizetype head = 0;
+        while (head < before.size() && head < input.size() && before[head] == input[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < before.size() - head && tail < input.size() - head &&
+               before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
+            ++tail;
+        const qsizetype added = input.size() - head - tail;
+        if (added <= 1)
+            return limit > 0 && input.size() > limit && input.size() > before.size() ? Invalid
+                                                                                     : Acceptable;
+        const qsizetype kept = input.size() - added;
+        const qsizetype room = limit <= 0 ? -1 : std::max<qsizetype>(0, limit - kept);
+        const TextoRecebido r =
+            recebeTexto(input.mid(head, added), field_.charCase_ == TEditK::CharCase::Upper,
+                        true, room);
+        input = input.left(head) + r.texto + input.right(tail);
+        pos = int(head + r.texto.size());
+        avisaTextoCortado(&field_, r);
+        return Acceptable;
     }
 
   private:
@@ -49,7 +75,50 @@ TEditK::TEditK(QWidget* parent) : QLineEdit(parent), corFoco_(clCream()) {
     setBackground(this, clWindow());
     setValidator(new TypingLimit(*this));
     connect(this, &QLineEdit::textChanged, this,
-            [this](const QString& t) { shownLength_ = t.size(); });
+            [this](const QString& t) { shown_ = t; });
+}
+
+namespace {
+
+// Marks the edits made while it lives as the user's.
+class UserEdit {
+  public:
+    explicit UserEdit(int& depth) : depth_(depth) { ++depth_; }
+    ~UserEdit() { --depth_; }
+    UserEdit(const UserEdit&) = delete;
+    UserEdit& operator=(const UserEdit&) = delete;
+
+  private:
+    int& depth_;
+};
+
+}  // namespace
+
+void TEditK::inputMethodEvent(QInputMethodEvent* e) {
+    UserEdit user(userEdits_);
+    QLineEdit::inputMethodEvent(e);
+}
+
+void TEditK::dropEvent(QDropEvent* e) {
+    UserEdit user(userEdits_);
+    QLineEdit::dropEvent(e);
+}
+
+void TEditK::mouseReleaseEvent(QMouseEvent* e) {
+    UserEdit user(userEdits_);  // the middle button pastes the selection
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void TEditK::contextMenuEvent(QContextMenuEvent* e) {
+    UserEdit user(userEdits_);  // its "Colar" runs while the menu is open
+    QLineEdit::contextMenuEvent(e);
+}
+
+// Only Qt's own handling of the key is the user's edit: what the screen's key handlers set is
+// the program's.
+void TEditK::userKeyPress(QKeyEvent* e) {
+    UserEdit user(userEdits_);
+    QLineEdit::keyPressEvent(e);
 }
 
 void TEditK::focusInEvent(QFocusEvent* e) {
@@ -89,35 +158,72 @@ void TEditK::focusOutEvent(QFocusEvent* e) {
 }
 
 void TEditK::formatNumber(bool* refocus) {
-    if (const auto value = ptbr::parseDecimal(text())) {
-        if (moeda_)
-            setText(ptbr::formatCurrency(*value, casaDecimal_));
-        else if (porcentagem_)
-            setText(ptbr::formatPercent(*value, casaDecimal_));
-        else
-            setText(ptbr::formatNumber(*value, casaDecimal_));
+    if (opcional_ && text().trimmed().isEmpty()) {
+        clear();
         return;
     }
-    if (const auto zero = ptbr::zeroText(moeda_, porcentagem_, casaDecimal_))
+    QString why;
+    if (const auto value = read(&why)) {
+        setText(formatted(*value));
+        return;
+    }
+    if (!text().trimmed().isEmpty())
+        informacao(why);
+    if (opcional_)
+        clear();
+    else if (const auto zero = ptbr::zeroText(moeda_, porcentagem_, casaDecimal_))
         setText(*zero);
     *refocus = true;
 }
 
-std::optional<db::Numeric> TEditK::valor() const {
-    const auto typed = ptbr::parseDecimal(SomenteNumeros(text()));
-    if (!typed)
+std::optional<db::Numeric> TEditK::read(QString* why) const {
+    const auto typed = ptbr::parseAmount(text());
+    const auto value = typed ? ptbr::toNumeric(*typed, casaDecimal_) : std::nullopt;
+    if (!typed) {
+        *why = QStringLiteral("'%1' não é um valor válido, digite um valor como 1.234,56 e tente "
+                              "novamente.")
+                   .arg(text().trimmed());
         return std::nullopt;
-    return ptbr::toNumeric(*typed, casaDecimal_);
+    }
+    if (typed->negative && !negativos_ && (!value || value->value != 0)) {
+        *why = QStringLiteral("Este campo não aceita valores negativos, digite um valor positivo e "
+                              "tente novamente.");
+        return std::nullopt;
+    }
+    const int digitos = digitos_ > 0 ? digitos_ : 18;
+    qint64 bound = 1;
+    for (int i = 0; i < digitos; ++i)
+        bound *= 10;
+    if (!value || value->value >= bound || value->value <= -bound) {
+        *why = QStringLiteral("O valor máximo deste campo é %1, altere o valor e tente novamente.")
+                   .arg(formatted(db::Numeric{bound - 1, -casaDecimal_}));
+        return std::nullopt;
+    }
+    return value;
+}
+
+QString TEditK::recusa() const {
+    QString why;
+    if (text().trimmed().isEmpty() || read(&why))
+        return {};
+    return why;
+}
+
+std::optional<db::Numeric> TEditK::valor() const {
+    QString why;
+    return text().trimmed().isEmpty() ? std::nullopt : read(&why);
+}
+
+QString TEditK::formatted(const db::Numeric& value) const {
+    if (moeda_)
+        return ptbr::formatCurrency(value, casaDecimal_);
+    if (porcentagem_)
+        return ptbr::formatPercent(ptbr::fromNumeric(value), casaDecimal_);
+    return ptbr::formatNumber(value, casaDecimal_);
 }
 
 void TEditK::setValor(const db::Numeric& value) {
-    const ptbr::Decimal d = ptbr::fromNumeric(value);
-    if (moeda_)
-        setText(ptbr::formatCurrency(value, casaDecimal_));
-    else if (porcentagem_)
-        setText(ptbr::formatPercent(d, casaDecimal_));
-    else
-        setText(ptbr::formatNumber(value, casaDecimal_));
+    setText(formatted(value));
 }
 
 void TEditK::checkDate(bool* refocus) {
@@ -131,13 +237,14 @@ void TEditK::checkDate(bool* refocus) {
 
 QChar TEditK::filterCharacter(QChar c) {
     const bool control = c == kBackspace || c == kEnter;
+    // A minus goes in, so that leaving the field can say when a negative is not taken.
     if (numero_ && casaDecimal_ != 0) {
-        if (!(isDigit(c) || c == u',' || c == u'.' || control))
+        if (!(isDigit(c) || c == u',' || c == u'.' || c == u'-' || control))
             c = QChar();
         else if (c == u'.' || c == u',')
             c = u',';
     } else if (numero_) {
-        if (!(isDigit(c) || control))
+        if (!(isDigit(c) || c == u'-' || control))
             c = QChar();
     }
     if (data_) {
@@ -180,7 +287,7 @@ void TEditK::keyPressEvent(QKeyEvent* e) {
     if (typed.size() != 1 || shortcut ||
         (typed[0].category() == QChar::Other_Control && typed[0] != kBackspace &&
          typed[0] != kEnter)) {
-        QLineEdit::keyPressEvent(e);
+        userKeyPress(e);
         return;
     }
     QChar c = filterCharacter(typed[0]);
@@ -191,10 +298,10 @@ void TEditK::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (c == typed[0]) {
-        QLineEdit::keyPressEvent(e);
+        userKeyPress(e);
     } else {
         QKeyEvent changed(e->type(), e->key(), e->modifiers(), QString(c), e->isAutoRepeat());
-        QLineEdit::keyPressEvent(&changed);
+        userKeyPress(&changed);
     }
 }
 
@@ -206,11 +313,12 @@ TEditK* campo(QWidget* parent, const QString& objectName, int maxLength) {
 }
 
 TEditK* campoDeValor(QWidget* parent, const QString& objectName, bool moeda, int decimais) {
-    auto* e = campo(parent, objectName, 20);
+    auto* e = campo(parent, objectName, 23);  // "R$ 9.999.999.999.999,99"
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setNumero(true);
     e->setMoeda(moeda);
     e->setCasaDecimal(decimais);
+    e->setDigitos(15);
     return e;
 }
 

@@ -46,12 +46,23 @@ class TEditK : public QLineEdit {
     // limit it never cuts a text the program sets, such as a formatted amount.
     void setMaxLength(int n) { maxLength_ = n; }
     int maxLength() const { return maxLength_; }
+    // The bounds of a number, those of the column it goes to: `digitos` digits in all (a
+    // NUMERIC(15,2) holds 15, 13 of them before the comma; 0: no bound) and whether it may be
+    // negative. A number beyond them is refused with its message when the field is left.
+    void setDigitos(int n) { digitos_ = n; }
+    void setNegativos(bool v) { negativos_ = v; }
+    // An empty number field stays empty (a value never given) instead of taking zero.
+    bool Opcional() const { return opcional_; }
+    void setOpcional(bool v) { opcional_ = v; }
+    // Why the text cannot be the field's number (not a number, negative, beyond the bounds);
+    // empty when it can, or when it is empty.
+    QString recusa() const;
     // Only the digits 0 to 9 can be typed (control keys still work).
     bool NumbersOnly() const { return numbersOnly_; }
     void setNumbersOnly(bool v) { numbersOnly_ = v; }
 
     // The exact number the field shows, with CasaDecimal places ("R$ 1.234,50" in a money field
-    // with 2 decimals is {123450, -2}); none when the text is not a number.
+    // with 2 decimals is {123450, -2}); none when the text is empty or refused.
     std::optional<db::Numeric> valor() const;
     // Shows a value as the field formats it when left: money, number or percentage.
     void setValor(const db::Numeric& value);
@@ -71,12 +82,20 @@ class TEditK : public QLineEdit {
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
   private:
     friend class TypingLimit;
     // Rules of the character typed; returns the character to insert, or a null QChar.
     QChar filterCharacter(QChar c);
+    void userKeyPress(QKeyEvent* e);
     void formatNumber(bool* refocus);
+    QString formatted(const db::Numeric& value) const;
+    // The text as a number of the field, and why not when it cannot be one.
+    std::optional<db::Numeric> read(QString* why) const;
     void checkDate(bool* refocus);
 
     bool numero_ = false;
@@ -88,14 +107,19 @@ class TEditK : public QLineEdit {
     bool dataRequerida_ = true;
     bool numbersOnly_ = false;
     int maxLength_ = 0;
-    qsizetype shownLength_ = 0;  // the length before the edit being checked
+    int digitos_ = 0;
+    bool negativos_ = false;
+    bool opcional_ = false;
+    QString shown_;      // the text before the edit being checked
+    int userEdits_ = 0;  // inside a handler of the user's typing, pasting or dropping
     CharCase charCase_ = CharCase::Normal;
     FocusChanges focus_;
 };
 
 // A field of a screen: its object name and the most characters that can be typed (0: no limit).
 TEditK* campo(QWidget* parent, const QString& objectName, int maxLength = 0);
-// A right-aligned number field: money ("R$ 1.234,56") or a plain number, with `decimais` places.
+// A right-aligned number field: money ("R$ 1.234,56") or a plain number, with `decimais` places,
+// for a NUMERIC(15, decimais) column.
 TEditK* campoDeValor(QWidget* parent, const QString& objectName, bool moeda, int decimais);
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/ptbr.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace ptbr {
 
@@ -83,6 +84,73 @@ std::optional<Decimal> parseDecimal(const QString& text) {
     d.fraction = m.captured(3);
     if (d.integer.isEmpty() && d.fraction.isEmpty())
         return std::nullopt;
+    while (d.integer.startsWith(u'0'))
+        d.integer.remove(0, 1);
+    return d;
+}
+
+std::optional<Decimal> parseAmount(const QString& text) {
+    QString t = text.trimmed();
+    bool negative = false;
+    const auto takeSign = [&] {
+        if (t.startsWith(u'-') || t.startsWith(u'+')) {
+            negative = negative || t.startsWith(u'-');
+            t = t.mid(1).trimmed();
+        }
+    };
+    takeSign();
+    if (t.startsWith(QStringLiteral("R$"), Qt::CaseInsensitive))
+        t = t.mid(2).trimmed();
+    takeSign();
+    if (t.endsWith(u'%'))
+        t.chop(1);
+    t = t.trimmed();
+
+    static const QRegularExpression shape(QStringLiteral("^[0-9]*(?:[.,][0-9]*)*$"));
+    if (t.isEmpty() || !shape.match(t).hasMatch())
+        return std::nullopt;
+    const QStringList groups = t.split(QRegularExpression(QStringLiteral("[.,]")));
+    const qsizetype points = t.count(u'.');
+    const qsizetype commas = t.count(u',');
+
+    // Groups of thousands: the first of one to three digits, every other of exactly three.
+    const auto thousands = [](const QStringList& g) {
+        if (g.first().isEmpty() || g.first().size() > 3)
+            return false;
+        return std::all_of(g.begin() + 1, g.end(), [](const QString& x) { return x.size() == 3; });
+    };
+    QString integer, fraction;
+    if (points + commas == 0) {
+        integer = t;
+    } else if (points > 0) {
+        // Points group; at most one comma, after them, marks the decimals.
+        if (commas > 1 || (commas == 1 && t.lastIndexOf(u'.') > t.indexOf(u',')))
+            return std::nullopt;
+        QStringList whole = groups;
+        if (commas == 1)
+            fraction = whole.takeLast();
+        if (!thousands(whole))
+            return std::nullopt;
+        integer = whole.join(QString());
+    } else if (commas == 1) {
+        integer = groups.at(0);
+        fraction = groups.at(1);
+    } else {
+        // Typed points turned commas: "1,234,567" groups, "1,234,567,89" has decimals.
+        QStringList whole = groups;
+        if (!thousands(whole)) {
+            fraction = whole.takeLast();
+            if (!thousands(whole))
+                return std::nullopt;
+        }
+        integer = whole.join(QString());
+    }
+    if (integer.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    Decimal d;
+    d.negative = negative;
+    d.integer = integer;
+    d.fraction = fraction;
     while (d.integer.startsWith(u'0'))
         d.integer.remove(0, 1);
     return d;

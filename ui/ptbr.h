@@ -22,6 +22,12 @@ struct Decimal {
 // Anything else (a point, a second comma, letters, no digit at all) is not a number.
 std::optional<Decimal> parseDecimal(const QString& text);
 
+// An amount as people write or paste it: "1.234.567,89", "R$ -1.234,5", "12,5%", "1234,5".
+// Points group thousands (groups of three); a comma is the decimal separator. The fields turn a
+// typed point into a comma, so several commas in groups of three read as thousands too
+// ("1,234,567,89"). Whatever could mean two different values ("1.5", "12.34") is not an amount.
+std::optional<Decimal> parseAmount(const QString& text);
+
 // With thousands points and exactly `decimals` decimals, after rounding to `decimals` places
 // (halves away from zero) and to `precision` significant digits.
 QString formatNumber(const Decimal& value, int decimals, int precision = 14);

@@ -48,7 +48,7 @@ Registro registroDeCatalogo(const QString& tabela, RegraCodigo regra, const Text
         {"edCodigo", "codigo", "Código", larguraCodigo, T::Codigo, 0, 0, 3},
         {"edDescricao", "descricao", "Descrição", 50, T::Texto, 0, 3, 7},
         {"edUnidade", "unidade", "Unidade", 3, T::Texto, 0, 10, 2},
-        {"edValor", "valor", "Valor", 18, T::Moeda, 1, 0, 3},
+        {"edValor", "valor", "Valor", 23, T::Moeda, 1, 0, 3},
         {"cbAI", "ai", "Ativo/Inativo", 0, T::Ativo, 1, 3, 3},
         {"edMI", "mi", "Motivo da Inatividade", 50, T::Motivo, 1, 6, 6},
         {"edObs", "obs", "Observações", 1000, T::Memo, 2, 0, 12},

@@ -14,8 +14,8 @@ enum class TipoCampo {
     Codigo,      // edCodigo, by the register's code rule
     Texto,       // upper-case TEditK
     Data,        // dd/mm/yyyy, required
-    Moeda,       // R$ with 2 decimals
-    Percentual,  // a percentage with 2 decimals: "12,50%"
+    Moeda,       // R$ with 2 decimals, NUMERIC(15,2)
+    Percentual,  // a percentage with 2 decimals, NUMERIC(5,2): "12,50%"
     Memo,        // upper-case note of one line
     Ativo,       // cbAI: "Ativo"/"Inativo", stored as "A"/"I"
     Motivo,      // edMI with its label lbMI: shown and stored only while inactive
@@ -33,6 +33,7 @@ struct Campo {
     int colunaGrade = 0;
     int largura = 1;
     bool somenteLeitura = false;  // shows a value, never typed in (and no tab stop)
+    bool opcional = false;        // a number that may be left empty: stored as no value
 };
 
 // A sort and search mode of the list and the lookup ("codigo", "nome", ..., "chave").

@@ -85,6 +85,8 @@ void TfDadosRegistro::constroi() {
                     e->setMoeda(c.tipo == TipoCampo::Moeda);
                     e->setPorcentagem(c.tipo == TipoCampo::Percentual);
                     e->setCasaDecimal(2);
+                    e->setDigitos(c.tipo == TipoCampo::Moeda ? 15 : 5);
+                    e->setOpcional(c.opcional);
                     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 } else if (c.tipo == TipoCampo::Codigo) {
                     edCodigo = e;
@@ -164,13 +166,15 @@ void TfDadosRegistro::Limpar() {
         QWidget* w = campos_.value(c.controle);
         switch (c.tipo) {
             case TipoCampo::Data:
+                edit(c.controle)->setDataRequerida(true);
                 edit(c.controle)->setText(ptbr::formatDate(QDate::currentDate()));
                 break;
             case TipoCampo::Moeda:
-                edit(c.controle)->setText(QStringLiteral("R$ 0,00"));
-                break;
             case TipoCampo::Percentual:
-                edit(c.controle)->setText(QStringLiteral("0,00%"));
+                if (c.opcional)
+                    edit(c.controle)->clear();
+                else
+                    edit(c.controle)->setValor(db::Numeric{0, -2});
                 break;
             case TipoCampo::Memo:
                 memo(c.controle)->clear();
@@ -309,14 +313,21 @@ void TfDadosRegistro::carrega(const db::RowSet& row) {
         const QString text = row.text(0, col);
         switch (c.tipo) {
             case TipoCampo::Data:
+                // A date never given (older databases, rows from elsewhere) may stay so.
+                edit(c.controle)->setDataRequerida(!row.isNull(0, col));
                 edit(c.controle)
                     ->setText(row.isNull(0, col) ? QString() : ptbr::formatDate(row.date(0, col)));
                 break;
             case TipoCampo::Moeda:
             case TipoCampo::Percentual:
-                // A value never given (a column older databases lacked) shows as zero.
-                edit(c.controle)
-                    ->setValor(row.isNull(0, col) ? db::Numeric{0, -2} : row.numeric(0, col));
+                // A value never given (a column older databases lacked) shows as zero, or as
+                // nothing where the field may stay empty.
+                if (!row.isNull(0, col))
+                    edit(c.controle)->setValor(row.numeric(0, col));
+                else if (c.opcional)
+                    edit(c.controle)->clear();
+                else
+                    edit(c.controle)->setValor(db::Numeric{0, -2});
                 break;
             case TipoCampo::Memo:
                 memo(c.controle)->setPlainText(text);
@@ -348,6 +359,10 @@ db::Params TfDadosRegistro::valores() const {
         QWidget* w = campos_.value(c.controle);
         switch (c.tipo) {
             case TipoCampo::Data: {
+                if (textOf(w).trimmed().isEmpty() && !edit(c.controle)->DataRequerida()) {
+                    p.emplace_back(c.coluna, QVariant());
+                    break;
+                }
                 const auto d = ptbr::parseDate(textOf(w));
                 if (!d)
                     throw std::runtime_error(
@@ -357,10 +372,18 @@ db::Params TfDadosRegistro::valores() const {
             }
             case TipoCampo::Moeda:
             case TipoCampo::Percentual: {
-                const auto v = edit(c.controle)->valor();
+                ui::TEditK* e = edit(c.controle);
+                if (c.opcional && e->text().trimmed().isEmpty()) {
+                    p.emplace_back(c.coluna, QVariant());
+                    break;
+                }
+                const auto v = e->valor();
                 if (!v)
                     throw std::runtime_error(
-                        QStringLiteral("'%1' não é um valor válido.").arg(textOf(w)).toStdString());
+                        (e->recusa().isEmpty()
+                             ? QStringLiteral("'%1' não é um valor válido.").arg(textOf(w))
+                             : e->recusa())
+                            .toStdString());
                 p.emplace_back(c.coluna, QVariant::fromValue(*v));
                 break;
             }

@@ -99,8 +99,9 @@ const registros::Registro& registro() {
             {"edFone", "fone", "Telefone", 15, T::Texto, 4, 0, 3},
             {"edResponsavel", "responsavel", "Responsável", 50, T::Texto, 4, 3, 9},
             {"edObs", "obs", "Obervações", 1000, T::Memo, 5, 0, 12},
-            // The budget planned for the work and the administration fee charged on its costs.
-            {"edOrcamento", "orcamento", "Orçamento Previsto", 18, T::Moeda, 6, 0, 3},
+            // The budget planned for the work (none until one is given) and the administration
+            // fee charged on its costs.
+            {"edOrcamento", "orcamento", "Orçamento Previsto", 23, T::Moeda, 6, 0, 3, false, true},
             {"edTaxaAdm", "taxaadm", "Taxa de Administração", 8, T::Percentual, 6, 3, 3},
         };
         r.campoNome = QStringLiteral("edNome");
