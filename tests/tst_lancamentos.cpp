@@ -502,8 +502,9 @@ class TestLancamentos : public QObject {
     }
 
     // Altering and deleting: the entry's values come back exactly; an entry deleted meanwhile
-    // gives the not-found message (also when it goes while the dialog is open); the last
-    // deletion leaves zero totals.
+    // gives the not-found message (also when it goes while the dialog is open) and the totals
+    // of the list it reloads, what the client paid included; the last deletion leaves zero
+    // totals.
     void alterAndDelete() {
         Ledger s;
         s.material(s.obra12, "2024-03-01", "1234.5", "2.50");
@@ -524,16 +525,23 @@ class TestLancamentos : public QObject {
         QCOMPARE(s.tela.lbTotalMateriais->text(),
                  QStringLiteral("Valor total de materiais: R$ 4,02"));
 
-        // Deleted by someone else before "Alterar Lançamento", and while the dialog is open.
+        // Deleted by another station before "Alterar Lançamento", which recorded a payment
+        // too; and deleted while the dialog is open.
         const QString notFound =
             "O lançamento não foi encontrado, tente novamente, caso o problema persista entre em "
             "contato com o suporte técnico.";
         s.c.execute("DELETE FROM materiaisobras");
+        s.c.execute("INSERT INTO pagamentos (idobra, data, valor) VALUES (:o, '2024-03-05', 25)",
+                    {{"o", s.obra12}});
         messages().clear();
         open(d);
         QTRY_VERIFY(!d.isVisible());
         QCOMPARE(messages().texts(), QStringList({notFound}));
         QCOMPARE(s.tela.DBGridMateriais->model()->rowCount(), 0);
+        QCOMPARE(s.totals().at(0), QStringLiteral("Valor total de materiais: R$ 0,00"));
+        QCOMPARE(s.totals().at(2), QStringLiteral("Valor total de materiais + serviços:R$ 0,00"));
+        QCOMPARE(s.tela.lbTotalRecebido->text(),
+                 QStringLiteral("Valor recebido do cliente: R$ 25,00"));
 
         s.material(s.obra12, "2024-03-01", "1", "1");
         s.tela.calculaTotais();

@@ -218,8 +218,9 @@ class TestServidor : public QObject {
 
     // Station A shows a work while station B adds and deletes its entries, each through the
     // real screens: A sees B's entries after its next reload; A altering an entry that B deleted
-    // gets the not-found message, before and after opening it; nothing is lost or doubled. Then
-    // B records a payment, which A's received total and statement show after A reloads.
+    // gets the not-found message, before and after opening it, and the totals of the rows it
+    // shows; nothing is lost or doubled. Then B records a payment, which A's received total and
+    // statement show after A reloads.
     void twoStationsKeepOneLedger() {
         app::TdmConexao conA(settings_), conB(settings_);
         conA.configureServer(folder_);
@@ -271,6 +272,10 @@ class TestServidor : public QObject {
         QTRY_VERIFY(!dialogA.isVisible());
         QCOMPARE(messages().last().text, notFound);
         QCOMPARE(a.rows(Tipo::Materiais), 0);
+        QCOMPARE(a.l.fLancamentosObras->lbTotalMateriais->text(),
+                 QStringLiteral("Valor total de materiais: R$ 0,00"));
+        QCOMPARE(a.l.fLancamentosObras->lbTotal->text(),
+                 QStringLiteral("Valor total de materiais + serviços:R$ 80,00"));
 
         // A opens the service; B deletes it meanwhile; A's save changes nothing and says so.
         auto& servicoA = *a.l.fServicosObras;
