@@ -20,11 +20,28 @@ class DbError : public std::runtime_error {
     bool connectionLost() const { return connectionLost_; }
     // A row would point at one that is not there (a foreign key refused it).
     bool missingReference() const;
+    // The server cannot be reached: the connection to it broke, or a new one was refused.
+    bool serverUnreachable() const;
 
   private:
     QString message_;
     bool connectionLost_;
     long code_;  // the database's first error code, 0 for errors of our own
 };
+
+inline bool DbError::serverUnreachable() const {
+    // Firebird's codes, as iberror.h names them.
+    switch (code_) {
+        case 335544648:  // isc_conn_lost
+        case 335544721:  // isc_network_error
+        case 335544722:  // isc_net_connect_err
+        case 335544726:  // isc_net_read_err
+        case 335544727:  // isc_net_write_err
+        case 335544741:  // isc_lost_db_connection
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace db

@@ -13,6 +13,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/controls.h"
 #include "ui/filedialogs.h"
@@ -20,6 +21,21 @@
 #include "ui/ptbr.h"
 
 namespace lancamentos {
+
+namespace {
+
+// The decimals a tick step needs to be written exactly: 0,2 one, 0,25 two, 500 none.
+int casasDoPasso(double passo) {
+    int casas = 0;
+    for (double escala = 1; casas < 6; ++casas, escala *= 10) {
+        const double v = passo * escala;
+        if (std::abs(v - std::round(v)) < 1e-6)
+            break;
+    }
+    return casas;
+}
+
+}  // namespace
 
 QChart* graficoDeCustos(const DadosDoGrafico& dados) {
     auto* chart = new QChart;
@@ -33,9 +49,21 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
     chart->setDropShadowEnabled(false);
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
 
-    // x: the months as categories, month i centred on i. The cumulative curves start from zero
-    // half a month before the first and reach each month's total at its centre.
-    const int n = int(dados.meses.size());
+    // The last kMesesNoGrafico months at most. The months before them are left out, their
+    // spending carried into the cumulative curves' start, and a note under the months says so.
+    const size_t fora =
+        dados.meses.size() > size_t(kMesesNoGrafico) ? dados.meses.size() - kMesesNoGrafico : 0;
+    db::Numeric materiais{0, -5}, total{0, -5};
+    for (size_t i = 0; i < fora; ++i) {
+        materiais += dados.meses[i].materiais;
+        total += dados.meses[i].materiais + dados.meses[i].servicos;
+    }
+    const db::Numeric gastoFora = total;
+
+    // x: the months as categories, month i centred on i. The cumulative curves start (from
+    // zero, or what the months left out spent) half a month before the first and reach each
+    // month's total at its centre.
+    const int n = int(dados.meses.size() - fora);
     QStringList categorias;
     auto* mensal = new QBarSet(QStringLiteral("Gasto no mês"));
     mensal->setColor(QColor(0x8a, 0x8a, 0x8a, 150));
@@ -44,11 +72,10 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
     auto* acumMateriais = new QLineSeries;
     auto* acumTotal = new QLineSeries;
     baseMateriais->append(-0.5, 0);
-    acumMateriais->append(-0.5, 0);
-    acumTotal->append(-0.5, 0);
-    db::Numeric materiais{0, -5}, total{0, -5};
+    acumMateriais->append(-0.5, materiais.toDouble());
+    acumTotal->append(-0.5, total.toDouble());
     for (int i = 0; i < n; ++i) {
-        const CustoDoMes& m = dados.meses[size_t(i)];
+        const CustoDoMes& m = dados.meses[fora + size_t(i)];
         categorias << br.toString(m.mes, QStringLiteral("MMM/yy"));
         *mensal << (m.materiais + m.servicos).toDouble();
         materiais += m.materiais;
@@ -109,11 +136,24 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
     for (int i = 0; i < n; i += passo)
         eixoX->append(categorias.at(i), i);
     eixoX->setRange(-0.5, std::max(n, 1) - 0.5);
+    if (fora > 0) {
+        const auto mes = [&](size_t i) {
+            return br.toString(dados.meses[i].mes, QStringLiteral("MMM/yyyy"));
+        };
+        const QString quando = fora == 1 ? QStringLiteral("em ") + mes(0)
+                                         : QStringLiteral("de %1 a %2").arg(mes(0), mes(fora - 1));
+        eixoX->setTitleText(
+            QStringLiteral("Fora do gráfico: %1 gastos %2, já somados no início dos acumulados.")
+                .arg(ptbr::formatCurrency(gastoFora), quando));
+    }
+    // Values on round steps, each written with the decimals its step needs (0,2 and not 0).
     auto* eixoY = new QValueAxis;
     eixoY->setRange(0, topo > 0 ? topo * 1.08 : 1);
-    eixoY->setLabelFormat(QStringLiteral("%.0f"));
     eixoY->setTitleText(QStringLiteral("R$"));
     eixoY->applyNiceNumbers();
+    const double passoY = (eixoY->max() - eixoY->min()) / std::max(eixoY->tickCount() - 1, 1);
+    eixoY->setLabelFormat(QStringLiteral("%.") + QString::number(casasDoPasso(passoY)) +
+                          QStringLiteral("f"));
     chart->addAxis(eixoX, Qt::AlignBottom);
     chart->addAxis(eixoY, Qt::AlignLeft);
     for (QAbstractSeries* s : chart->series()) {

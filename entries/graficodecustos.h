@@ -24,8 +24,15 @@ struct DadosDoGrafico {
     std::optional<db::Numeric> orcamento;
 };
 
+// The most months a chart shows: its last ten years. A longer span is most often a date typed
+// wrong (01/01/0001), and tens of thousands of months would take hundreds of megabytes to
+// draw nothing readable.
+inline constexpr int kMesesNoGrafico = 120;
+
 // The chart: the cumulative spending, materials below and services stacked on them, the budget
-// as a line across, and each month's spending as a bar. The caller owns it.
+// as a line across, and each month's spending as a bar. Of a longer span, the last
+// kMesesNoGrafico months: what the earlier ones spent starts the cumulative curves, and a note
+// under the months says how much and from when. The caller owns it.
 QChart* graficoDeCustos(const DadosDoGrafico& dados);
 
 // The chart drawn on a white picture of `tamanho` screen pixels, at `escala` times that

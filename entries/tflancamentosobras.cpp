@@ -159,6 +159,7 @@ TfLancamentosObras::TfLancamentosObras(TdmLancamentosObras& dm, TdmPagamentos& p
         connect(alterar, &QPushButton::clicked, this, [this, tipo] { btnAlterarClick(tipo); });
         connect(excluir, &QPushButton::clicked, this, [this, tipo] { btnExcluirClick(tipo); });
         connect(filtrar, &QPushButton::clicked, this, [this, tipo] { btnFiltrarClick(tipo); });
+        connect(&dm_.lista(tipo), &db::DataSet::reset, this, [this] { listaRecarregada(); });
     };
     lista(Tipo::Materiais, QStringLiteral("Lançamentos de Materiais"), DBGridMateriais,
           btnNovoMaterial, QStringLiteral("Novo Lançamento de Material"), btnAlterarMaterial,
@@ -235,6 +236,7 @@ void TfLancamentosObras::ligaContas(TfPagamentosObra& pagamentos, TfPrestacaoDeC
 }
 
 void TfLancamentosObras::FormShow() {
+    const Recarga recarga(*this);
     obra->limpa();
     idObra = 0;
     edCodObra->setFocus();
@@ -252,16 +254,31 @@ void TfLancamentosObras::edCodObraExit() {
     idObra = 0;
     if (const auto o = obra->sai())  // a code that no work has ends here, lists untouched
         idObra = o->id;
-    desativaFiltro(Tipo::Materiais);
-    desativaFiltro(Tipo::Servicos);
-    dm_.abreLancamentos(idObra);
-    pagamentos_.abre(idObra);
+    {
+        const Recarga recarga(*this);
+        desativaFiltro(Tipo::Materiais);
+        desativaFiltro(Tipo::Servicos);
+        dm_.abreLancamentos(idObra);
+        pagamentos_.abre(idObra);
+    }
     mostraTotais();  // the lists were fetched just now: no second fetch
 }
 
 void TfLancamentosObras::calculaTotais() {
-    dm_.atualizaListas();
-    pagamentos_.atualiza();  // another station may have recorded one meanwhile
+    {
+        const Recarga recarga(*this);
+        dm_.atualizaListas();
+    }
+    listaRecarregada();
+}
+
+// Whoever reloaded a list (the screen, or an entry dialog that found its entry gone), the
+// totals are those of the rows it shows now, and what the client paid is read again with them:
+// another station may have recorded a payment meanwhile.
+void TfLancamentosObras::listaRecarregada() {
+    if (recarregando_ > 0)
+        return;
+    pagamentos_.atualiza();
     mostraTotais();
 }
 
@@ -295,6 +312,7 @@ void TfLancamentosObras::ativaFiltro(Tipo tipo, const Filtro& filtro) {
 void TfLancamentosObras::desativaFiltro(Tipo tipo) {
     Filtro& f = tipo == Tipo::Materiais ? filtroMateriais_ : filtroServicos_;
     f = Filtro{};
+    const Recarga recarga(*this);  // its callers reload or write the totals themselves
     dm_.lista(tipo).clearFilter();
     mostraFiltro(tipo);
 }

@@ -82,7 +82,8 @@ class TfLancamentosObras : public ui::TelaModal {
     ui::TLabelK* lbTotalRecebido = nullptr;
     registros::CampoCodigo* obra = nullptr;
 
-    // Reloads both lists (their filters stay) and writes the three totals of the rows shown.
+    // Reloads both lists (their filters stay) and writes the three totals of the rows shown
+    // and what the client paid. A list reloaded elsewhere gets the same.
     void calculaTotais();
     // A filter dialog's criteria, switched on over the loaded list; then the totals.
     void ativaFiltro(Tipo tipo, const Filtro& filtro);
@@ -119,6 +120,18 @@ class TfLancamentosObras : public ui::TelaModal {
     void FormShow() override;
 
   private:
+    // Held while the screen reloads its lists itself: it writes the totals once at the end.
+    class Recarga {
+      public:
+        explicit Recarga(TfLancamentosObras& tela) : n_(tela.recarregando_) { ++n_; }
+        ~Recarga() { --n_; }
+        Recarga(const Recarga&) = delete;
+        Recarga& operator=(const Recarga&) = delete;
+
+      private:
+        int& n_;
+    };
+    void listaRecarregada();
     void mostraTotais();
     void desativaFiltro(Tipo tipo);
     void mostraFiltro(Tipo tipo);
@@ -139,6 +152,7 @@ class TfLancamentosObras : public ui::TelaModal {
     TfGraficoDeCustos* dialogoGrafico_ = nullptr;
     Filtro filtroMateriais_;
     Filtro filtroServicos_;
+    int recarregando_ = 0;
 };
 
 }  // namespace lancamentos

@@ -7,11 +7,16 @@
 #include <algorithm>
 
 #include <QAreaSeries>
-#include <QLineSeries>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
+#include <QLineSeries>
+#include <QRegularExpression>
 
 #include "entries/graficodecustos.h"
 #include "entries/lancamentos.h"
@@ -502,8 +507,9 @@ class TestLancamentos : public QObject {
     }
 
     // Altering and deleting: the entry's values come back exactly; an entry deleted meanwhile
-    // gives the not-found message (also when it goes while the dialog is open); the last
-    // deletion leaves zero totals.
+    // gives the not-found message (also when it goes while the dialog is open) and the totals
+    // of the list it reloads, what the client paid included; the last deletion leaves zero
+    // totals.
     void alterAndDelete() {
         Ledger s;
         s.material(s.obra12, "2024-03-01", "1234.5", "2.50");
@@ -524,16 +530,23 @@ class TestLancamentos : public QObject {
         QCOMPARE(s.tela.lbTotalMateriais->text(),
                  QStringLiteral("Valor total de materiais: R$ 4,02"));
 
-        // Deleted by someone else before "Alterar Lançamento", and while the dialog is open.
+        // Deleted by another station before "Alterar Lançamento", which recorded a payment
+        // too; and deleted while the dialog is open.
         const QString notFound =
             "O lançamento não foi encontrado, tente novamente, caso o problema persista entre em "
             "contato com o suporte técnico.";
         s.c.execute("DELETE FROM materiaisobras");
+        s.c.execute("INSERT INTO pagamentos (idobra, data, valor) VALUES (:o, '2024-03-05', 25)",
+                    {{"o", s.obra12}});
         messages().clear();
         open(d);
         QTRY_VERIFY(!d.isVisible());
         QCOMPARE(messages().texts(), QStringList({notFound}));
         QCOMPARE(s.tela.DBGridMateriais->model()->rowCount(), 0);
+        QCOMPARE(s.totals().at(0), QStringLiteral("Valor total de materiais: R$ 0,00"));
+        QCOMPARE(s.totals().at(2), QStringLiteral("Valor total de materiais + serviços:R$ 0,00"));
+        QCOMPARE(s.tela.lbTotalRecebido->text(),
+                 QStringLiteral("Valor recebido do cliente: R$ 25,00"));
 
         s.material(s.obra12, "2024-03-01", "1", "1");
         s.tela.calculaTotais();
@@ -1041,6 +1054,81 @@ class TestContasDaObra : public QObject {
             for (int x = 0; x < png.width(); x += 10)
                 pintados += png.pixel(x, y) != qRgb(255, 255, 255);
         QVERIFY2(pintados > 400, qPrintable(QString::number(pintados)));
+    }
+
+    // An entry dated 01/01/0001 among a work's real ones: the chart shows the last ten years
+    // (not twenty-four thousand bars), the stray spending starts the cumulative curves, and the
+    // note under the months says how much and from when. Exactly ten years need no note.
+    void chartOfAWorkWithAStrayDate() {
+        Ledger s;
+        s.material(s.obra12, "0001-01-01", "1", "1.00");
+        s.material(s.obra12, "2024-01-02", "1", "0.50");
+        s.servico(s.obra12, "2023-12-20", "1", "2.00");
+        s.load("12");
+        const lancamentos::DadosDoGrafico g = s.tela.dadosDoGrafico({}, {});
+        QCOMPARE(g.meses.size(), size_t(24277));
+        std::unique_ptr<QChart> chart(lancamentos::graficoDeCustos(g));
+        const auto* barras = static_cast<QBarSeries*>(chart->series().at(2));
+        QCOMPARE(barras->barSets().first()->count(), lancamentos::kMesesNoGrafico);
+        auto* eixo = static_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).first());
+        QCOMPARE(eixo->categoriesLabels().first(), QStringLiteral("fev./14"));
+        QCOMPARE(eixo->titleText(),
+                 QStringLiteral("Fora do gráfico: R$ 1,00 gastos de jan./0001 a jan./2014, já "
+                                "somados no início dos acumulados."));
+        const auto* materiais = static_cast<QAreaSeries*>(chart->series().at(0));
+        const auto* servicos = static_cast<QAreaSeries*>(chart->series().at(1));
+        QCOMPARE(materiais->upperSeries()->points().first().y(), 1.0);
+        QCOMPARE(servicos->upperSeries()->points().last().y(), 3.5);  // the whole work
+
+        lancamentos::DadosDoGrafico dez{"Dez anos", {}, {}};
+        for (int i = 0; i < lancamentos::kMesesNoGrafico; ++i)
+            dez.meses.push_back({QDate(2014, 1, 1).addMonths(i), db::Numeric{100, -2}});
+        chart.reset(lancamentos::graficoDeCustos(dez));
+        QCOMPARE(chart->axes(Qt::Horizontal).first()->titleText(), QString());
+        dez.meses.insert(dez.meses.begin(), {QDate(2013, 12, 1), db::Numeric{250, -2}});
+        chart.reset(lancamentos::graficoDeCustos(dez));
+        QCOMPARE(chart->axes(Qt::Horizontal).first()->titleText(),
+                 QStringLiteral("Fora do gráfico: R$ 2,50 gastos em dez./2013, já somados no "
+                                "início dos acumulados."));
+    }
+
+    // The value axis as drawn, bottom to top: round steps, each written in pt-BR with the
+    // decimals its step needs.
+    void valueAxisLabels_data() {
+        QTest::addColumn<db::Numeric>("gasto");  // all in one month
+        QTest::addColumn<QStringList>("rotulos");
+        QTest::newRow("no spending")
+            << db::Numeric{0, -2} << QStringList({"0,0", "0,2", "0,4", "0,6", "0,8", "1,0"});
+        QTest::newRow("under a real")
+            << db::Numeric{93, -2} << QStringList({"0,0", "0,5", "1,0", "1,5"});
+        QTest::newRow("cents") << db::Numeric{333, -3}
+                               << QStringList({"0,0", "0,1", "0,2", "0,3", "0,4"});
+        QTest::newRow("a fraction of a cent")
+            << db::Numeric{333, -5} << QStringList({"0,000", "0,001", "0,002", "0,003", "0,004"});
+        QTest::newRow("thousands")
+            << db::Numeric{123450, -2} << QStringList({"0", "500", "1.000", "1.500"});
+    }
+    void valueAxisLabels() {
+        QFETCH(db::Numeric, gasto);
+        QFETCH(QStringList, rotulos);
+        lancamentos::DadosDoGrafico g{"Pequena", {{QDate(2024, 1, 1), gasto}}, {}};
+        QGraphicsScene cena;
+        QChart* chart = lancamentos::graficoDeCustos(g);
+        cena.addItem(chart);
+        chart->setGeometry(QRectF(0, 0, 960, 520));
+        QApplication::processEvents();
+        const QRegularExpression numero(QStringLiteral("^[0-9.,]+$"));
+        std::vector<std::pair<double, QString>> desenhados;
+        for (QGraphicsItem* item : cena.items())
+            if (auto* texto = dynamic_cast<QGraphicsTextItem*>(item))
+                if (numero.match(texto->toPlainText()).hasMatch())
+                    desenhados.emplace_back(-item->sceneBoundingRect().center().y(),
+                                            texto->toPlainText());
+        std::sort(desenhados.begin(), desenhados.end());
+        QStringList lidos;
+        for (const auto& d : desenhados)
+            lidos << d.second;
+        QCOMPARE(lidos, rotulos);
     }
 
     // "Prestação de Contas" for a period: the page header of the entries report under its own

@@ -52,24 +52,34 @@ class TestServidor : public QObject {
     QString folder_;  // the PATH a station's Config.INI holds: server, port and folder
     app::Settings settings_;
 
+    // Starts a server of this run's own in folder `name` of the root, with an empty database
+    // folder `dados` beside it: gives that folder's PATH as a station's Config.INI holds it, and
+    // the server's SYSDBA password in `password`. Empty when the server did not start.
+    QString startServer(const QString& name, const QString& dados, QString& password) {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return {};
+        const QString port = QString::number(probe.serverPort());
+        probe.close();
+        QProcess start;
+        start.start(script_, {"start", root_->filePath(name), port});
+        if (!start.waitForFinished(30000) || start.exitCode() != 0) {
+            qWarning("%s", start.readAllStandardError().constData());
+            return {};
+        }
+        password = QString::fromUtf8(start.readAllStandardOutput()).trimmed();
+        QDir(root_->path()).mkdir(dados);
+        return "127.0.0.1/" + port + ":" + root_->filePath(dados);
+    }
+
   private Q_SLOTS:
     void initTestCase() {
         QDir().mkpath(TARVENIL_TEST_SERVERS);
         root_ = std::make_unique<QTemporaryDir>(TARVENIL_TEST_SERVERS "/servidor-XXXXXX");
         QVERIFY(root_->isValid());
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const QString port = QString::number(probe.serverPort());
-        probe.close();
-        QProcess start;
-        start.start(script_, {"start", root_->filePath("server"), port});
-        QVERIFY(start.waitForFinished(30000));
-        QVERIFY2(start.exitCode() == 0, start.readAllStandardError().constData());
-        settings_.databasePassword = QString::fromUtf8(start.readAllStandardOutput()).trimmed();
+        folder_ = startServer("server", "dados", settings_.databasePassword);
+        QVERIFY(!folder_.isEmpty());
         QVERIFY(!settings_.databasePassword.isEmpty());
-
-        QDir(root_->path()).mkdir("dados");
-        folder_ = "127.0.0.1/" + port + ":" + root_->filePath("dados");
         try {
             db::createDatabase(db::ClientLibrary::systemLibrary(), folder_ + "/Tarvenil.fdb",
                                "SYSDBA", settings_.databasePassword);
@@ -208,8 +218,9 @@ class TestServidor : public QObject {
 
     // Station A shows a work while station B adds and deletes its entries, each through the
     // real screens: A sees B's entries after its next reload; A altering an entry that B deleted
-    // gets the not-found message, before and after opening it; nothing is lost or doubled. Then
-    // B records a payment, which A's received total and statement show after A reloads.
+    // gets the not-found message, before and after opening it, and the totals of the rows it
+    // shows; nothing is lost or doubled. Then B records a payment, which A's received total and
+    // statement show after A reloads.
     void twoStationsKeepOneLedger() {
         app::TdmConexao conA(settings_), conB(settings_);
         conA.configureServer(folder_);
@@ -261,6 +272,10 @@ class TestServidor : public QObject {
         QTRY_VERIFY(!dialogA.isVisible());
         QCOMPARE(messages().last().text, notFound);
         QCOMPARE(a.rows(Tipo::Materiais), 0);
+        QCOMPARE(a.l.fLancamentosObras->lbTotalMateriais->text(),
+                 QStringLiteral("Valor total de materiais: R$ 0,00"));
+        QCOMPARE(a.l.fLancamentosObras->lbTotal->text(),
+                 QStringLiteral("Valor total de materiais + serviços:R$ 80,00"));
 
         // A opens the service; B deletes it meanwhile; A's save changes nothing and says so.
         auto& servicoA = *a.l.fServicosObras;
@@ -437,6 +452,50 @@ class TestServidor : public QObject {
         other.configureServer(folder_);
         QCOMPARE(other.SQLCTarvenil.query("SELECT cabec1 FROM cabec").text(0, 0), "ANTES");
         QCOMPARE(other.SQLCTarvenil.query("SELECT COUNT(*) FROM clientes").integer(0, 0), 2);
+    }
+
+    // The server goes away under an open station (stopped, as a shutdown or a power cut ends
+    // it): the next action, whose connection breaks, and the one after it, whose new connection
+    // is refused, each say in Portuguese that the server cannot be reached, with the database's
+    // own text as the details.
+    void serverGoneUnderAStation() {
+        QString password;
+        const QString folder = startServer("parado", "parado-dados", password);
+        QVERIFY(!folder.isEmpty());
+        app::Settings settings = settings_;
+        settings.databasePassword = password;
+        app::TdmConexao conexao(settings);
+        try {
+            db::createDatabase(db::ClientLibrary::systemLibrary(), folder + "/Tarvenil.fdb",
+                               "SYSDBA", password);
+            conexao.configureServer(folder);
+        } catch (const db::DbError& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        conexao.SQLCTarvenil.execute("INSERT INTO obras (codigo, nome) VALUES ('000060', 'PONTE')");
+        Station station(conexao.SQLCTarvenil);
+        station.load("60");
+        QCOMPARE(station.l.fLancamentosObras->edNomeObra->text(), QStringLiteral("PONTE"));
+
+        QProcess::execute(script_, {"stop", root_->filePath("parado")});
+        messages().clear();
+        station.load("60");
+        station.load("60");
+        QCOMPARE(messages().shown.size(), 2);
+        for (const auto& m : messages().shown) {
+            QCOMPARE(m.kind, ui::MessageKind::Error);
+            QCOMPARE(m.caption, QStringLiteral("Erro"));
+            QCOMPARE(m.text,
+                     QStringLiteral("Não consegui me comunicar com o servidor do banco de dados, "
+                                    "verifique se o servidor está ligado e se a rede está "
+                                    "conectada e tente novamente, caso o problema persista entre "
+                                    "em contato com o suporte técnico."));
+        }
+        QCOMPARE(messages().shown.at(0).details,
+                 QStringLiteral("Error reading data from the connection."));
+        QVERIFY2(messages().shown.at(1).details.startsWith(
+                     "Unable to complete network request to host \"127.0.0.1\"."),
+                 qPrintable(messages().shown.at(1).details));
     }
 };
 

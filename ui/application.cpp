@@ -30,12 +30,24 @@ bool installQtTranslations() {
     return QCoreApplication::installTranslator(translator);
 }
 
+namespace {
+
+const QString kServidorInacessivel = QStringLiteral(
+    "Não consegui me comunicar com o servidor do banco de dados, verifique se o servidor está "
+    "ligado e se a rede está conectada e tente novamente, caso o problema persista entre em "
+    "contato com o suporte técnico.");
+
+}  // namespace
+
 void reportUncaught(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const SilentAbort&) {
     } catch (const db::DbError& e) {
-        defaultErrorBox(e.message());
+        if (e.serverUnreachable())  // the engine's text is English and says little to the user
+            erro(kServidorInacessivel, e.message());
+        else
+            defaultErrorBox(e.message());
     } catch (const std::exception& e) {
         defaultErrorBox(QString::fromUtf8(e.what()));
     } catch (...) {

@@ -22,6 +22,8 @@ bool installQtTranslations();
 template <class F>
 void runHandler(F&& handler);
 
+// Shows an error that no handler caught: a server that cannot be reached in a message of its
+// own, with the database's text as the details; anything else in the default error box.
 void reportUncaught(std::exception_ptr error);
 
 template <class F>
