@@ -581,4 +581,21 @@ bool insertChild(Connection& c, const QString& parent, const Params& parentParam
     }
 }
 
+Params paramsUsedBy(const QString& sql, const Params& values) {
+    const QStringList used = NamedSql::parse(sql).positions;
+    Params out;
+    for (const auto& [name, value] : values)
+        if (used.contains(name, Qt::CaseInsensitive))
+            out.emplace_back(name, value);
+    return out;
+}
+
+Alteracao alteraSeNaoMudou(Connection& c, const QString& update, const Params& params,
+                           const QString& exists) {
+    if (c.execute(update, paramsUsedBy(update, params)) > 0)
+        return Alteracao::Feita;
+    return c.query(exists, paramsUsedBy(exists, params)).isEmpty() ? Alteracao::NaoEncontrada
+                                                                   : Alteracao::Mudou;
+}
+
 }  // namespace db

@@ -20,6 +20,9 @@ namespace db {
 // decimal), double (floating-point), QDate (date); an invalid QVariant is NULL.
 using Params = std::vector<std::pair<QString, QVariant>>;
 
+// The values of `values` that `sql` names (a statement refuses a value it has no place for).
+Params paramsUsedBy(const QString& sql, const Params& values);
+
 // The one database connection. It is configured with a list of "Name=Value" parameters, kept in
 // the order given, and opens itself on demand: any statement or transaction on a closed
 // connection first attaches with the current parameters.
@@ -121,5 +124,20 @@ class Transaction {
 // stored, when it is gone before the save or goes during it (a foreign key refuses the row).
 bool insertChild(Connection& c, const QString& parent, const Params& parentParams,
                  const QString& insert, const Params& params);
+
+// What became of the update of a record read before.
+enum class Alteracao {
+    Feita,
+    NaoEncontrada,  // another station deleted the record
+    Mudou,          // another station changed it after it was read: nothing was stored
+};
+
+// Runs `update`, whose WHERE ends in "AND rdb$record_version = :versao" (Firebird's record
+// version, read with the record: the transaction that wrote what is stored now), in the
+// caller's transaction. When it changes no row, `exists` (a query on the record's id) tells a
+// record deleted from one another station changed since it was read. Each statement takes the
+// values of `params` it names.
+Alteracao alteraSeNaoMudou(Connection& c, const QString& update, const Params& params,
+                           const QString& exists);
 
 }  // namespace db

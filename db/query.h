@@ -31,10 +31,8 @@ class Query {
 
     // Binds the values whose names the statement uses; the others are left out.
     void setParamsUsed(const Params& values) {
-        const QStringList used = NamedSql::parse(sql_).positions;
-        for (const auto& [name, value] : values)
-            if (used.contains(name, Qt::CaseInsensitive))
-                setParam(name, value);
+        for (const auto& [name, value] : paramsUsedBy(sql_, values))
+            setParam(name, value);
     }
 
     void open() { rows_ = connection_.query(sql_, params_); }

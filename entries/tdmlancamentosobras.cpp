@@ -20,13 +20,14 @@ const QString kServicos = QStringLiteral(
     "WHERE i.idobra=:idobra ORDER BY i.data");
 
 const QString kMaterial = QStringLiteral(
-    "SELECT mao.idobra, mao.data, mao.quant,"
+    "SELECT mao.idobra, mao.data, mao.quant, mao.rdb$record_version AS versao,"
     "mao.valor, mao.obs, mat.codigo, mat.unidade,"
     "mat.descricao FROM materiaisobras mao LEFT OUTER JOIN materiais mat ON "
     "mao.idmaterial = mat.id WHERE mao.id=:id");
 
 const QString kServico = QStringLiteral(
     "SELECT seo.idobra, seo.data, seo.quant,seo.valor, seo.obs, "
+    "seo.rdb$record_version AS versao, "
     "ser.codigo, ser.unidade, ser.descricao, "
     "pre.codigo AS codigoprestador, pre.nome "
     "FROM servicosobras seo "
@@ -150,6 +151,7 @@ std::optional<Lancamento> TdmLancamentosObras::lancamento(Tipo tipo, qint64 id) 
     l.quant = q.field(QStringLiteral("quant")).asNumeric();
     l.valor = q.field(QStringLiteral("valor")).asNumeric();
     l.obs = q.field(QStringLiteral("obs")).asString();
+    l.versao = q.field(QStringLiteral("versao")).asInt();
     l.codigo = q.field(QStringLiteral("codigo")).asString();
     l.descricao = q.field(QStringLiteral("descricao")).asString();
     l.unidade = q.field(QStringLiteral("unidade")).asString();
@@ -201,18 +203,25 @@ bool TdmLancamentosObras::insere(Tipo tipo, const Lancamento& l) {
         p);
 }
 
-bool TdmLancamentosObras::altera(Tipo tipo, qint64 id, const Lancamento& l) {
+db::Alteracao TdmLancamentosObras::altera(Tipo tipo, qint64 id, const Lancamento& l) {
     db::Params p = valores(tipo, l);
     p.emplace_back(QStringLiteral("id"), id);
-    return grava(
-               tipo == Tipo::Materiais
-                   ? QStringLiteral(
-                         "UPDATE materiaisobras SET data =:data, idmaterial=:idmaterial, "
-                         "quant=:quant,valor=:valor, obs=:obs WHERE id=:id ")
-                   : QStringLiteral("UPDATE servicosobras SET data =:data, idservico=:idservico, "
-                                    "quant=:quant,valor=:valor, obs=:obs, idprestador=:idprestador "
-                                    "WHERE id=:id "),
-               p) > 0;
+    p.emplace_back(QStringLiteral("versao"), l.versao);
+    const bool m = tipo == Tipo::Materiais;
+    db::Transaction t(connection_);
+    const db::Alteracao feito = db::alteraSeNaoMudou(
+        connection_,
+        m ? QStringLiteral("UPDATE materiaisobras SET data =:data, idmaterial=:idmaterial, "
+                           "quant=:quant,valor=:valor, obs=:obs WHERE id=:id AND "
+                           "rdb$record_version = :versao")
+          : QStringLiteral("UPDATE servicosobras SET data =:data, idservico=:idservico, "
+                           "quant=:quant,valor=:valor, obs=:obs, idprestador=:idprestador "
+                           "WHERE id=:id AND rdb$record_version = :versao"),
+        p,
+        m ? QStringLiteral("SELECT 1 FROM materiaisobras WHERE id = :id")
+          : QStringLiteral("SELECT 1 FROM servicosobras WHERE id = :id"));
+    t.commit();
+    return feito;
 }
 
 void TdmLancamentosObras::exclui(Tipo tipo, qint64 id) {

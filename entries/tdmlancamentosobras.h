@@ -20,6 +20,7 @@ struct Lancamento {
     db::Numeric valor;
     QString obs;
     qint64 idPrestador = 0;  // services: 0 when no provider did the work
+    qint64 versao = 0;       // the record version read: an alteration needs it unchanged
     // Read with the entry, for the dialog's fields.
     QString codigo, descricao, unidade, codigoPrestador, nomePrestador;
 };
@@ -69,7 +70,8 @@ class TdmLancamentosObras : public QObject {
     // station): nothing was stored.
     bool insere(Tipo tipo, const Lancamento& l);
     // False when no entry has that id any more (deleted by another station): nothing changed.
-    bool altera(Tipo tipo, qint64 id, const Lancamento& l);
+    // Refused when another station deleted the entry, or changed it after `l` was read.
+    db::Alteracao altera(Tipo tipo, qint64 id, const Lancamento& l);
     void exclui(Tipo tipo, qint64 id);
 
   private:

@@ -26,12 +26,13 @@ db::Numeric TdmPagamentos::total() const {
 
 std::optional<Pagamento> TdmPagamentos::pagamento(qint64 id) {
     const db::RowSet r =
-        connection_.query(QStringLiteral("SELECT idobra, data, valor, obs FROM pagamentos "
-                                         "WHERE id = :id"),
+        connection_.query(QStringLiteral("SELECT idobra, data, valor, obs, rdb$record_version "
+                                         "FROM pagamentos WHERE id = :id"),
                           {{QStringLiteral("id"), id}});
     if (r.isEmpty())
         return std::nullopt;
-    return Pagamento{r.integer(0, 0), r.date(0, 1), r.numeric(0, 2), r.text(0, 3)};
+    return Pagamento{r.integer(0, 0), r.date(0, 1), r.numeric(0, 2), r.text(0, 3),
+                     r.integer(0, 4)};
 }
 
 bool TdmPagamentos::insere(const Pagamento& p) {
@@ -45,13 +46,20 @@ bool TdmPagamentos::insere(const Pagamento& p) {
                             {QStringLiteral("obs"), p.obs}});
 }
 
-bool TdmPagamentos::altera(qint64 id, const Pagamento& p) {
-    return connection_.execute(QStringLiteral("UPDATE pagamentos SET data = :data, valor = :valor, "
-                                              "obs = :obs WHERE id = :id"),
-                               {{QStringLiteral("data"), p.data},
-                                {QStringLiteral("valor"), QVariant::fromValue(p.valor)},
-                                {QStringLiteral("obs"), p.obs},
-                                {QStringLiteral("id"), id}}) > 0;
+db::Alteracao TdmPagamentos::altera(qint64 id, const Pagamento& p) {
+    db::Transaction t(connection_);
+    const db::Alteracao feito = db::alteraSeNaoMudou(
+        connection_,
+        QStringLiteral("UPDATE pagamentos SET data = :data, valor = :valor, obs = :obs "
+                       "WHERE id = :id AND rdb$record_version = :versao"),
+        {{QStringLiteral("data"), p.data},
+         {QStringLiteral("valor"), QVariant::fromValue(p.valor)},
+         {QStringLiteral("obs"), p.obs},
+         {QStringLiteral("id"), id},
+         {QStringLiteral("versao"), p.versao}},
+        QStringLiteral("SELECT 1 FROM pagamentos WHERE id = :id"));
+    t.commit();
+    return feito;
 }
 
 void TdmPagamentos::exclui(qint64 id) {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <optional>
 
+#include "db/connection.h"
 #include "db/dataset.h"
 #include "db/numeric.h"
 
@@ -15,6 +16,7 @@ struct Pagamento {
     QDate data;
     db::Numeric valor{0, -2};
     QString obs;
+    qint64 versao = 0;  // the record version read: an alteration needs it unchanged
 };
 
 // The statements of a work's payments: the list of the loaded work by date, its exact total,
@@ -35,8 +37,8 @@ class TdmPagamentos : public QObject {
     std::optional<Pagamento> pagamento(qint64 id);
     // False when the work is no longer there (deleted by another station): nothing was stored.
     bool insere(const Pagamento& p);
-    // False when no payment has that id any more (deleted by another station).
-    bool altera(qint64 id, const Pagamento& p);
+    // Refused when another station deleted the payment, or changed it after `p` was read.
+    db::Alteracao altera(qint64 id, const Pagamento& p);
     void exclui(qint64 id);
 
   private:

@@ -8,6 +8,7 @@
 #include "registers/common/campocodigo.h"
 #include "ui/controls.h"
 #include "ui/editk.h"
+#include "ui/gravacao.h"
 #include "ui/messages.h"
 #include "ui/ptbr.h"
 #include "ui/silentabort.h"
@@ -119,13 +120,18 @@ void TfLancamentoObra::FormShow() {
     if (!alterando)
         return;
     idLancamento = tela_.idSelecionado(tipo_);
+    carrega();
+}
+
+bool TfLancamentoObra::carrega() {
     const auto l = dm_.lancamento(tipo_, idLancamento);
     if (!l) {
         ui::informacao(kNaoEncontrado);
         dm_.lista(tipo_).refresh();
         fecha();
-        return;
+        return false;
     }
+    versao_ = l->versao;
     edCodigo->setText(l->codigo);
     edDescricao->setText(l->descricao);
     edUnidade->setText(l->unidade);
@@ -135,6 +141,7 @@ void TfLancamentoObra::FormShow() {
     edValorTotal->setValor(l->quant * l->valor);
     edObs->setText(l->obs);
     mostraExtra(*l);
+    return true;
 }
 
 void TfLancamentoObra::edCodigoExit() {
@@ -208,11 +215,22 @@ void TfLancamentoObra::grava(Lancamento& l) {
                 btnFecharClick();
                 return;
             }
-        } else if (!dm_.altera(tipo_, idLancamento, l)) {
-            // Deleted by another station since it was read: nothing was saved.
-            ui::informacao(kNaoEncontrado);
-            btnFecharClick();
-            return;
+        } else {
+            l.versao = versao_;
+            const db::Alteracao feito = dm_.altera(tipo_, idLancamento, l);
+            if (feito == db::Alteracao::Mudou) {
+                // The other station's change stays: shown, for the user to decide again.
+                ui::informacao(ui::mudouEmOutraEstacao());
+                tela_.calculaTotais();
+                carrega();
+                return;
+            }
+            if (feito == db::Alteracao::NaoEncontrada) {
+                // Deleted by another station since it was read: nothing was saved.
+                ui::informacao(kNaoEncontrado);
+                btnFecharClick();
+                return;
+            }
         }
     } catch (const ui::SilentAbort&) {
         throw;

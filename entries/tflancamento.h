@@ -73,10 +73,13 @@ class TfLancamentoObra : public ui::TelaModal {
     TfLancamentosObras& tela_;
 
   private:
+    // Reads the entry `idLancamento` into the fields; when it is gone, says so and closes.
+    bool carrega();
     void grava(Lancamento& l);
     Tipo tipo_;
     Textos textos_;
     QGridLayout* grade_ = nullptr;
+    qint64 versao_ = 0;  // the entry's record version as read
 };
 
 // TfMateriaisObras: the material entry dialog.

@@ -9,6 +9,7 @@
 #include "ui/controls.h"
 #include "ui/dbgrid.h"
 #include "ui/editk.h"
+#include "ui/gravacao.h"
 #include "ui/messages.h"
 #include "ui/modalhost.h"
 #include "ui/ptbr.h"
@@ -198,16 +199,22 @@ void TfPagamentoObra::FormShow() {
     if (!alterando)
         return;
     idPagamento = lista_.idSelecionado();
+    carrega();
+}
+
+bool TfPagamentoObra::carrega() {
     const auto p = dm_.pagamento(idPagamento);
     if (!p) {
         ui::informacao(kNaoEncontrado);
         lista_.atualiza();
         fecha();
-        return;
+        return false;
     }
     edData->setText(ptbr::formatDate(p->data));
     edValor->setValor(p->valor);
     edObs->setText(p->obs);
+    versao_ = p->versao;
+    return true;
 }
 
 void TfPagamentoObra::btnGravarClick() {
@@ -232,7 +239,7 @@ void TfPagamentoObra::btnGravarClick() {
         edValor->setFocus();
         return;
     }
-    Pagamento p{lista_.idObra, *data, *valor, edObs->text()};
+    Pagamento p{lista_.idObra, *data, *valor, edObs->text(), versao_};
     try {
         if (!alterando) {
             if (!dm_.insere(p)) {
@@ -243,8 +250,14 @@ void TfPagamentoObra::btnGravarClick() {
                 btnFecharClick();
                 return;
             }
-        } else if (!dm_.altera(idPagamento, p)) {
-            // Deleted by another station since it was read: nothing was saved.
+        } else if (const auto feito = dm_.altera(idPagamento, p); feito != db::Alteracao::Feita) {
+            // Deleted, or changed, by another station since it was read: nothing was saved.
+            if (feito == db::Alteracao::Mudou) {
+                ui::informacao(ui::mudouEmOutraEstacao());
+                lista_.atualiza();
+                carrega();
+                return;
+            }
             ui::informacao(kNaoEncontrado);
             btnFecharClick();
             return;

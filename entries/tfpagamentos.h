@@ -83,8 +83,11 @@ class TfPagamentoObra : public ui::TelaModal {
 
   private:
     void limpa();
+    // Reads the payment `idPagamento` into the fields; when it is gone, says so and closes.
+    bool carrega();
     TdmPagamentos& dm_;
     TfPagamentosObra& lista_;
+    qint64 versao_ = 0;  // the payment's record version as read
     // Set when the date field refuses a date; counted down as the field is left after the
     // refusal and by a save, so that only the save of the very click that left the field
     // with the refusal is held back.

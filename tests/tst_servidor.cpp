@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTest>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -16,9 +17,11 @@
 #include "entries/lancamentos.h"
 #include "registers/cadastros.h"
 #include "registers/clientes/clientes.h"
+#include "registers/obras/obras.h"
 #include "support/fixture.h"
 #include "ui/controls.h"
 #include "ui/editk.h"
+#include "ui/gravacao.h"
 #include "utilities/fbackup.h"
 #include "utilities/fcabec.h"
 
@@ -311,6 +314,109 @@ class TestServidor : public QObject {
         QCOMPARE(a.l.fLancamentosObras->dadosDaPrestacao({}, {}).valores.pago,
                  (db::Numeric{150025, -2}));
     }
+
+    // Two stations alter the same record: the later save is refused and says so, shows what
+    // the other stored, and goes in when saved again. No change is lost without a word.
+    void laterSaveOfARecordAnotherStationChanged() {
+        app::TdmConexao conA(settings_), conB(settings_);
+        conA.configureServer(folder_);
+        conB.configureServer(folder_);
+        db::Connection& b = conB.SQLCTarvenil;
+        b.execute("INSERT INTO clientes (codigo, nome, ai, dcad) VALUES "
+                  "('000071', 'ANA', 'A', '2024-01-15')");
+        b.execute("INSERT INTO obras (codigo, nome) VALUES ('000071', 'CASA')");
+        b.execute("INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
+                  "('            971', 'CAL', 'SC', 9, 'A')");
+        const qint64 obra = b.query("SELECT id FROM obras WHERE codigo = '000071'").integer(0, 0);
+        b.execute("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, valor, obs) "
+                  "SELECT :o, '2024-03-01', id, 1, 9, 'A' FROM materiais WHERE codigo LIKE '%971'",
+                  {{"o", obra}});
+        b.execute("INSERT INTO pagamentos (idobra, data, valor, obs) VALUES "
+                  "(:o, '2024-03-01', 100, 'A')",
+                  {{"o", obra}});
+        Station station(conA.SQLCTarvenil);
+        registros::Cadastros& r = station.r;
+        lancamentos::Lancamentos& a = station.l;
+        station.load("71");
+
+        struct Case {
+            const char* name;
+            std::function<QDialog&()> open;  // A's editor on the record, as the user opens it
+            std::function<ui::TEditK*()> field;
+            std::function<QAbstractButton*()> save;
+            QString table, column, saved;
+            QString key = QStringLiteral("idobra = :o");  // this test's row, among others'
+        };
+        const auto editor = [&](registros::TfManutRegistro& list, db::DataSet& rows,
+                                registros::TfDadosRegistro& e) -> QDialog& {
+            list.escolheModo("codigo");
+            rows.locatePrefix("CODIGO", "000071");
+            e.operacao = registros::Operacao::Alterar;
+            testing::open(e);
+            return e;
+        };
+        const std::vector<Case> cases{
+            {"client", [&]() -> QDialog& { return editor(*r.fManutCli, r.dmClientes->cds, *r.fDadosCli); },
+             [&] { return r.fDadosCli->edit("edNome"); }, [&] { return r.fDadosCli->btnGravar; },
+             "clientes", "nome", "Cliente alterado com sucesso.", "codigo = '000071'"},
+            {"work", [&]() -> QDialog& { return editor(*r.fManutObras, r.dmObras->cds, *r.fDadosObras);
+             },
+             [&] { return r.fDadosObras->edit("edNome"); },
+             [&] { return r.fDadosObras->btnGravar; }, "obras", "nome",
+             "Obra alterada com sucesso.", "codigo = '000071'"},
+            {"entry",
+             [&]() -> QDialog& {
+                 a.fMateriaisObras->operacao = registros::Operacao::Alterar;
+                 testing::open(*a.fMateriaisObras);
+                 return *a.fMateriaisObras;
+             },
+             [&] { return a.fMateriaisObras->edObs; },
+             [&] { return a.fMateriaisObras->btnGravar; }, "materiaisobras", "obs",
+             "Lançamento de material alterado com sucesso."},
+            {"payment",
+             [&]() -> QDialog& {
+                 a.fPagamentosObra->idObra = a.fLancamentosObras->idObra;
+                 testing::open(*a.fPagamentosObra);
+                 a.fPagamentoObra->alterando = true;
+                 testing::open(*a.fPagamentoObra);
+                 return *a.fPagamentoObra;
+             },
+             [&] { return a.fPagamentoObra->edObs; }, [&] { return a.fPagamentoObra->btnGravar; },
+             "pagamentos", "obs", "Pagamento alterado com sucesso."},
+        };
+        for (const Case& c : cases) {
+            const QString stored =
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(c.column, c.table, c.key);
+            QDialog& d = c.open();
+            testing::type(c.field(), "DE A");
+            b.execute(QStringLiteral("UPDATE %1 SET %2 = 'DE B' WHERE %3")
+                          .arg(c.table, c.column, c.key),
+                      db::paramsUsedBy(c.key, {{"o", obra}}));
+            QTest::mouseClick(c.save(), Qt::LeftButton);
+            QCOMPARE(messages().last().text, ui::mudouEmOutraEstacao());
+            QVERIFY2(d.isVisible(), c.name);  // open still, for the user to decide again
+            QCOMPARE(b.query(stored, db::paramsUsedBy(c.key, {{"o", obra}})).text(0, 0),
+                     QStringLiteral("DE B"));
+            QCOMPARE(c.field()->text(), QStringLiteral("DE B"));  // what is stored now
+
+            testing::type(c.field(), "DE A DE NOVO");
+            QTest::mouseClick(c.save(), Qt::LeftButton);
+            QCOMPARE(messages().last().text, c.saved);
+            QCOMPARE(b.query(stored, db::paramsUsedBy(c.key, {{"o", obra}})).text(0, 0),
+                     QStringLiteral("DE A DE NOVO"));
+            if (d.isVisible())
+                d.close();
+        }
+        if (a.fPagamentosObra->isVisible())
+            a.fPagamentosObra->close();
+        for (const char* sql :
+             {"DELETE FROM materiaisobras WHERE idobra = :o", "DELETE FROM pagamentos WHERE idobra = :o",
+              "DELETE FROM obras WHERE id = :o"})
+            b.execute(sql, {{"o", obra}});
+        b.execute("DELETE FROM materiais WHERE codigo LIKE '%971'");
+        b.execute("DELETE FROM clientes WHERE codigo = '000071'");
+    }
+
 
     // Station A has a new material entry, service entry or payment typed for a work that station
     // B deletes before A saves: A is told the work is gone, and nothing is stored for it.

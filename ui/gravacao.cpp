@@ -29,4 +29,11 @@ bool grava(db::Connection& connection, const QString& mensagem,
     return false;
 }
 
+const QString& mudouEmOutraEstacao() {
+    static const QString texto = QStringLiteral(
+        "O registro foi alterado por outra estação depois de aberto aqui, e nada foi gravado. A "
+        "tela mostra agora o que está gravado: confira e faça a alteração novamente.");
+    return texto;
+}
+
 }  // namespace ui

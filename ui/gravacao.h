@@ -14,4 +14,8 @@ namespace ui {
 // error's own text after "Mensagem de erro:  ". True when committed. Nothing is retried.
 bool grava(db::Connection& connection, const QString& mensagem, const std::function<void()>& write);
 
+// Said when another station changed a record after this one read it: nothing was stored, and
+// the screen shows what is stored now.
+const QString& mudouEmOutraEstacao();
+
 }  // namespace ui

@@ -16,7 +16,8 @@ Registro registroDePessoa(const QString& tabela, const Textos& textos, const QSt
     Sql& s = r.sql;
     s.tabela = tabela;
     s.colunasLista = QStringLiteral("id, codigo, nome, fanta, cnpj, fone1, fone2, fone3, ai");
-    s.carrega = QStringLiteral("SELECT * FROM %1 WHERE id = :id").arg(tabela);
+    s.carrega = QStringLiteral("SELECT t.*, t.rdb$record_version AS versao FROM %1 t WHERE t.id = :id")
+                    .arg(tabela);
     s.maiorCodigo = QStringLiteral("SELECT MAX(codigo) AS maior FROM %1").arg(tabela);
     s.codigoDeOutro =
         QStringLiteral("SELECT codigo FROM %1 WHERE codigo = :codigo AND id != :id").arg(tabela);
@@ -47,7 +48,8 @@ Registro registroDePessoa(const QString& tabela, const Textos& textos, const QSt
                 QStringLiteral("fone2=:fone2, fone3=:fone3, cnpj=:cnpj, insc=:insc, "
                                "contato=:contato, fax=:fax,"),
                 QStringLiteral("comple=:comple, bairro=:bairro, email=:email, celular=:celular,"),
-                QStringLiteral("obs=:obs, cid=:cid, ai=:ai, mi=:mi WHERE id=:id"),
+                QStringLiteral("obs=:obs, cid=:cid, ai=:ai, mi=:mi WHERE id=:id AND "
+                               "rdb$record_version = :versao"),
             })
             .join(u'\n');
     s.emUso = emUso;

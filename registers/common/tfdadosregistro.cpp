@@ -267,18 +267,8 @@ void TfDadosRegistro::FormShow() {
     }
 
     auxId = idParaMostrar();
-    db::Query& q = dm_.sqlq;
-    q.setSql(registro_.sql.carrega);
-    q.setParam(QStringLiteral("id"), auxId);
-    q.open();
-    if (q.isEmpty()) {
-        ui::informacao(t.naoEncontrado);
-        dm_.atualizaLista();
-        q.close();
-        fecha();
+    if (!recarrega())
         return;
-    }
-    carrega(q.rows());
 
     if (operacao == Operacao::Alterar) {
         setWindowTitle(t.tituloAlterar);
@@ -301,11 +291,29 @@ void TfDadosRegistro::FormShow() {
         somenteLeitura(true);
 }
 
+bool TfDadosRegistro::recarrega() {
+    db::Query& q = dm_.sqlq;
+    q.setSql(registro_.sql.carrega);
+    q.setParam(QStringLiteral("id"), auxId);
+    q.open();
+    if (q.isEmpty()) {
+        ui::informacao(registro_.textos.naoEncontrado);
+        dm_.atualizaLista();
+        q.close();
+        fecha();
+        return false;
+    }
+    carrega(q.rows());
+    return true;
+}
+
 qint64 TfDadosRegistro::idParaMostrar() const {
     return dm_.cds.isEmpty() ? 0 : dm_.cds.field(QStringLiteral("ID")).asInt();
 }
 
 void TfDadosRegistro::carrega(const db::RowSet& row) {
+    const int versao = row.columnIndex(QStringLiteral("versao"));
+    versao_ = versao < 0 ? 0 : row.integer(0, versao);
     for (const Campo& c : registro_.campos) {
         const int col = row.columnIndex(c.coluna);
         if (col < 0)
@@ -399,6 +407,7 @@ db::Params TfDadosRegistro::valores() const {
         }
     }
     p.emplace_back(QStringLiteral("id"), auxId);
+    p.emplace_back(QStringLiteral("versao"), versao_);
     return p;
 }
 
@@ -467,18 +476,24 @@ void TfDadosRegistro::insere() {
 
 void TfDadosRegistro::altera() {
     db::Query& q = dm_.sqlq;
-    qint64 linhas = 0;
+    auto feito = db::Alteracao::Feita;
     const bool ok = ui::grava(q.connection(), registro_.textos.falhaAlteracao, [&] {
-        q.setSql(registro_.sql.altera);
-        q.setParamsUsed(valores());
-        linhas = q.execSql();
+        feito = db::alteraSeNaoMudou(q.connection(), registro_.sql.altera, valores(),
+                                     registro_.sql.carrega);
     });
     if (!ok)
         return;
+    if (feito == db::Alteracao::Mudou) {
+        // The other station's change stays; the user sees it and decides again.
+        ui::informacao(ui::mudouEmOutraEstacao());
+        recarrega();
+        return;
+    }
     // Deleted by another station since it was read: nothing was changed, and the list loses it.
-    ui::informacao(linhas > 0 ? registro_.textos.alterado
-                              : QStringLiteral("O registro não foi encontrado, ele pode ter sido "
-                                               "excluído por outra estação. Nada foi alterado."));
+    ui::informacao(feito == db::Alteracao::Feita
+                       ? registro_.textos.alterado
+                       : QStringLiteral("O registro não foi encontrado, ele pode ter sido "
+                                        "excluído por outra estação. Nada foi alterado."));
     dm_.atualizaLista();
     fecha(QDialog::Accepted);
 }

@@ -88,6 +88,8 @@ class TfDadosRegistro : public ui::TelaModal {
     void insere();
     void altera();
     void exclui();
+    // Reads the record `auxId` into the fields; when it is gone, says so and closes.
+    bool recarrega();
 
     TdmRegistro& dm_;
     const Registro& registro_;
@@ -96,6 +98,7 @@ class TfDadosRegistro : public ui::TelaModal {
     QGridLayout* grade_ = nullptr;
     QString codigoDigitado_;  // the padded code typed before a new one was generated
     bool codigoGerado_ = false;
+    qint64 versao_ = 0;  // the record version read with the record: an alteration needs it still
 };
 
 }  // namespace registros

@@ -61,7 +61,8 @@ const registros::Registro& registro() {
         s.alias = QStringLiteral("o.");
         s.colunasLista = QStringLiteral(
             "o.id, o.codigo, o.nome, o.responsavel, o.fone, c.codigo AS codcli, c.nome AS nomecli");
-        s.carrega = QStringLiteral("SELECT * FROM obras WHERE id = :id");
+        s.carrega = QStringLiteral(
+            "SELECT o.*, o.rdb$record_version AS versao FROM obras o WHERE o.id = :id");
         s.maiorCodigo = QStringLiteral("SELECT MAX(codigo) AS maior FROM obras");
         s.codigoDeOutro =
             QStringLiteral("SELECT codigo FROM obras WHERE codigo = :codigo AND id != :id");
@@ -75,7 +76,7 @@ const registros::Registro& registro() {
             "UPDATE obras set idcli=:idcli, codigo=:codigo, nome=:nome, ender=:ender,\n"
             "numero=:numero, bairro=:bairro, cidade=:cidade, uf=:uf, cep=:cep, comple=:comple,\n"
             "fone=:fone, responsavel=:responsavel, obs=:obs, orcamento=:orcamento,\n"
-            "taxaadm=:taxaadm WHERE id=:id");
+            "taxaadm=:taxaadm WHERE id=:id AND rdb$record_version = :versao");
         // Never refused: the work's entries and the client's payments go with it, in the same
         // transaction, before it (the database holds them to their work).
         s.exclui = {QStringLiteral("DELETE FROM materiaisobras WHERE idobra=:id"),
