@@ -9,6 +9,7 @@
 #include "db/clientlibrary.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "ui/arquivos.h"
 
 namespace app {
 
@@ -51,8 +52,8 @@ void createDeployment(const Deployment& deployment, const QString& databaseUser,
     if (QFileInfo::exists(deployment.databaseFile()))
         throw db::DbError(QStringLiteral("O arquivo %1 já existe.").arg(deployment.databaseFile()));
     if (single) {
-        QFile marker(deployment.singleMarker());
-        if (!marker.open(QIODevice::WriteOnly))
+        ui::ArquivoPrivado marker(deployment.singleMarker());
+        if (!marker.abre() || !marker.confirma())
             throw std::runtime_error(QStringLiteral("Não foi possível criar %1")
                                          .arg(deployment.singleMarker())
                                          .toStdString());

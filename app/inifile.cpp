@@ -1,11 +1,11 @@
 #include "app/inifile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
 #include "db/win1252.h"
+#include "ui/arquivos.h"
 
 namespace app {
 
@@ -98,11 +98,11 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         }
         lines.insert(sectionEnd, entry);
     }
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly))
+    ui::ArquivoPrivado f(path_);
+    if (!f.abre())
         return false;
-    f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    return f.commit();
+    f.arquivo().write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    return f.confirma();
 }
 
 }  // namespace app

@@ -10,8 +10,9 @@
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QSaveFile>
 #include <mutex>
+
+#include "ui/arquivos.h"
 
 namespace relatorio {
 
@@ -299,11 +300,11 @@ bool Documento::salva(const QString& caminho, QString* erro) const {
         {"papel", QJsonArray{papel.width(), papel.height()}},
         {"margens", QJsonArray{margens.left(), margens.top(), margens.right(), margens.bottom()}},
         {"paginas", paginas}};
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) ||
-        f.write(QJsonDocument(raiz).toJson(QJsonDocument::Compact)) < 0 || !f.commit()) {
+    ui::ArquivoPrivado f(caminho);
+    if (!f.abre() || f.arquivo().write(QJsonDocument(raiz).toJson(QJsonDocument::Compact)) < 0 ||
+        !f.confirma()) {
         if (erro)
-            *erro = f.errorString();
+            *erro = f.erro().isEmpty() ? f.arquivo().errorString() : f.erro();
         return false;
     }
     return true;

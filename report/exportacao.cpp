@@ -7,14 +7,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringConverter>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "report/documento.h"
+#include "ui/arquivos.h"
 #include "ui/ptbr.h"
 
 namespace relatorio {
@@ -49,18 +48,16 @@ bool falha(QString* erro, const QString& texto) {
     return false;
 }
 
-// Runs `escreve` on a QSaveFile and commits it unless cancelled or failed.
+// Runs `escreve` on a new owner-only file and puts it in place unless cancelled or failed.
 template <class F>
 bool salva(const QString& caminho, QString* erro, F&& escreve) {
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        return falha(erro, f.errorString());
-    if (!escreve(f)) {
-        f.cancelWriting();
+    ui::ArquivoPrivado f(caminho);
+    if (!f.abre())
+        return falha(erro, f.erro());
+    if (!escreve(f.arquivo()))
         return false;
-    }
-    if (!f.commit())
-        return falha(erro, f.errorString());
+    if (!f.confirma())
+        return falha(erro, f.erro());
     return true;
 }
 
@@ -77,7 +74,7 @@ QString nomeDaImagem(const QString& caminho, int pagina) {
 
 bool escreveHtml(const Documento& d, const QString& caminho, const Progresso& progresso,
                  QString* erro) {
-    return salva(caminho, erro, [&](QSaveFile& f) {
+    return salva(caminho, erro, [&](QIODevice& f) {
         const auto mm = [](double v) { return QString::number(v, 'f', 2) + QStringLiteral("mm"); };
         QString html =
             QStringLiteral(
@@ -138,7 +135,7 @@ bool escreveHtml(const Documento& d, const QString& caminho, const Progresso& pr
 bool escreveTexto(const Documento& d, const QString& caminho, const Progresso& progresso,
                   QString* erro) {
     QStringEncoder codificador(QStringConverter::System);
-    return salva(caminho, erro, [&](QSaveFile& f) {
+    return salva(caminho, erro, [&](QIODevice& f) {
         constexpr double kMmPorColuna = 1.8;  // one character of an 8-point text
         for (int p = 0; p < d.numeroDePaginas(); ++p) {
             for (const auto& linha : linhas(d, p)) {
@@ -174,8 +171,7 @@ bool escreveTexto(const Documento& d, const QString& caminho, const Progresso& p
 bool escreveJpeg(const Documento& d, const QString& caminho, int dpi, const Progresso& progresso,
                  QString* erro) {
     // Every page under a temporary name first; all of them renamed at the end.
-    std::vector<std::unique_ptr<QTemporaryFile>> paginas;
-    const QDir pasta = QFileInfo(caminho).dir();
+    std::vector<std::unique_ptr<ui::ArquivoPrivado>> paginas;
     for (int p = 0; p < d.numeroDePaginas(); ++p) {
         const double px = dpi / 25.4;
         QImage img(int(d.papel.width() * px), int(d.papel.height() * px), QImage::Format_RGB32);
@@ -188,21 +184,18 @@ bool escreveJpeg(const Documento& d, const QString& caminho, int dpi, const Prog
             painter.setRenderHint(QPainter::TextAntialiasing);
             d.pintaPagina(p, painter);
         }
-        auto tmp =
-            std::make_unique<QTemporaryFile>(pasta.filePath(QStringLiteral(".pagina-XXXXXX")));
-        if (!tmp->open() || !img.save(tmp.get(), "JPG", 90) || !tmp->flush())
-            return falha(erro, tmp->errorString());
+        auto tmp = std::make_unique<ui::ArquivoPrivado>(nomeDaImagem(caminho, p));
+        if (!tmp->abre())
+            return falha(erro, tmp->erro());
+        if (!img.save(&tmp->arquivo(), "JPG", 90))
+            return falha(erro, tmp->arquivo().errorString());
         paginas.push_back(std::move(tmp));
         if (progresso && !progresso(p + 1, d.numeroDePaginas()))
             return false;  // the temporary files go with their owners
     }
-    for (int p = 0; p < int(paginas.size()); ++p) {
-        const QString nome = nomeDaImagem(caminho, p);
-        QFile::remove(nome);
-        if (!paginas[size_t(p)]->rename(nome))
-            return falha(erro, paginas[size_t(p)]->errorString());
-        paginas[size_t(p)]->setAutoRemove(false);
-    }
+    for (const auto& pagina : paginas)
+        if (!pagina->confirma())
+            return falha(erro, pagina->erro());
     return true;
 }
 
@@ -224,11 +217,11 @@ bool escreveXlsx(const Documento& d, const QString& caminho, const Progresso& pr
                          bordas.begin());
     };
 
-    QTemporaryFile tmp(QFileInfo(caminho).dir().filePath(QStringLiteral(".planilha-XXXXXX")));
-    if (!tmp.open())
-        return falha(erro, tmp.errorString());
-    tmp.close();
-    lxw_workbook* wb = workbook_new(QFile::encodeName(tmp.fileName()).constData());
+    // The workbook writes the file by its name, over the owner-only one made for it.
+    ui::ArquivoPrivado tmp(caminho);
+    if (!tmp.abre())
+        return falha(erro, tmp.erro());
+    lxw_workbook* wb = workbook_new(QFile::encodeName(tmp.nomeTemporario()).constData());
     if (!wb)
         return falha(erro, QStringLiteral("Não foi possível criar a planilha."));
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Relatório");
@@ -296,10 +289,8 @@ bool escreveXlsx(const Documento& d, const QString& caminho, const Progresso& pr
     }
     if (const lxw_error e = workbook_close(wb); e != LXW_NO_ERROR)
         return falha(erro, QString::fromUtf8(lxw_strerror(e)));
-    QFile::remove(caminho);
-    if (!tmp.rename(caminho))
-        return falha(erro, tmp.errorString());
-    tmp.setAutoRemove(false);
+    if (!tmp.confirma())
+        return falha(erro, tmp.erro());
     return true;
 }
 

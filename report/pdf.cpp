@@ -2,23 +2,23 @@
 
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include "report/documento.h"
+#include "ui/arquivos.h"
 
 namespace relatorio {
 
 bool escrevePdf(const Documento& d, const QString& caminho, const Progresso& progresso,
                 QString* erro) {
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly)) {
+    ui::ArquivoPrivado arquivo(caminho);
+    if (!arquivo.abre()) {
         if (erro)
-            *erro = arquivo.errorString();
+            *erro = arquivo.erro();
         return false;
     }
     bool cancelado = false;
     {
-        QPdfWriter pdf(&arquivo);
+        QPdfWriter pdf(&arquivo.arquivo());
         pdf.setCreator(QStringLiteral("Tarvenil"));
         pdf.setTitle(d.titulo);
         pdf.setResolution(1200);
@@ -29,13 +29,11 @@ bool escrevePdf(const Documento& d, const QString& caminho, const Progresso& pro
             return !progresso || progresso(feitas, d.numeroDePaginas());
         });
     }
-    if (cancelado) {
-        arquivo.cancelWriting();
+    if (cancelado)
         return false;
-    }
-    if (!arquivo.commit()) {
+    if (!arquivo.confirma()) {
         if (erro)
-            *erro = arquivo.errorString();
+            *erro = arquivo.erro();
         return false;
     }
     return true;

@@ -3,13 +3,20 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <map>
+#include <memory>
 
 #include "support/fixture.h"
 #include "ui/controls.h"
@@ -24,16 +31,22 @@ using testing::modalHost;
 namespace {
 
 // A small HTTP/1.0 server: each path answers with its status and body; "silent" paths accept
-// and never answer, "truncated" ones announce more bytes than they send.
+// and never answer, "truncated" ones announce more bytes than they send, "trickled" ones send
+// their body a byte every 50 ms, "endless" ones send their body and then padding, as fast as
+// the client takes it, up to 64 MB. Each records the paths whose client went away before the
+// whole body was sent.
 class Servidor : public QTcpServer {
   public:
     struct Resposta {
         int status = 200;
         QByteArray corpo;
-        enum class Modo { Normal, Silencio, Truncado } modo = Modo::Normal;
+        enum class Modo { Normal, Silencio, Truncado, Gotejado, Interminavel } modo = Modo::Normal;
+        qint64 anunciado = -1;  // Content-Length of a trickled or endless body; -1: none
     };
+    static constexpr qint64 kInterminavel = 64 * 1024 * 1024;
     std::map<QString, Resposta> rotas;
     QStringList pedidos;
+    QStringList interrompidos;
 
     Servidor() {
         listen(QHostAddress::LocalHost, 0);
@@ -53,13 +66,59 @@ class Servidor : public QTcpServer {
         pedidos << caminho;
         const auto it = rotas.find(caminho);
         const Resposta r = it == rotas.end() ? Resposta{404, "nao encontrado"} : it->second;
-        if (r.modo == Resposta::Modo::Silencio)
+        using Modo = Resposta::Modo;
+        if (r.modo == Modo::Silencio)
             return;
-        const qsizetype anunciado =
-            r.modo == Resposta::Modo::Truncado ? r.corpo.size() * 2 : r.corpo.size();
-        s->write("HTTP/1.0 " + QByteArray::number(r.status) +
-                 " X\r\nContent-Length: " + QByteArray::number(anunciado) + "\r\n\r\n" + r.corpo);
-        s->disconnectFromHost();
+        const qsizetype anunciado = r.modo == Modo::Truncado ? r.corpo.size() * 2
+                                    : r.modo == Modo::Normal ? r.corpo.size()
+                                                             : r.anunciado;
+        QByteArray cabecalho = "HTTP/1.0 " + QByteArray::number(r.status) + " X\r\n";
+        if (anunciado >= 0)
+            cabecalho += "Content-Length: " + QByteArray::number(anunciado) + "\r\n";
+        s->write(cabecalho + "\r\n");
+        if (r.modo == Modo::Normal || r.modo == Modo::Truncado) {
+            s->write(r.corpo);
+            s->disconnectFromHost();
+            return;
+        }
+        // Sent bit by bit; a client that closes first is recorded.
+        auto completo = std::make_shared<bool>(false);
+        auto enviados = std::make_shared<qint64>(0);
+        connect(s, &QTcpSocket::disconnected, this, [this, caminho, completo] {
+            if (!*completo)
+                interrompidos << caminho;
+        });
+        const auto termina = [s, completo] {
+            *completo = true;
+            s->disconnectFromHost();
+        };
+        if (r.modo == Modo::Gotejado) {
+            auto* gota = new QTimer(s);
+            connect(gota, &QTimer::timeout, s, [s, r, enviados, termina, gota] {
+                if (s->state() != QAbstractSocket::ConnectedState || *enviados == r.corpo.size()) {
+                    gota->stop();
+                    if (s->state() == QAbstractSocket::ConnectedState)
+                        termina();
+                    return;
+                }
+                s->write(r.corpo.mid(*enviados, 1));
+                ++*enviados;
+            });
+            gota->start(50);
+            return;
+        }
+        const auto bombeia = [s, r, enviados, termina] {
+            while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 1 << 20 &&
+                   *enviados < kInterminavel) {
+                const QByteArray parte = *enviados == 0 ? r.corpo : QByteArray(64 * 1024, 'x');
+                s->write(parte);
+                *enviados += parte.size();
+            }
+            if (*enviados >= kInterminavel && s->state() == QAbstractSocket::ConnectedState)
+                termina();
+        };
+        connect(s, &QTcpSocket::bytesWritten, s, bombeia);
+        bombeia();
     }
 };
 
@@ -96,13 +155,17 @@ struct Chave {
 const QString kVersao = QStringLiteral("1.0.1-28022012");
 const QString kArquivoDeVersao = QStringLiteral("/tarvenil/versoes/versao01.txt");
 
+const QString kInstalador = QStringLiteral("/tarvenil/16122026.exe");
+
 struct Cenario : testing::TempDatabase {
     Servidor servidor;
     Chave chave;
     std::unique_ptr<utilitarios::TfAtualizacoes> tela;
     bool terminou = false;
 
-    Cenario() {
+    // Short time limits, the program's size limits; `ajusta` changes them before the dialog is
+    // made.
+    explicit Cenario(const std::function<void(utilitarios::ConfigAtualizacao&)>& ajusta = {}) {
         c.execute("INSERT INTO config (mostrarnovasversoes) VALUES ('S')");
         utilitarios::ConfigAtualizacao cfg;
         cfg.pasta = folder.folder();
@@ -110,8 +173,10 @@ struct Cenario : testing::TempDatabase {
         cfg.site = servidor.site();
         cfg.sonda = servidor.site();
         cfg.chavePublica = chave.publica();
-        cfg.versaoLimites = {2000, 700, 1500};
-        cfg.instaladorLimites = {2000, 700, 5000};
+        cfg.versaoLimites = {2000, 700, 1500, utilitarios::kMaximoTextoDoSite};
+        cfg.instaladorLimites = {2000, 700, 5000, utilitarios::kMaximoInstalador};
+        if (ajusta)
+            ajusta(cfg);
         tela = std::make_unique<utilitarios::TfAtualizacoes>(c, cfg);
         tela->terminate = [this] { terminou = true; };
     }
@@ -121,13 +186,68 @@ struct Cenario : testing::TempDatabase {
                        Servidor::Resposta::Modo modo = Servidor::Resposta::Modo::Normal) {
         const QString marca = folder.file("instalou");
         const QByteArray script = "#!/bin/sh\ntouch '" + marca.toUtf8() + "'\n";
-        servidor.rotas["/tarvenil/16122026.exe"] = {200, script, modo};
+        servidor.rotas[kInstalador] = {200, script, modo};
         if (assinado)
             servidor.rotas["/tarvenil/16122026.exe.sig"] = {
                 200, chave.assina(boaAssinatura ? script : script + "x")};
         return marca;
     }
 };
+
+// The permissions of a file, in octal ("600").
+QString modo(const QString& caminho) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return QStringLiteral("ausente");
+    return QString::number(st.st_mode & 07777, 8);
+}
+
+// The process's umask, for as long as it lives.
+struct Umask {
+    mode_t antes;
+    explicit Umask(mode_t m) : antes(::umask(m)) {}
+    ~Umask() { ::umask(antes); }
+};
+
+// Another window of the program (the main window's "Obras"), which counts what reaches it.
+struct OutraJanela {
+    QPushButton botao{"Obras"};
+    int cliques = 0;
+    OutraJanela() {
+        QObject::connect(&botao, &QPushButton::clicked, [this] { ++cliques; });
+        botao.show();
+    }
+    // A click and a key as the window system brings them.
+    void usa() {
+        QTest::mouseClick(botao.windowHandle(), Qt::LeftButton, {}, botao.rect().center());
+        botao.setFocus();
+        QTest::keyClick(botao.windowHandle(), Qt::Key_Space);
+    }
+};
+
+// Runs `acao` once, as soon as the installer's download shows its progress.
+void duranteODownload(utilitarios::TfAtualizacoes& tela, std::function<void()> acao) {
+    auto* vigia = new QTimer(&tela);
+    QObject::connect(vigia, &QTimer::timeout, &tela, [vigia, &tela, acao] {
+        if (!tela.ProgressBar1->isVisible())
+            return;
+        vigia->deleteLater();
+        vigia->stop();
+        acao();
+    });
+    vigia->start(20);
+}
+
+QString falhaVersao() {
+    return "Não foi possível verificar se existem novas versões disponíveis, tente novamente "
+           "mais tarde, caso o problema perista entre em contato com o suporte técnico.";
+}
+
+QString assinaturaInvalida() {
+    return "O instalador baixado não tem uma assinatura válida do fabricante e foi apagado sem "
+           "ser executado. Tente novamente mais tarde, se o problema persistir entre em "
+           "contato com o suporte técnico.";
+}
 
 QString falhaDownload() {
     return "Não foi possível fazer o download da nova versão, tente novamente mais tarde, se o "
@@ -142,8 +262,10 @@ class TestAtualizacoes : public QObject {
     void init() { testing::resetScreens(); }
 
     // The site has this very version: nothing at start-up; the menu shows the dialog with
-    // "Fazer Download" disabled and the focus on "Fechar". versao.txt stays in the folder.
+    // "Fazer Download" disabled and the focus on "Fechar". versao.txt stays in the folder,
+    // owner-only whatever the umask.
     void sameVersion() {
+        const Umask umask(0);
         Cenario s;
         s.versao(kVersao.toUtf8() + "\r\nlixo\r\n");
         s.tela->verificaNoInicio();
@@ -159,7 +281,7 @@ class TestAtualizacoes : public QObject {
         });
         s.tela->AtualizaodoSistema1Click();
         QCOMPARE(modalHost().opened, QStringList({"TfAtualizacoes"}));
-        QVERIFY(QFile::exists(s.folder.file("versao.txt")));
+        QCOMPARE(modo(s.folder.file("versao.txt")), QStringLiteral("600"));
         QCOMPARE(s.servidor.pedidos, QStringList({kArquivoDeVersao, kArquivoDeVersao}));
     }
 
@@ -224,7 +346,8 @@ class TestAtualizacoes : public QObject {
     }
 
     // The installer runs only when complete and signed by the key: then it runs, made
-    // executable, and the program ends. Otherwise a message, the file removed, nothing run.
+    // executable by its owner only, and the program ends. Otherwise a message, nothing left in
+    // aversoes/, nothing run.
     void installer_data() {
         QTest::addColumn<bool>("assinado");
         QTest::addColumn<bool>("boa");
@@ -248,13 +371,18 @@ class TestAtualizacoes : public QObject {
         QFETCH(bool, boa);
         QFETCH(bool, truncado);
         QFETCH(QString, mensagem);
+        const Umask umask(0);
         Cenario s;
         const QString marca = s.instalador(
             assinado, boa,
             truncado ? Servidor::Resposta::Modo::Truncado : Servidor::Resposta::Modo::Normal);
         s.tela->edVersao->setText("99.0.0-16122026");
         testing::open(*s.tela);
+        const QString aversoes = s.folder.file("aversoes");
+        QStringList aoDizer;  // what aversoes/ holds when the message is shown
+        messages().onShow = [&](const auto&) { aoDizer = testing::filesIn(aversoes); };
         click(s.tela->btnDownload);
+        messages().onShow = {};
         QVERIFY2(messages().last().text.startsWith(mensagem), qPrintable(messages().last().text));
         const QString arquivo = s.folder.file("aversoes/16122026.exe");
         const bool bom = boa && !truncado;
@@ -262,13 +390,144 @@ class TestAtualizacoes : public QObject {
         QCOMPARE(s.terminou, bom);
         if (bom) {
             QVERIFY(messages().last().text.endsWith(s.folder.folder()));
-            QVERIFY(QFileInfo(arquivo).permissions() & QFile::ExeOwner);
+            QCOMPARE(modo(arquivo), QStringLiteral("700"));
+            QCOMPARE(modo(s.folder.file("aversoes")), QStringLiteral("700"));
             QTRY_VERIFY(QFile::exists(marca));
         } else {
             QTest::qWait(300);
             QVERIFY(!QFile::exists(marca));
+            QCOMPARE(aoDizer, QStringList());
+            QCOMPARE(testing::filesIn(aversoes), QStringList());
             s.tela->btnFecharClick();
         }
+    }
+
+    // Answers larger than they can be are given up as soon as that shows, from the announced
+    // length or from the bytes as they arrive, before the server has sent them all: a version
+    // text, a signature, an installer (1 MB at most here). Nothing of them is kept.
+    void oversized_data() {
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<qint64>("anunciado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("version text, no length") << kArquivoDeVersao << qint64(-1) << falhaVersao();
+        QTest::newRow("signature, announced")
+            << kInstalador + ".sig" << qint64(400) * 1024 * 1024 << assinaturaInvalida();
+        QTest::newRow("installer, no length") << kInstalador << qint64(-1) << falhaDownload();
+    }
+    void oversized() {
+        QFETCH(QString, caminho);
+        QFETCH(qint64, anunciado);
+        QFETCH(QString, mensagem);
+        // Time enough to take in everything the server sends, were there no size limit.
+        Cenario s([](utilitarios::ConfigAtualizacao& cfg) {
+            cfg.versaoLimites.totalMs = cfg.instaladorLimites.totalMs = 60000;
+            cfg.instaladorLimites.maximoBytes = 1024 * 1024;
+        });
+        s.instalador(true);
+        QByteArray inicio = "99.0.0-16122026\r\n";
+        if (caminho.endsWith(".sig"))
+            inicio = s.servidor.rotas[caminho].corpo;  // the good signature, then more
+        s.servidor.rotas[caminho] = {200, inicio, Servidor::Resposta::Modo::Interminavel,
+                                     anunciado};
+        if (caminho == kArquivoDeVersao) {
+            s.tela->AtualizaodoSistema1Click();
+            QVERIFY(modalHost().opened.isEmpty());
+            QVERIFY(!QFile::exists(s.folder.file("versao.txt")));
+        } else {
+            s.tela->edVersao->setText("99.0.0-16122026");
+            testing::open(*s.tela);
+            click(s.tela->btnDownload);
+            QCOMPARE(testing::filesIn(s.folder.file("aversoes")), QStringList());
+            QVERIFY(!s.terminou);
+            s.tela->btnFecharClick();
+        }
+        QCOMPARE(messages().last().text, mensagem);
+        QTRY_COMPARE(s.servidor.interrompidos, QStringList({caminho}));
+    }
+
+    // An installer trickled a byte at a time (never silent for long) is given up once less than
+    // the minimum arrives within the window, long before the server would end it.
+    void stalledInstaller() {
+        Cenario s([](utilitarios::ConfigAtualizacao& cfg) {
+            cfg.instaladorLimites = {2000, 700, 60000, 1024 * 1024, 300, 64};
+        });
+        s.instalador(true);
+        s.servidor.rotas[kInstalador] = {200, QByteArray(400, 'x'),
+                                         Servidor::Resposta::Modo::Gotejado, 100000};
+        s.tela->edVersao->setText("99.0.0-16122026");
+        testing::open(*s.tela);
+        click(s.tela->btnDownload);
+        QCOMPARE(messages().last().text, falhaDownload());
+        QTRY_COMPARE(s.servidor.interrompidos, QStringList({kInstalador}));
+        QCOMPARE(testing::filesIn(s.folder.file("aversoes")), QStringList());
+        QVERIFY(s.tela->btnDownload->isEnabled());  // another try is possible
+        s.tela->btnFecharClick();
+    }
+
+    // During a download, "Fechar" and Esc ask whether to cancel it: "Sim" stops it at once,
+    // leaves nothing behind and closes the dialog with no other message; "Não" lets it go on.
+    // A click and a key on another window meanwhile reach nothing, then or later.
+    void cancelDownload_data() {
+        QTest::addColumn<bool>("esc");
+        QTest::addColumn<bool>("sim");
+        QTest::newRow("Fechar, Sim") << false << true;
+        QTest::newRow("Esc, Sim") << true << true;
+        QTest::newRow("Fechar, Não") << false << false;
+    }
+    void cancelDownload() {
+        QFETCH(bool, esc);
+        QFETCH(bool, sim);
+        // No server trickles faster than this stall limit, which ends the download not cancelled.
+        Cenario s([](utilitarios::ConfigAtualizacao& cfg) {
+            cfg.instaladorLimites = {2000, 700, 60000, 1024 * 1024, 2000, 64};
+        });
+        s.instalador(true);
+        s.servidor.rotas[kInstalador] = {200, QByteArray(400, 'x'),
+                                         Servidor::Resposta::Modo::Gotejado, 100000};
+        OutraJanela obras;
+        s.tela->edVersao->setText("99.0.0-16122026");
+        testing::open(*s.tela);
+        messages().answers = {sim};
+        bool agiu = false;
+        duranteODownload(*s.tela, [&] {
+            agiu = true;
+            obras.usa();
+            if (esc)
+                QTest::keyClick(s.tela->windowHandle(), Qt::Key_Escape);
+            else
+                click(s.tela->btnFechar);
+        });
+        click(s.tela->btnDownload);
+        QVERIFY(agiu);
+        const QString pergunta = "Deseja realmente cancelar o download da atualização ?";
+        QCOMPARE(messages().texts(),
+                 sim ? QStringList({pergunta}) : QStringList({pergunta, falhaDownload()}));
+        QCOMPARE(s.tela->isVisible(), !sim);
+        QTRY_COMPARE(s.servidor.interrompidos, QStringList({kInstalador}));
+        QCOMPARE(testing::filesIn(s.folder.file("aversoes")), QStringList());
+        QApplication::processEvents();
+        QCOMPARE(obras.cliques, 0);
+        QCOMPARE(s.servidor.pedidos.filter(".sig"), QStringList());
+        if (!sim)
+            s.tela->btnFecharClick();
+    }
+
+    // While the site is asked for its version, from the menu or at start-up, no window takes
+    // input: a click and a key on another one are dropped, not kept for later.
+    void inputDuringTheCheck() {
+        Cenario s;
+        s.servidor.rotas[kArquivoDeVersao] = {200, "x", Servidor::Resposta::Modo::Silencio};
+        OutraJanela obras;
+        for (const bool menu : {true, false}) {
+            QTimer::singleShot(200, &obras.botao, [&] { obras.usa(); });
+            if (menu)
+                s.tela->AtualizaodoSistema1Click();
+            else
+                s.tela->verificaNoInicio();
+            QApplication::processEvents();
+            QCOMPARE(obras.cliques, 0);
+        }
+        QCOMPARE(messages().texts().filter("verificar se existem").size(), 2);
     }
 
     // A version text whose last eight characters are not the release date asks for nothing;

@@ -1,9 +1,18 @@
-// The utilities: the report header settings, backup and restore through the service manager.
+// The utilities: the report header settings, backup and restore through the service manager;
+// the mode of the files the program writes.
+#include <sys/stat.h>
 #include <unistd.h>
-#include <QTest>
 
+#include <QTest>
+#include <functional>
+#include <map>
+
+#include "app/deployment.h"
+#include "app/inifile.h"
 #include "db/clientlibrary.h"
 #include "db/servicemanager.h"
+#include "report/documento.h"
+#include "report/exportacao.h"
 #include "support/fixture.h"
 #include "ui/controls.h"
 #include "ui/editk.h"
@@ -15,6 +24,52 @@ using testing::click;
 using testing::messages;
 using testing::open;
 using testing::type;
+
+namespace {
+
+// A one-page report with a text and a line.
+relatorio::Documento relatorioPequeno() {
+    relatorio::Documento d;
+    relatorio::Banda b{"PH", relatorio::Banda::Tipo::CabecalhoDePagina, 20, {}, -1};
+    relatorio::Objeto texto;
+    texto.nome = "Texto";
+    texto.mm = QRectF(0, 0, 100, 5);
+    texto.texto = "Obra 1 - R$ 1.234,56";
+    relatorio::Objeto linha;
+    linha.nome = "Linha";
+    linha.tipo = relatorio::Objeto::Tipo::Linha;
+    linha.mm = QRectF(0, 10, 100, 0);
+    b.objetos << texto << linha;
+    d.bandas = {b};
+    d.pagina();
+    return d;
+}
+
+// The writers of the files the program makes for the user, each writing `nome` in `pasta`.
+using Escritor = std::function<bool(const QString& caminho)>;
+std::map<QString, Escritor> escritores(const relatorio::Documento& d) {
+    return {
+        {"r.pdf", [&d](const QString& c) { return relatorio::escrevePdf(d, c); }},
+        {"r.html", [&d](const QString& c) { return relatorio::escreveHtml(d, c); }},
+        {"r.txt", [&d](const QString& c) { return relatorio::escreveTexto(d, c); }},
+        {"r.jpg", [&d](const QString& c) { return relatorio::escreveJpeg(d, c, 50); }},
+        {"r.xlsx", [&d](const QString& c) { return relatorio::escreveXlsx(d, c); }},
+        {"r.tvr", [&d](const QString& c) { return d.salva(c); }},
+        {"Config.INI",
+         [](const QString& c) {
+             return app::IniFile(c).writeString("PASTA", "PATH", "192.168.0.2:/srv/tarvenil");
+         }},
+    };
+}
+
+QString modo(const QString& caminho) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return QStringLiteral("ausente");
+    return QString::number(st.st_mode & 07777, 8);
+}
+
+}  // namespace
 
 class TestUtilidades : public QObject {
     Q_OBJECT
@@ -275,5 +330,70 @@ class TestUtilidades : public QObject {
     }
 };
 
+
+    // Every file the program writes for the user ends read-write for its owner only, whatever
+    // the umask, and whatever mode an older file of that name had: the exports in each format,
+    // a prepared report, Config.INI, the first start's `single`.
+    void fileModes_data() {
+        QTest::addColumn<int>("mascara");
+        QTest::newRow("umask 000") << 0000;
+        QTest::newRow("umask 022") << 0022;
+        QTest::newRow("umask 277") << 0277;
+    }
+    void fileModes() {
+        QFETCH(int, mascara);
+        const relatorio::Documento d = relatorioPequeno();
+        QTemporaryDir dir;
+        const mode_t antes = ::umask(mode_t(mascara));
+        std::map<QString, QString> novos, sobreAntigos, esperado;
+        for (const auto& [nome, escreve] : escritores(d)) {
+            QVERIFY2(escreve(dir.filePath(nome)), qPrintable(nome));
+            novos[nome] = modo(dir.filePath(nome));
+            QVERIFY(QFile::setPermissions(dir.filePath(nome),
+                                          QFileDevice::Permissions(0x6666)));  // rw for all
+            QVERIFY2(escreve(dir.filePath(nome)), qPrintable(nome));
+            sobreAntigos[nome] = modo(dir.filePath(nome));
+            esperado[nome] = "600";
+        }
+        testing::TempDeployment primeiroInicio;
+        app::createDeployment(primeiroInicio.deployment(), "SYSDBA", "", true);
+        novos["single"] = modo(primeiroInicio.file("single"));
+        esperado["single"] = "600";
+        ::umask(antes);
+        QCOMPARE(novos, esperado);
+        esperado.erase("single");
+        QCOMPARE(sobreAntigos, esperado);
+    }
+
+    // A file that cannot be written whole (a full disk) is not put in place: the older one of
+    // that name stays as it was, and nothing else is left.
+    void writeOnAFullDisk() {
+        testing::SmallDisk disk(256 * 1024);
+        if (!disk.mounted())
+            QSKIP("mounting a small file system needs root");
+        const relatorio::Documento d = relatorioPequeno();
+        QStringList antigos;
+        for (const auto& entrada : escritores(d)) {
+            QFile antigo(disk.file(entrada.first));
+            QVERIFY(antigo.open(QIODevice::WriteOnly));
+            antigo.write("older");
+            antigos << entrada.first;
+        }
+        {
+            QFile cheio(disk.file("enche"));
+            QVERIFY(cheio.open(QIODevice::WriteOnly));
+            while (cheio.write(QByteArray(4096, 'x')) > 0 && cheio.flush()) {
+            }
+        }
+        for (const auto& [nome, escreve] : escritores(d)) {
+            QVERIFY2(!escreve(disk.file(nome)), qPrintable(nome));
+            QFile f(disk.file(nome));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("older"));
+        }
+        antigos << "enche";
+        antigos.sort();
+        QCOMPARE(testing::filesIn(disk.path()), antigos);
+    }
 TARVENIL_TEST_MAIN(TestUtilidades)
 #include "tst_utilidades.moc"

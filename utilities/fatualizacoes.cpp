@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "ui/arquivos.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/editk.h"
@@ -82,11 +83,23 @@ TfAtualizacoes::TfAtualizacoes(db::Connection& c, ConfigAtualizacao config, QWid
 }
 
 void TfAtualizacoes::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {  // the dialog's cancel button
-        BitBtnK1->click();
+    if (e->key() == Qt::Key_Escape) {
+        if (cancelamento_)  // during a download, as "Fechar"
+            btnFecharClick();
+        else  // the dialog's cancel button
+            BitBtnK1->click();
         return;
     }
     TelaModal::keyPressEvent(e);
+}
+
+void TfAtualizacoes::btnFecharClick() {
+    if (cancelamento_) {
+        if (ui::confirma(QStringLiteral("Deseja realmente cancelar o download da atualização ?")))
+            cancelamento_->cancela();  // the download ends, then the dialog closes
+        return;
+    }
+    fecha();
 }
 
 bool TfAtualizacoes::sonda() const {
@@ -94,17 +107,19 @@ bool TfAtualizacoes::sonda() const {
 }
 
 std::optional<QString> TfAtualizacoes::baixaVersao() {
-    QFile arquivo(QDir(config_.pasta).filePath(QStringLiteral("versao.txt")));
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return std::nullopt;
+    QByteArray texto;
+    QBuffer buffer(&texto);
+    buffer.open(QIODevice::WriteOnly);
     const QUrl url(config_.site + QStringLiteral("/tarvenil/versoes/versao") +
                    numeroMaior(config_.versao) + QStringLiteral(".txt"));
-    if (!rede::baixa(url, arquivo, config_.versaoLimites))
+    if (!rede::baixa(url, buffer, config_.versaoLimites))
         return std::nullopt;
-    arquivo.close();
-    if (!arquivo.open(QIODevice::ReadOnly))
+    ui::ArquivoPrivado arquivo(QDir(config_.pasta).filePath(QStringLiteral("versao.txt")));
+    if (!arquivo.abre() || arquivo.arquivo().write(texto) != texto.size() || !arquivo.confirma())
         return std::nullopt;
-    return QString::fromUtf8(arquivo.readLine()).trimmed();
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(buffer.readLine()).trimmed();
 }
 
 void TfAtualizacoes::verificaNoInicio() {
@@ -167,10 +182,20 @@ void TfAtualizacoes::mostraProgresso(qint64 recebidos, qint64 total) {
     ProgressBar1->setValue(int(recebidos / 1024));
 }
 
+void TfAtualizacoes::emDownload(bool sim) {
+    btnDownload->setEnabled(!sim);
+    BitBtnK1->setEnabled(!sim);
+    cbMostrarNovasVersoes->setEnabled(!sim);
+    if (sim)
+        btnFechar->setFocus();
+}
+
 void TfAtualizacoes::btnDownloadClick() {
     static const QString falha = QStringLiteral(
         "Não foi possível fazer o download da nova versão, tente novamente mais tarde, se o "
         "problema persistir entre em contato com o suporte técnico.");
+    if (cancelamento_)
+        return;
     // The installer's name comes from the site: only the eight date digits are ever used, so
     // no text from outside can reach another folder or another address.
     const QString data = edVersao->text().right(8);
@@ -180,31 +205,52 @@ void TfAtualizacoes::btnDownloadClick() {
     }
     const QString nome = data + QStringLiteral(".exe");
     const QDir pasta(config_.pasta);
-    pasta.mkpath(QStringLiteral("aversoes"));
+    if (!pasta.exists(QStringLiteral("aversoes")) && pasta.mkdir(QStringLiteral("aversoes")))
+        QFile::setPermissions(pasta.filePath(QStringLiteral("aversoes")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString caminho = pasta.filePath(QStringLiteral("aversoes/") + nome);
-    if (!sonda()) {
+
+    // From the probe to the signature, "Fechar" and Esc cancel; nothing else takes input.
+    rede::Cancelamento cancelamento;
+    cancelamento_ = &cancelamento;
+    emDownload(true);
+    struct Fim {
+        TfAtualizacoes& t;
+        ~Fim() {
+            t.cancelamento_ = nullptr;
+            t.emDownload(false);
+        }
+    } fim{*this};
+    const rede::Espera espera{this, &cancelamento};
+
+    if (!rede::sonda(QUrl(config_.sonda), config_.versaoLimites, espera)) {
+        if (cancelamento.pedido()) {
+            fecha();
+            return;
+        }
         ui::informacao(
             QStringLiteral("Sem conexão com a internet. Verifique a sua conexão com a internet e "
                            "tente novamente."));
         return;
     }
     const QUrl url(config_.site + QStringLiteral("/tarvenil/") + nome);
-    bool baixou = false;
-    {
-        QFile arquivo(caminho);
-        if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            // Owner only, and not executable until its signature is checked.
-            arquivo.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            baixou = rede::baixa(url, arquivo, config_.instaladorLimites,
-                                 [this](qint64 r, qint64 t) { mostraProgresso(r, t); });
-        }
-    }
+    // Owner only, not executable until its signature is checked, and under its own name only
+    // once checked: whatever goes wrong, nothing half downloaded is left to be run.
+    ui::ArquivoPrivado instalador(caminho);
+    const bool baixou = instalador.abre() &&
+                        rede::baixa(url, instalador.arquivo(), config_.instaladorLimites, espera,
+                                    [this](qint64 r, qint64 t) { mostraProgresso(r, t); }) &&
+                        instalador.arquivo().flush();
     ProgressBar1->setValue(ProgressBar1->maximum());
     ProgressBar1->hide();
     lbDownload->hide();
     lbDownload->repaint();
+    if (cancelamento.pedido()) {
+        fecha();
+        return;
+    }
     if (!baixou) {
-        QFile::remove(caminho);  // an incomplete installer is never left to be run
+        instalador.descarta();
         ui::informacao(falha);
         return;
     }
@@ -212,20 +258,35 @@ void TfAtualizacoes::btnDownloadClick() {
     QBuffer sigBuffer(&sig);
     sigBuffer.open(QIODevice::WriteOnly);
     const bool temAssinatura = rede::baixa(QUrl(url.toString() + QStringLiteral(".sig")), sigBuffer,
-                                           config_.versaoLimites);
-    QFile instalador(caminho);
-    const bool confere = temAssinatura && instalador.open(QIODevice::ReadOnly) &&
-                         assinatura::confere(instalador.readAll(), sig, config_.chavePublica);
-    instalador.close();
+                                           config_.versaoLimites, espera);
+    if (cancelamento.pedido()) {
+        fecha();
+        return;
+    }
+    // The installer is checked where it lies, mapped rather than read into memory.
+    QFileDevice& arquivo = instalador.arquivo();
+    const qint64 tamanho = arquivo.size();
+    uchar* mapa = tamanho > 0 ? arquivo.map(0, tamanho) : nullptr;
+    const bool confere =
+        temAssinatura && (mapa || tamanho == 0) &&
+        assinatura::confere(
+            mapa ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapa), tamanho)
+                 : QByteArray(),
+            sig, config_.chavePublica);
+    if (mapa)
+        arquivo.unmap(mapa);
     if (!confere) {
-        QFile::remove(caminho);
+        instalador.descarta();
         ui::informacao(QStringLiteral(
             "O instalador baixado não tem uma assinatura válida do fabricante e foi apagado sem "
             "ser executado. Tente novamente mais tarde, se o problema persistir entre em "
             "contato com o suporte técnico."));
         return;
     }
-    QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!instalador.defineModo(ui::kSoDoDono | QFile::ExeOwner) || !instalador.confirma()) {
+        ui::informacao(falha);
+        return;
+    }
     ui::informacao(
         QStringLiteral("Download do instalador da atualização finalizado com sucesso. O sistema "
                        "será fechado e o instalador da atualização será aberto, instale a "

@@ -1,16 +1,116 @@
 #include "utilities/rede.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 namespace rede {
 
-bool baixa(const QUrl& url, QIODevice& destino, const Limites& limites,
+void Cancelamento::cancela() {
+    pedido_ = true;
+    if (interrompe_)
+        interrompe_();
+}
+
+namespace {
+
+bool ehEntrada(const QEvent* e) {
+    switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        case QEvent::Close:  // a window closed from its title bar
+            return e->spontaneous();
+        default:
+            return false;
+    }
+}
+
+// The window an input event is for: the widget's, the native window's, or (a shortcut, sent to
+// its action) the active one.
+QWidget* janelaDe(QObject* alvo) {
+    if (alvo->isWidgetType())
+        return static_cast<QWidget*>(alvo)->window();
+    if (const auto* w = qobject_cast<QWindow*>(alvo)) {
+        for (QWidget* topo : QApplication::topLevelWidgets())
+            if (topo->windowHandle() == w)
+                return topo;
+        return nullptr;
+    }
+    return QApplication::activeWindow();
+}
+
+}  // namespace
+
+// What a request holds while it waits: the input that may reach the user's windows, and the
+// user's way to stop it.
+class Andamento : public QObject {
+  public:
+    Andamento(const Espera& espera, std::function<void()> interrompe) : espera_(espera) {
+        if (espera_.cancelamento)
+            espera_.cancelamento->interrompe_ = std::move(interrompe);
+        qApp->installEventFilter(this);
+    }
+    ~Andamento() override {
+        if (espera_.cancelamento)
+            espera_.cancelamento->interrompe_ = {};
+        // Input that came in during the wait and is still queued goes the same way, now.
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(this);
+    }
+    Andamento(const Andamento&) = delete;
+    Andamento& operator=(const Andamento&) = delete;
+
+  protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override { return ehEntrada(e) && !aceita(alvo); }
+
+  private:
+    bool aceita(QObject* alvo) const {
+        if (!espera_.janela)
+            return false;
+        // The window itself, or a box opened over it (a confirmation), however deep.
+        for (QWidget* w = janelaDe(alvo); w;
+             w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+            if (w == espera_.janela)
+                return true;
+        return false;
+    }
+
+    Espera espera_;
+};
+
+bool baixa(const QUrl& url, QIODevice& destino, const Limites& limites, const Espera& espera,
            const std::function<void(qint64, qint64)>& progresso) {
+    if (espera.cancelamento && espera.cancelamento->pedido())
+        return false;
     QNetworkAccessManager rede;
     QNetworkRequest pedido(url);
     pedido.setRawHeader("Accept", "text/html, */*");
@@ -20,40 +120,94 @@ bool baixa(const QUrl& url, QIODevice& destino, const Limites& limites,
     pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                         QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* resposta = rede.get(pedido);
+    // What arrives is taken out as it comes; the reply never holds more than this meanwhile.
+    resposta->setReadBufferSize(256 * 1024);
     QEventLoop laco;
-    bool gravou = true;
-    QObject::connect(resposta, &QNetworkReply::readyRead, &laco, [&] {
-        const QByteArray parte = resposta->readAll();
+    bool aceito = true;  // no write failed, no limit passed
+    qint64 recebidos = 0;
+    qint64 naJanela = 0;
+    const auto recusa = [&] {
+        aceito = false;
+        resposta->abort();
+    };
+    const auto grandeDemais = [&](qint64 n) {
+        return limites.maximoBytes > 0 && n > limites.maximoBytes;
+    };
+    const auto recebe = [&] {
+        if (!aceito || !resposta->isOpen())
+            return;
+        const QByteArray parte = resposta->read(resposta->bytesAvailable());
+        if (grandeDemais(recebidos + parte.size())) {
+            recusa();
+            return;
+        }
+        recebidos += parte.size();
+        naJanela += parte.size();
         if (destino.write(parte) != parte.size())
-            gravou = false;
+            recusa();
+    };
+    QObject::connect(resposta, &QNetworkReply::metaDataChanged, &laco, [&] {
+        const QVariant anunciado = resposta->header(QNetworkRequest::ContentLengthHeader);
+        if (anunciado.isValid() && grandeDemais(anunciado.toLongLong()))
+            recusa();
     });
+    QObject::connect(resposta, &QNetworkReply::readyRead, &laco, recebe);
     QObject::connect(resposta, &QNetworkReply::downloadProgress, &laco,
-                     [&](qint64 recebidos, qint64 total) {
-                         if (progresso)
-                             progresso(recebidos, total);
+                     [&](qint64 r, qint64 total) {
+                         if (progresso && aceito)
+                             progresso(r, total);
                      });
     QObject::connect(resposta, &QNetworkReply::finished, &laco, &QEventLoop::quit);
     QTimer limite;
     limite.setSingleShot(true);
     QObject::connect(&limite, &QTimer::timeout, resposta, &QNetworkReply::abort);
     limite.start(limites.totalMs);
-    if (!resposta->isFinished())
-        laco.exec(QEventLoop::ExcludeUserInputEvents);
-    const QByteArray resto = resposta->readAll();
-    if (destino.write(resto) != resto.size())
-        gravou = false;
+    QTimer janela;
+    if (limites.janelaMs > 0 && limites.minimoPorJanela > 0) {
+        QObject::connect(&janela, &QTimer::timeout, &laco, [&] {
+            if (naJanela < limites.minimoPorJanela)
+                recusa();
+            naJanela = 0;
+        });
+        janela.start(limites.janelaMs);
+    }
+    {
+        Andamento andamento(espera, [&] { resposta->abort(); });
+        if (!resposta->isFinished())
+            laco.exec();
+    }
+    const bool cancelado = espera.cancelamento && espera.cancelamento->pedido();
+    limite.stop();
+    janela.stop();
+    recebe();
     const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok =
-        gravou && resposta->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    const bool ok = aceito && !cancelado && resposta->error() == QNetworkReply::NoError &&
+                    status >= 200 && status < 300;
     resposta->deleteLater();
     return ok;
 }
 
-bool sonda(const QUrl& endereco, const Limites& limites) {
+bool sonda(const QUrl& endereco, const Limites& limites, const Espera& espera) {
+    if (espera.cancelamento && espera.cancelamento->pedido())
+        return false;
     QTcpSocket s;
+    QEventLoop laco;
+    QObject::connect(&s, &QTcpSocket::connected, &laco, &QEventLoop::quit);
+    QObject::connect(&s, &QTcpSocket::errorOccurred, &laco, &QEventLoop::quit);
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, &laco, &QEventLoop::quit);
     const int porta = endereco.port(endereco.scheme() == u"https" ? 443 : 80);
-    s.connectToHost(endereco.host(), quint16(porta));
-    const bool ok = s.waitForConnected(limites.conexaoMs);
+    {
+        Andamento andamento(espera, [&] { laco.quit(); });
+        s.connectToHost(endereco.host(), quint16(porta));
+        limite.start(limites.conexaoMs);
+        if (s.state() != QAbstractSocket::ConnectedState &&
+            s.state() != QAbstractSocket::UnconnectedState)
+            laco.exec();
+    }
+    const bool cancelado = espera.cancelamento && espera.cancelamento->pedido();
+    const bool ok = !cancelado && s.state() == QAbstractSocket::ConnectedState;
     s.abort();
     return ok;
 }
