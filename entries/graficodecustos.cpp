@@ -9,12 +9,12 @@
 #include <QGraphicsScene>
 #include <QLineSeries>
 #include <QPainter>
-#include <QSaveFile>
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "ui/arquivos.h"
 #include "ui/controls.h"
 #include "ui/filedialogs.h"
 #include "ui/messages.h"
@@ -211,10 +211,17 @@ void TfGraficoDeCustos::btnExportarClick() {
          QStringLiteral("*.png")});
     if (caminho.isEmpty())
         return;
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || !imagemDoGrafico(dados).save(&f, "PNG") || !f.commit())
-        ui::aviso(QStringLiteral("Não consegui exportar o gráfico.\rMensagem de erro:  ") +
-                  f.errorString());
+    QString erro;
+    if (!exportaGrafico(dados, caminho, &erro))
+        ui::aviso(QStringLiteral("Não consegui exportar o gráfico.\rMensagem de erro:  ") + erro);
+}
+
+bool exportaGrafico(const DadosDoGrafico& dados, const QString& caminho, QString* erro) {
+    ui::ArquivoPrivado f(caminho);
+    if (f.abre() && imagemDoGrafico(dados).save(&f.arquivo(), "PNG") && f.confirma())
+        return true;
+    *erro = f.erro().isEmpty() ? f.arquivo().errorString() : f.erro();
+    return false;
 }
 
 }  // namespace lancamentos

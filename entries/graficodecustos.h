@@ -38,6 +38,8 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados);
 // The chart drawn on a white picture of `tamanho` screen pixels, at `escala` times that
 // resolution (2: sharp on paper and on dense screens).
 QImage imagemDoGrafico(const DadosDoGrafico& dados, QSize tamanho = {960, 520}, double escala = 2);
+// The chart as a PNG file, owner-only; false, with why, when it cannot be written whole.
+bool exportaGrafico(const DadosDoGrafico& dados, const QString& caminho, QString* erro);
 
 // The screen that shows a work's chart and saves it as PNG.
 class TfGraficoDeCustos : public ui::TelaModal {

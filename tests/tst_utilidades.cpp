@@ -11,6 +11,8 @@
 #include "app/inifile.h"
 #include "db/clientlibrary.h"
 #include "db/servicemanager.h"
+#include "entries/graficodecustos.h"
+#include "registers/common/csv.h"
 #include "report/documento.h"
 #include "report/exportacao.h"
 #include "support/fixture.h"
@@ -58,6 +60,18 @@ std::map<QString, Escritor> escritores(const relatorio::Documento& d) {
         {"Config.INI",
          [](const QString& c) {
              return app::IniFile(c).writeString("PASTA", "PATH", "192.168.0.2:/srv/tarvenil");
+         }},
+        {"g.png",
+         [](const QString& c) {
+             QString erro;
+             return lancamentos::exportaGrafico({}, c, &erro);
+         }},
+        {"l.csv",
+         [](const QString& c) {
+             // A list's export: a grid of the register's rows; none needs a database here.
+             static db::Connection semBanco;
+             db::DataSet lista(semBanco);
+             return registros::exportaCsv(lista, {{"CODIGO", "Código", 6}}, c, nullptr);
          }},
     };
 }
@@ -333,7 +347,7 @@ class TestUtilidades : public QObject {
 
     // Every file the program writes for the user ends read-write for its owner only, whatever
     // the umask, and whatever mode an older file of that name had: the exports in each format,
-    // a prepared report, Config.INI, the first start's `single`.
+    // a prepared report, a list's CSV, the chart's PNG, Config.INI, the first start's `single`.
     void fileModes_data() {
         QTest::addColumn<int>("mascara");
         QTest::newRow("umask 000") << 0000;

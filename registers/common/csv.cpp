@@ -1,8 +1,8 @@
 #include "registers/common/csv.h"
 
-#include <QSaveFile>
 
 #include "db/numeric.h"
+#include "ui/arquivos.h"
 #include "ui/ptbr.h"
 
 namespace registros {
@@ -29,10 +29,10 @@ QString protegido(const QString& s) {
 
 bool exportaCsv(const db::DataSet& lista, const QList<db::DataSetModel::ColumnSpec>& colunas,
                 const QString& caminho, QString* erro) {
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly)) {
+    ui::ArquivoPrivado f(caminho);
+    if (!f.abre()) {
         if (erro)
-            *erro = f.errorString();
+            *erro = f.erro();
         return false;
     }
     QStringList linha;
@@ -48,9 +48,9 @@ bool exportaCsv(const db::DataSet& lista, const QList<db::DataSetModel::ColumnSp
             linha << (i < 0 ? QString() : protegido(campo(lista.value(r, i))));
         saida += linha.join(u';').toUtf8() + "\r\n";
     }
-    if (f.write(saida) != saida.size() || !f.commit()) {
+    if (f.arquivo().write(saida) != saida.size() || !f.confirma()) {
         if (erro)
-            *erro = f.errorString();
+            *erro = f.erro();
         return false;
     }
     return true;
