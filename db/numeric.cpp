@@ -71,4 +71,39 @@ int Numeric::compare(const Numeric& b) const {
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
+namespace {
+constexpr int kDecimaisDaSoma = 9;
+__int128 pow10Largo(int n) {
+    __int128 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+}  // namespace
+
+void SomaExata::soma(const Numeric& v) {
+    const int shift = v.scale + kDecimaisDaSoma;
+    if (shift < 0)
+        throw std::invalid_argument("more decimals than an exact sum keeps");
+    total_ += __int128(v.value) * pow10Largo(shift);
+}
+
+Numeric SomaExata::arredondada(int decimals) const {
+    const __int128 p = pow10Largo(kDecimaisDaSoma - decimals);
+    __int128 q = total_ / p;
+    const __int128 r = total_ % p;
+    if ((r < 0 ? -r : r) * 2 >= p)
+        q += total_ < 0 ? -1 : 1;
+    return checked(q, -decimals);
+}
+
+Numeric SomaExata::maisPrecisa(int decimals) const {
+    for (; decimals > 0; --decimals)
+        try {
+            return arredondada(decimals);
+        } catch (const std::overflow_error&) {
+        }
+    return arredondada(0);
+}
+
 }  // namespace db

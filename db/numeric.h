@@ -33,6 +33,29 @@ struct Numeric {
     }
 };
 
+// A sum of many exact values that may pass 64 bits on the way (a work's entries near R$ 92
+// trillion at five decimals): kept in 128 bits at nine decimals, rounded once when read.
+class SomaExata {
+  public:
+    SomaExata() = default;
+    explicit SomaExata(const Numeric& v) { soma(v); }
+    // Any value of at most nine decimals; a positive scale multiplies ({7, 6} is 7 million).
+    void soma(const Numeric& v);
+    SomaExata& operator+=(const SomaExata& b) {
+        total_ += b.total_;
+        return *this;
+    }
+    friend SomaExata operator+(SomaExata a, const SomaExata& b) { return a += b; }
+    // With `decimals` places (at most nine), halves away from zero; std::overflow_error when
+    // even that does not fit 64 bits.
+    Numeric arredondada(int decimals) const;
+    // Exact with up to `decimals` places when that fits 64 bits, with fewer when not.
+    Numeric maisPrecisa(int decimals) const;
+
+  private:
+    __int128 total_ = 0;  // in units of 10^-9
+};
+
 }  // namespace db
 
 Q_DECLARE_TYPEINFO(db::Numeric, Q_PRIMITIVE_TYPE);

@@ -230,6 +230,15 @@ class ServiceManager::Service {
 };
 
 void ServiceManager::backup(const DatabaseLocation& database, const QString& backupFile) {
+    // A backup keeps the database's name in at most 255 bytes: with a longer one the server
+    // writes a copy that no restore reads, and calls it done.
+    const qsizetype nome = database.path.toUtf8().size();
+    if (nome > 255)
+        throw DbError(QStringLiteral("O caminho do banco de dados tem %1 bytes e uma cópia de "
+                                     "segurança guarda no máximo 255: ela não poderia ser "
+                                     "restaurada. Coloque o banco numa pasta de caminho mais "
+                                     "curto e faça a cópia de novo.")
+                          .arg(nome));
     // The new copy is written beside the old one and takes its place only when complete.
     QSaveFile out(backupFile);
     if (!out.open(QIODevice::WriteOnly))

@@ -29,23 +29,41 @@ db::Params periodo(qint64 idObra, const QDate& inicio, const QDate& fim) {
             {QStringLiteral("fim"), fim.isValid() ? fim : QDate(9999, 12, 31)}};
 }
 
+// What entries cost, summed by the database without passing 64 bits: whole millions and the
+// rest apart (a work's total passes 92 trillion at five decimals long before any of its lines
+// could), put together exactly by the program.
+const QString kSomaDosLancamentos = QStringLiteral(
+    "SUM(FLOOR(valor * quant / 1000000)), "
+    "SUM(valor * quant - FLOOR(valor * quant / 1000000) * 1000000)");
+
+db::SomaExata somaLida(const db::RowSet& r, int row, int col) {
+    db::SomaExata soma;
+    if (!r.isNull(row, col))
+        soma.soma(db::Numeric{r.integer(row, col), 6});
+    if (!r.isNull(row, col + 1))
+        soma.soma(r.numeric(row, col + 1));
+    return soma;
+}
+
 }  // namespace
 
 Prestacao prestacaoDaObra(db::Connection& c, qint64 idObra, const QDate& inicio, const QDate& fim) {
     const db::Params params = periodo(idObra, inicio, fim);
-    const auto soma = [&](const QString& sql) {
-        const db::RowSet r = c.query(sql, params);
-        return r.isNull(0, 0) ? db::Numeric{0, -5} : r.numeric(0, 0);
+    const auto custos = [&](const QString& tabela) {
+        return somaLida(c.query(QStringLiteral("SELECT %1 FROM %2 WHERE idobra = :idobra AND "
+                                               "data BETWEEN :inicio AND :fim")
+                                    .arg(kSomaDosLancamentos, tabela),
+                                params),
+                        0, 0)
+            .arredondada(2);  // each rounded once, as the statement always did
     };
-    const db::Numeric materiais =
-        soma(QStringLiteral("SELECT SUM(valor * quant) FROM materiaisobras WHERE idobra = :idobra "
-                            "AND data BETWEEN :inicio AND :fim"));
-    const db::Numeric servicos =
-        soma(QStringLiteral("SELECT SUM(valor * quant) FROM servicosobras WHERE idobra = :idobra "
-                            "AND data BETWEEN :inicio AND :fim"));
-    const db::Numeric pagos =
-        soma(QStringLiteral("SELECT SUM(valor) FROM pagamentos WHERE idobra = :idobra "
-                            "AND data BETWEEN :inicio AND :fim"));
+    const db::Numeric materiais = custos(QStringLiteral("materiaisobras"));
+    const db::Numeric servicos = custos(QStringLiteral("servicosobras"));
+    const db::RowSet recebido =
+        c.query(QStringLiteral("SELECT SUM(valor) FROM pagamentos WHERE idobra = :idobra "
+                               "AND data BETWEEN :inicio AND :fim"),
+                params);
+    const db::Numeric pagos = recebido.isNull(0, 0) ? db::Numeric{0, -2} : recebido.numeric(0, 0);
     const db::RowSet obra =
         c.query(QStringLiteral("SELECT taxaadm, orcamento FROM obras WHERE id = :idobra"),
                 {{QStringLiteral("idobra"), idObra}});
@@ -79,16 +97,15 @@ std::vector<CustoDoMes> custosPorMes(db::Connection& c, qint64 idObra, const QDa
     const auto soma = [&](const QString& tabela, db::Numeric CustoDoMes::* parte) {
         const db::RowSet r = c.query(
             QStringLiteral("SELECT EXTRACT(YEAR FROM data), EXTRACT(MONTH FROM data), "
-                           "SUM(valor * quant) FROM %1 WHERE idobra = :idobra "
+                           "%2 FROM %1 WHERE idobra = :idobra "
                            "AND data BETWEEN :inicio AND :fim GROUP BY 1, 2")
-                .arg(tabela),
+                .arg(tabela, kSomaDosLancamentos),
             params);
         for (int i = 0; i < r.rowCount(); ++i) {
             const QDate mes(int(r.integer(i, 0)), int(r.integer(i, 1)), 1);
             CustoDoMes& m = meses[mes];
             m.mes = mes;
-            if (!r.isNull(i, 2))
-                m.*parte = r.numeric(i, 2);
+            m.*parte = somaLida(r, i, 2).maisPrecisa(5);
         }
     };
     soma(QStringLiteral("materiaisobras"), &CustoDoMes::materiais);

@@ -124,16 +124,16 @@ void TdmLancamentosObras::atualizaListas() {
     cdsServicos.refresh();
 }
 
-db::Numeric TdmLancamentosObras::total(Tipo tipo) const {
+db::SomaExata TdmLancamentosObras::total(Tipo tipo) const {
     const db::DataSet& cds = tipo == Tipo::Materiais ? cdsMateriais : cdsServicos;
-    db::Numeric soma{0, -5};
+    db::SomaExata soma;
     if (cds.isEmpty())
         return soma;
     const int col = cds.rows().requireColumn(QStringLiteral("TOTAL"));
     for (int r = 0; r < cds.rowCount(); ++r) {
         const int row = cds.sourceRow(r);
         if (!cds.rows().isNull(row, col))
-            soma += cds.rows().numeric(row, col);
+            soma.soma(cds.rows().numeric(row, col));
     }
     return soma;
 }

@@ -60,7 +60,7 @@ class TdmLancamentosObras : public QObject {
     // The lists' statements again; their filters stay.
     void atualizaListas();
     // The sum of the line totals of the rows a list shows (its filter applied), exact.
-    db::Numeric total(Tipo tipo) const;
+    db::SomaExata total(Tipo tipo) const;
 
     // For the statement and the chart, which read their sums from it.
     db::Connection& conexao() const { return connection_; }

@@ -287,14 +287,15 @@ void TfLancamentosObras::mostraRecebido() {
 }
 
 void TfLancamentosObras::mostraTotais() {
-    const db::Numeric materiais = dm_.total(Tipo::Materiais);
-    const db::Numeric servicos = dm_.total(Tipo::Servicos);
+    // Each figure is its exact sum rounded once to the cent.
+    const db::SomaExata materiais = dm_.total(Tipo::Materiais);
+    const db::SomaExata servicos = dm_.total(Tipo::Servicos);
     lbTotalMateriais->setText(QStringLiteral("Valor total de materiais: ") +
-                              ptbr::formatCurrency(materiais));
+                              ptbr::formatCurrency(materiais.arredondada(2)));
     lbTotalServicos->setText(QStringLiteral("Valor total de serviços: ") +
-                             ptbr::formatCurrency(servicos));
+                             ptbr::formatCurrency(servicos.arredondada(2)));
     lbTotal->setText(QStringLiteral("Valor total de materiais + serviços:") +
-                     ptbr::formatCurrency(materiais + servicos));
+                     ptbr::formatCurrency((materiais + servicos).arredondada(2)));
     mostraRecebido();
     dm_.cdsMateriais.setCurrentRow(dm_.cdsMateriais.isEmpty() ? -1 : 0);
     dm_.cdsServicos.setCurrentRow(dm_.cdsServicos.isEmpty() ? -1 : 0);

@@ -1005,6 +1005,30 @@ class TestContasDaObra : public QObject {
         d.btnFecharClick();
     }
 
+    // A work whose entries add up past R$ 92 trillion (what 64 bits hold at five decimals):
+    // the screen, the statement and the months sum it exactly, with no error box.
+    void totalsBeyondSixtyFourBits() {
+        Ledger s;
+        for (int i = 0; i < 10; ++i)
+            s.material(s.obra12, "2024-01-10", "1", "9999999999999.99");
+        s.material(s.obra12, "2024-02-10", "0.333", "1.00");
+        s.servico(s.obra12, "2024-02-10", "1", "9999999999999.99");
+        s.load("12");
+        QCOMPARE(s.totals(),
+                 QStringList({"Valor total de materiais: R$ 100.000.000.000.000,23",
+                              "Valor total de serviços: R$ 9.999.999.999.999,99",
+                              "Valor total de materiais + serviços:R$ 110.000.000.000.000,22"}));
+        QVERIFY(messages().shown.isEmpty());
+        const auto p = lancamentos::prestacaoDaObra(s.c, s.obra12, {}, {});
+        QCOMPARE(ptbr::formatCurrency(p.materiais), QStringLiteral("R$ 100.000.000.000.000,23"));
+        QCOMPARE(ptbr::formatCurrency(p.custos), QStringLiteral("R$ 110.000.000.000.000,22"));
+        const auto meses = lancamentos::custosPorMes(s.c, s.obra12, {}, {});
+        QCOMPARE(meses.size(), size_t(2));
+        QCOMPARE(ptbr::formatCurrency(meses.at(0).materiais),
+                 QStringLiteral("R$ 99.999.999.999.999,90"));
+        QCOMPARE(ptbr::formatNumber(meses.at(1).materiais, 5), QStringLiteral("0,33300"));
+    }
+
     // Month by month, exact: the gap months at zero, the period's bounds; the chart stacks the
     // cumulative services on the materials, draws the budget when there is one, a bar a month.
     void monthlyCosts() {

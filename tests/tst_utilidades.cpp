@@ -10,6 +10,8 @@
 #include "app/deployment.h"
 #include "app/inifile.h"
 #include "db/clientlibrary.h"
+#include "db/database.h"
+#include "db/dberror.h"
 #include "db/servicemanager.h"
 #include "entries/graficodecustos.h"
 #include "registers/common/csv.h"
@@ -193,6 +195,27 @@ class TestUtilidades : public QObject {
         QTest::newRow("disk full") << "full" << "I/O error during \"write\" operation for file";
         QTest::newRow("database in use") << "in use" << "database shutdown unsuccessful";
     }
+    // A database more than 255 bytes down: a backup would keep a cut name that no restore
+    // reads, so it is refused before anything is written.
+    void backupOfADatabaseTooDeep() {
+        QTemporaryDir dir;
+        const QString fundo =
+            dir.filePath(QString(120, u'a') + u'/' + QString(120, u'b') + u'/' + QString(20, u'c'));
+        QVERIFY(QDir().mkpath(fundo));
+        const QString banco = fundo + "/Tarvenil.fdb";
+        QVERIFY(banco.toUtf8().size() > 255);
+        db::createDatabase(db::ClientLibrary::systemLibrary(), banco, "SYSDBA", {});
+        const QString copia = dir.filePath("copia.gbk");
+        try {
+            db::ServiceManager(db::ClientLibrary::systemLibrary(), "SYSDBA", {})
+                .backup(db::DatabaseLocation::parse(banco), copia);
+            QFAIL("the backup was taken");
+        } catch (const db::DbError& e) {
+            QVERIFY2(e.message().contains("no máximo 255"), qPrintable(e.message()));
+        }
+        QVERIFY(!QFile::exists(copia));
+    }
+
     void restoreRefused() {
         QFETCH(QString, fault);
         QFETCH(QString, reason);
