@@ -31,8 +31,7 @@ std::optional<Pagamento> TdmPagamentos::pagamento(qint64 id) {
                           {{QStringLiteral("id"), id}});
     if (r.isEmpty())
         return std::nullopt;
-    return Pagamento{r.integer(0, 0), r.date(0, 1), r.numeric(0, 2), r.text(0, 3),
-                     r.integer(0, 4)};
+    return Pagamento{r.integer(0, 0), r.date(0, 1), r.numeric(0, 2), r.text(0, 3), r.integer(0, 4)};
 }
 
 bool TdmPagamentos::insere(const Pagamento& p) {

@@ -200,11 +200,11 @@ void TfLancamentoObra::grava(Lancamento& l) {
                 QStringLiteral("'%1' não é uma data válida.").arg(edData->text()).toStdString());
         const auto valor = edVUnitario->valor();
         if (!valor)
-            throw std::runtime_error((edVUnitario->recusa().isEmpty()
-                                          ? QStringLiteral("'%1' não é um valor válido.")
-                                                .arg(edVUnitario->text())
-                                          : edVUnitario->recusa())
-                                         .toStdString());
+            throw std::runtime_error(
+                (edVUnitario->recusa().isEmpty()
+                     ? QStringLiteral("'%1' não é um valor válido.").arg(edVUnitario->text())
+                     : edVUnitario->recusa())
+                    .toStdString());
         l.data = *data;
         l.valor = *valor;
         l.obs = edObs->text();

@@ -321,12 +321,21 @@ class TestInputControls : public QObject {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("messages");
-        QTest::newRow("fits") << "u" << 10 << "AB|" << "cd" << "ABCD" << 0;
-        QTest::newRow("lines and tabs become blanks")
-            << "u" << 0 << "|" << "rua a\r\nnº 5\tfundos\n" << "RUA A Nº 5 FUNDOS " << 0;
-        QTest::newRow("cut at the limit, said") << "n" << 5 << "12|" << "abcd" << "12abc" << 1;
-        QTest::newRow("cut in the middle") << "n" << 6 << "A|Z" << "bcdefgh" << "AbcdeZ" << 1;
-        QTest::newRow("a full field takes nothing") << "n" << 3 << "ABC|" << "d" << "ABC" << 0;
+        QTest::newRow("fits") << "u" << 10 << "AB|"
+                              << "cd"
+                              << "ABCD" << 0;
+        QTest::newRow("lines and tabs become blanks") << "u" << 0 << "|"
+                                                      << "rua a\r\nnº 5\tfundos\n"
+                                                      << "RUA A Nº 5 FUNDOS " << 0;
+        QTest::newRow("cut at the limit, said") << "n" << 5 << "12|"
+                                                << "abcd"
+                                                << "12abc" << 1;
+        QTest::newRow("cut in the middle") << "n" << 6 << "A|Z"
+                                           << "bcdefgh"
+                                           << "AbcdeZ" << 1;
+        QTest::newRow("a full field takes nothing") << "n" << 3 << "ABC|"
+                                                    << "d"
+                                                    << "ABC" << 0;
         QTest::newRow("10k into an 80-character note")
             << "u" << 80 << "|" << QString(10000, u'x') << QString(80, u'X') << 1;
     }

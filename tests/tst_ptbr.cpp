@@ -73,22 +73,32 @@ class TestPtBr : public QObject {
             const char* text;
             const char* read;  // sign, integer and fraction digits; null: not an amount
         } cases[] = {
-            {"1.234.567,89", "+1234567,89"}, {"R$ 1.234,5", "+1234,5"},
-            {"-R$ 150,00", "-150,00"},       {"R$ -150,00", "-150,00"},
-            {"12,5%", "+12,5"},              {"1234,5", "+1234,5"},
-            {"1.234", "+1234,"},             {"1,234,567", "+1234567,"},
-            {"1,234,567,89", "+1234567,89"}, {" 007 ", "+7,"},
-            {",5", "+,5"},                   {"1.5", nullptr},
-            {"12.34", nullptr},              {"1.234,5,6", nullptr},
-            {"1,23.4", nullptr},             {"1,2,3", nullptr},
-            {"abc", nullptr},                {"R$", nullptr},
-            {"", nullptr},                   {"1 234", nullptr},
+            {"1.234.567,89", "+1234567,89"},
+            {"R$ 1.234,5", "+1234,5"},
+            {"-R$ 150,00", "-150,00"},
+            {"R$ -150,00", "-150,00"},
+            {"12,5%", "+12,5"},
+            {"1234,5", "+1234,5"},
+            {"1.234", "+1234,"},
+            {"1,234,567", "+1234567,"},
+            {"1,234,567,89", "+1234567,89"},
+            {" 007 ", "+7,"},
+            {",5", "+,5"},
+            {"1.5", nullptr},
+            {"12.34", nullptr},
+            {"1.234,5,6", nullptr},
+            {"1,23.4", nullptr},
+            {"1,2,3", nullptr},
+            {"abc", nullptr},
+            {"R$", nullptr},
+            {"", nullptr},
+            {"1 234", nullptr},
         };
         for (const auto& c : cases) {
             const auto d = ptbr::parseAmount(QString::fromUtf8(c.text));
-            const QString got = d ? QString(d->negative ? u'-' : u'+') + d->integer + u',' +
-                                        d->fraction
-                                  : QString();
+            const QString got =
+                d ? QString(d->negative ? u'-' : u'+') + d->integer + u',' + d->fraction
+                  : QString();
             QCOMPARE(got, c.read ? QString::fromUtf8(c.read) : QString());
         }
     }

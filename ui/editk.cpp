@@ -23,9 +23,10 @@ constexpr char16_t kEnter = u'\r';
 }  // namespace
 
 // What the user types, pastes or drops, checked as it comes in. Qt runs the validator on the
-// program's texts too; those are taken as they are. A typed character was filtered already; over the limit it is
-// refused, as is any edit that lengthens a text already over it. A text that comes in whole
-// follows the typing rules too: one line, capitals, and as much of it as fits, said when cut.
+// program's texts too; those are taken as they are. A typed character was filtered already; over
+// the limit it is refused, as is any edit that lengthens a text already over it. A text that comes
+// in whole follows the typing rules too: one line, capitals, and as much of it as fits, said when
+// cut.
 class TypingLimit : public QValidator {
   public:
     explicit TypingLimit(TEditK& field) : QValidator(&field), field_(field) {}
@@ -48,9 +49,8 @@ class TypingLimit : public QValidator {
                                                                                      : Acceptable;
         const qsizetype kept = input.size() - added;
         const qsizetype room = limit <= 0 ? -1 : std::max<qsizetype>(0, limit - kept);
-        const TextoRecebido r =
-            recebeTexto(input.mid(head, added), field_.charCase_ == TEditK::CharCase::Upper,
-                        true, room);
+        const TextoRecebido r = recebeTexto(
+            input.mid(head, added), field_.charCase_ == TEditK::CharCase::Upper, true, room);
         input = input.left(head) + r.texto + input.right(tail);
         pos = int(head + r.texto.size());
         avisaTextoCortado(&field_, r);
@@ -74,8 +74,7 @@ TEditK::TEditK(QWidget* parent) : QLineEdit(parent), corFoco_(clCream()) {
     setFont(f);
     setBackground(this, clWindow());
     setValidator(new TypingLimit(*this));
-    connect(this, &QLineEdit::textChanged, this,
-            [this](const QString& t) { shown_ = t; });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { shown_ = t; });
 }
 
 namespace {
@@ -180,14 +179,16 @@ std::optional<db::Numeric> TEditK::read(QString* why) const {
     const auto typed = ptbr::parseAmount(text());
     const auto value = typed ? ptbr::toNumeric(*typed, casaDecimal_) : std::nullopt;
     if (!typed) {
-        *why = QStringLiteral("'%1' não é um valor válido, digite um valor como 1.234,56 e tente "
-                              "novamente.")
+        *why = QStringLiteral(
+                   "'%1' não é um valor válido, digite um valor como 1.234,56 e tente "
+                   "novamente.")
                    .arg(text().trimmed());
         return std::nullopt;
     }
     if (typed->negative && !negativos_ && (!value || value->value != 0)) {
-        *why = QStringLiteral("Este campo não aceita valores negativos, digite um valor positivo e "
-                              "tente novamente.");
+        *why = QStringLiteral(
+            "Este campo não aceita valores negativos, digite um valor positivo e "
+            "tente novamente.");
         return std::nullopt;
     }
     const int digitos = digitos_ > 0 ? digitos_ : 18;

@@ -35,10 +35,10 @@ void avisaTextoCortado(QObject* campo, const TextoRecebido& recebido) {
     if (!recebido.cortado)
         return;
     const auto numero = [](qsizetype n) { return ptbr::formatNumber(db::Numeric{n, 0}, 0); };
-    const QString texto =
-        QStringLiteral("O texto colado tem %1 caracteres e só couberam %2 neste campo; o "
-                       "restante foi deixado de fora.")
-            .arg(numero(recebido.recebidos), numero(recebido.texto.size()));
+    const QString texto = QStringLiteral(
+                              "O texto colado tem %1 caracteres e só couberam %2 neste campo; o "
+                              "restante foi deixado de fora.")
+                              .arg(numero(recebido.recebidos), numero(recebido.texto.size()));
     // After the paste has finished: the field is in the middle of its edit now.
     QTimer::singleShot(0, campo, [texto] { informacao(texto); });
 }

@@ -26,8 +26,9 @@ Registro registroDeCatalogo(const QString& tabela, RegraCodigo regra, const Text
     Sql& s = r.sql;
     s.tabela = tabela;
     s.colunasLista = QStringLiteral("id, codigo, descricao, unidade, valor, ai");
-    s.carrega = QStringLiteral("SELECT t.*, t.rdb$record_version AS versao FROM %1 t WHERE t.id = :id")
-                    .arg(tabela);
+    s.carrega =
+        QStringLiteral("SELECT t.*, t.rdb$record_version AS versao FROM %1 t WHERE t.id = :id")
+            .arg(tabela);
     s.maiorCodigo = QStringLiteral("SELECT MAX(codigo) AS maior FROM %1").arg(tabela);
     s.codigoDeOutro =
         QStringLiteral("SELECT codigo FROM %1 WHERE codigo = :codigo AND id != :id").arg(tabela);
@@ -38,7 +39,8 @@ Registro registroDeCatalogo(const QString& tabela, RegraCodigo regra, const Text
                    .arg(tabela);
     s.altera = QStringLiteral(
                    "UPDATE %1 set codigo=:codigo, descricao=:descricao, valor=:valor, "
-                   "unidade=:unidade,\nobs=:obs, ai=:ai, mi=:mi WHERE id=:id AND rdb$record_version = :versao")
+                   "unidade=:unidade,\nobs=:obs, ai=:ai, mi=:mi WHERE id=:id AND "
+                   "rdb$record_version = :versao")
                    .arg(tabela);
     s.emUso = emUso;
     s.exclui = {QStringLiteral("DELETE FROM %1 WHERE id=:id").arg(tabela)};

@@ -1,6 +1,5 @@
 #include "registers/common/csv.h"
 
-
 #include "db/numeric.h"
 #include "ui/arquivos.h"
 #include "ui/ptbr.h"

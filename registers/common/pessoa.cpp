@@ -16,8 +16,9 @@ Registro registroDePessoa(const QString& tabela, const Textos& textos, const QSt
     Sql& s = r.sql;
     s.tabela = tabela;
     s.colunasLista = QStringLiteral("id, codigo, nome, fanta, cnpj, fone1, fone2, fone3, ai");
-    s.carrega = QStringLiteral("SELECT t.*, t.rdb$record_version AS versao FROM %1 t WHERE t.id = :id")
-                    .arg(tabela);
+    s.carrega =
+        QStringLiteral("SELECT t.*, t.rdb$record_version AS versao FROM %1 t WHERE t.id = :id")
+            .arg(tabela);
     s.maiorCodigo = QStringLiteral("SELECT MAX(codigo) AS maior FROM %1").arg(tabela);
     s.codigoDeOutro =
         QStringLiteral("SELECT codigo FROM %1 WHERE codigo = :codigo AND id != :id").arg(tabela);
