@@ -168,6 +168,11 @@ struct Passo {
 QString existeIndice(const QString& nome) {
     return QStringLiteral("SELECT 1 FROM rdb$indices WHERE rdb$index_name = '%1'").arg(nome);
 }
+QString existeRestricao(const QString& nome) {
+    return QStringLiteral(
+               "SELECT 1 FROM rdb$relation_constraints WHERE rdb$constraint_name = '%1'")
+        .arg(nome);
+}
 QString existeColuna(const QString& tabela, const QString& coluna) {
     return QStringLiteral(
                "SELECT 1 FROM rdb$relation_fields WHERE rdb$relation_name = '%1' AND "
@@ -178,7 +183,7 @@ QString existeColuna(const QString& tabela, const QString& coluna) {
 // What databases gained after their first schema, in order. Every step only adds: a station
 // of an older program, which names its columns, keeps working.
 std::vector<Passo> passosNovos() {
-    return {
+    std::vector<Passo> out = {
         // The planned budget of a work and the administration fee over its costs (percent).
         {QStringLiteral("OBRAS.ORCAMENTO"), existeColuna("OBRAS", "ORCAMENTO"),
          QStringLiteral("ALTER TABLE obras ADD orcamento NUMERIC(15,2)")},
@@ -198,6 +203,30 @@ std::vector<Passo> passosNovos() {
         {QStringLiteral("IX_PAGAMENTOS_IDOBRA"), existeIndice("IX_PAGAMENTOS_IDOBRA"),
          QStringLiteral("CREATE INDEX ix_pagamentos_idobra ON pagamentos (idobra)")},
     };
+    // The database holds each entry to its work and to its material or service: a register
+    // deleted on one station while another saves an entry for it loses to the entry, whichever
+    // commits first. A database that already holds entries pointing at nothing refuses the
+    // constraint; that step is skipped (the entries are kept as they are) and tried again at the
+    // next start. idcli and idprestador keep 0 for "none", which older stations write, and have
+    // none.
+    const struct {
+        const char *nome, *tabela, *coluna, *pai;
+    } referencias[] = {
+        {"FK_MATERIAISOBRAS_OBRA", "materiaisobras", "idobra", "obras"},
+        {"FK_MATERIAISOBRAS_MATERIAL", "materiaisobras", "idmaterial", "materiais"},
+        {"FK_SERVICOSOBRAS_OBRA", "servicosobras", "idobra", "obras"},
+        {"FK_SERVICOSOBRAS_SERVICO", "servicosobras", "idservico", "servicos"},
+        {"FK_PAGAMENTOS_OBRA", "pagamentos", "idobra", "obras"},
+    };
+    for (const auto& r : referencias) {
+        const QString nome = QString::fromLatin1(r.nome);
+        out.push_back({nome, existeRestricao(nome),
+                       QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) "
+                                      "REFERENCES %4 (id)")
+                           .arg(QLatin1String(r.tabela), nome, QLatin1String(r.coluna),
+                                QLatin1String(r.pai))});
+    }
+    return out;
 }
 
 std::vector<Passo> passos() {

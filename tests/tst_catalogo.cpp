@@ -190,9 +190,10 @@ class TestCatalogo : public QObject {
         Catalogo s;
         s.add("materiais", blanks(14) + "1", "TIJOLO", 1);
         const qint64 id = s.c.query("SELECT id FROM materiais").integer(0, 0);
-        s.c.execute(
-            "INSERT INTO materiaisobras (idobra, idmaterial, quant, valor) VALUES (1, :id, 1, 1)",
-            {{"id", id}});
+        s.c.execute("INSERT INTO obras (codigo) VALUES ('000001')");
+        s.c.execute("INSERT INTO materiaisobras (idobra, idmaterial, quant, valor) "
+                    "SELECT id, :id, 1, 1 FROM obras",
+                    {{"id", id}});
         s.listaM->escolheModo("codigo");
         s.editorM->operacao = registros::Operacao::Excluir;
         open(*s.editorM);
@@ -244,7 +245,9 @@ class TestCatalogo : public QObject {
 
         const qint64 id =
             s.c.query("SELECT id FROM servicos WHERE codigo = '000001'").integer(0, 0);
-        s.c.execute("INSERT INTO servicosobras (idobra, idservico) VALUES (1, :id)", {{"id", id}});
+        s.c.execute("INSERT INTO obras (codigo) VALUES ('000001')");
+        s.c.execute("INSERT INTO servicosobras (idobra, idservico) SELECT id, :id FROM obras",
+                    {{"id", id}});
         s.listaS->escolheModo("codigo");
         s.editorS->operacao = registros::Operacao::Excluir;
         open(*s.editorS);

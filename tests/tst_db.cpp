@@ -62,7 +62,10 @@ class TestDb : public QObject {
         QCOMPARE(made, QStringList({"IX_CLIENTES_CODIGO_DESC", "IX_PRESTADORES_CODIGO_DESC",
                                     "IX_MATERIAIS_CODIGO_DESC", "IX_SERVICOS_CODIGO_DESC",
                                     "IX_OBRAS_CODIGO_DESC", "OBRAS.ORCAMENTO", "OBRAS.TAXAADM",
-                                    "PAGAMENTOS", "IX_PAGAMENTOS_IDOBRA"}));
+                                    "PAGAMENTOS", "IX_PAGAMENTOS_IDOBRA",
+                                    "FK_MATERIAISOBRAS_OBRA", "FK_MATERIAISOBRAS_MATERIAL",
+                                    "FK_SERVICOSOBRAS_OBRA", "FK_SERVICOSOBRAS_SERVICO",
+                                    "FK_PAGAMENTOS_OBRA"}));
         QCOMPARE(db::atualizaEsquema(c_), QStringList());
         const db::RowSet r = c_.query(
             "SELECT COUNT(*) FROM rdb$indices WHERE TRIM(rdb$index_name) LIKE 'IX_%_CODIGO_DESC' "
@@ -72,7 +75,8 @@ class TestDb : public QObject {
         // still works.
         c_.execute("INSERT INTO obras (codigo, nome) VALUES ('000001', 'CASA')");
         c_.execute("UPDATE obras SET orcamento = 1234.56, taxaadm = 12.5");
-        c_.execute("INSERT INTO pagamentos (idobra, data, valor) VALUES (1, '2026-12-16', 10)");
+        c_.execute("INSERT INTO pagamentos (idobra, data, valor) SELECT id, '2026-12-16', 10 "
+                   "FROM obras");
         QCOMPARE(c_.query("SELECT orcamento FROM obras").numeric(0, 0), (db::Numeric{123456, -2}));
 
         // Another station in the middle of a write to the table: the start is not held up (it
@@ -85,6 +89,78 @@ class TestDb : public QObject {
         QCOMPARE(db::atualizaEsquema(c_), QStringList());
         other.commit();
         QCOMPARE(db::atualizaEsquema(c_), QStringList({"IX_CLIENTES_CODIGO_DESC"}));
+    }
+
+    // Each entry and payment is held to its work, and each entry to its material or service, in
+    // a new database and in an older one once upgraded: an entry for nothing, and the deletion
+    // of a register an entry uses, are refused as a missing reference. 0 stays "no provider".
+    void entriesAreHeldToTheirRegisters() {
+        for (const bool older : {false, true}) {
+            if (older) {
+                cleanup();
+                init();
+                testing::removeNewObjects(c_);
+                QCOMPARE(count("rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'"),
+                         0);
+                QCOMPARE(db::atualizaEsquema(c_).filter("FK_").size(), 5);
+            }
+            QCOMPARE(count("rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'"),
+                     5);
+            c_.execute("INSERT INTO obras (codigo) VALUES ('000001')");
+            c_.execute("INSERT INTO materiais (codigo) VALUES ('1')");
+            c_.execute("INSERT INTO servicos (codigo) VALUES ('1')");
+            c_.execute("INSERT INTO materiaisobras (idobra, idmaterial) "
+                       "SELECT o.id, m.id FROM obras o, materiais m");
+            c_.execute("INSERT INTO servicosobras (idobra, idservico, idprestador) "
+                       "SELECT o.id, v.id, 0 FROM obras o, servicos v");
+            c_.execute("INSERT INTO pagamentos (idobra, data, valor) "
+                       "SELECT id, '2026-12-16', 1 FROM obras");
+            for (const char* sql :
+                 {"INSERT INTO materiaisobras (idobra) VALUES (-1)",
+                  "INSERT INTO materiaisobras (idobra, idmaterial) SELECT id, -1 FROM obras",
+                  "INSERT INTO servicosobras (idobra) VALUES (-1)",
+                  "INSERT INTO servicosobras (idobra, idservico) SELECT id, -1 FROM obras",
+                  "INSERT INTO pagamentos (idobra, data, valor) VALUES (-1, '2026-12-16', 1)",
+                  "UPDATE materiaisobras SET idmaterial = -1", "DELETE FROM materiais",
+                  "DELETE FROM servicos", "DELETE FROM obras"}) {
+                bool missing = false;
+                try {
+                    c_.execute(QString::fromLatin1(sql));
+                } catch (const db::DbError& e) {
+                    missing = e.missingReference();
+                }
+                QVERIFY2(missing, sql);
+            }
+        }
+    }
+
+    // An older database whose entries already point at nothing opens and works as before: the
+    // constraint those rows would break is not made and is tried again at each start, the rows
+    // and the totals stay as they are, the other constraints are made. Once the rows are put
+    // right (here: pointed at a real material), the next start makes it.
+    void olderDatabaseWithEntriesForNothing() {
+        testing::removeNewObjects(c_);
+        c_.execute("INSERT INTO obras (codigo) VALUES ('000001')");
+        c_.execute("INSERT INTO materiaisobras (idobra, idmaterial, quant, valor) "
+                   "SELECT id, 999, 2, 5 FROM obras");
+        const QStringList made = db::atualizaEsquema(c_);
+        QVERIFY(made.contains("PAGAMENTOS"));
+        QCOMPARE(made.filter("FK_"),
+                 QStringList({"FK_MATERIAISOBRAS_OBRA", "FK_SERVICOSOBRAS_OBRA",
+                              "FK_SERVICOSOBRAS_SERVICO", "FK_PAGAMENTOS_OBRA"}));
+        QCOMPARE(db::atualizaEsquema(c_), QStringList());  // still refused, nothing touched
+        QCOMPARE(c_.query("SELECT SUM(quant * valor) FROM materiaisobras").numeric(0, 0),
+                 (db::Numeric{1000000, -5}));
+        c_.execute("INSERT INTO materiais (codigo) VALUES ('1')");
+        c_.execute("INSERT INTO materiaisobras (idobra, idmaterial, quant, valor) "
+                   "SELECT o.id, m.id, 1, 1 FROM obras o, materiais m");
+        c_.execute("INSERT INTO pagamentos (idobra, data, valor) SELECT id, '2026-12-16', 1 "
+                   "FROM obras");
+        QCOMPARE(count("materiaisobras"), 2);
+        c_.execute("UPDATE materiaisobras SET idmaterial = (SELECT id FROM materiais) "
+                   "WHERE idmaterial = 999");
+        c_.close();
+        QCOMPARE(db::atualizaEsquema(c_), QStringList({"FK_MATERIAISOBRAS_MATERIAL"}));
     }
 
     void namedParametersBoundByName() {
@@ -122,9 +198,10 @@ class TestDb : public QObject {
             "INSERT INTO materiais (codigo, descricao, unidade, valor, ai) "
             "VALUES (:codigo, :d, 'UN', :valor, 'A')",
             {{"codigo", "            M01"}, {"d", "CIMENTO"}, {"valor", 1234.505}});
+        c_.execute("INSERT INTO obras (codigo) VALUES ('000001')");
         c_.execute(
             "INSERT INTO materiaisobras (idobra, data, idmaterial, quant, valor, obs) "
-            "VALUES (1, :data, 1, :quant, :valor, '')",
+            "SELECT o.id, :data, m.id, :quant, :valor, '' FROM obras o, materiais m",
             {{"data", QDate(2024, 2, 29)}, {"quant", 2.5}, {"valor", 10.1}});
         const db::RowSet r = c_.query(
             "SELECT m.codigo, m.valor, i.data, i.quant, (i.valor * i.quant) AS total, m.ai "

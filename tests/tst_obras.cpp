@@ -241,9 +241,12 @@ class TestObras : public QObject {
     void alterAndDelete() {
         Obras s;
         const qint64 id = s.addWork("000001", "CASA", s.clientId("000001"));
-        s.c.execute("INSERT INTO materiaisobras (idobra, idmaterial) VALUES (:id, 1)",
+        s.c.execute("INSERT INTO materiais (codigo) VALUES ('1')");
+        s.c.execute("INSERT INTO servicos (codigo) VALUES ('1')");
+        s.c.execute("INSERT INTO materiaisobras (idobra, idmaterial) SELECT :id, id FROM materiais",
                     {{"id", id}});
-        s.c.execute("INSERT INTO servicosobras (idobra, idservico) VALUES (:id, 1)", {{"id", id}});
+        s.c.execute("INSERT INTO servicosobras (idobra, idservico) SELECT :id, id FROM servicos",
+                    {{"id", id}});
         s.c.execute("INSERT INTO pagamentos (idobra, data, valor) VALUES (:id, '2024-01-02', 5)",
                     {{"id", id}});
         s.lista->escolheModo("nome");

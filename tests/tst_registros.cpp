@@ -527,7 +527,10 @@ class TestRegistros : public QObject {
 
         // Deletion is refused while a service entry names the provider, whatever works exist.
         const qint64 id = s.c.query("SELECT id FROM prestadores").integer(0, 0);
-        s.c.execute("INSERT INTO servicosobras (idobra, idservico, idprestador) VALUES (1, 1, :id)",
+        s.c.execute("INSERT INTO obras (codigo) VALUES ('000099')");
+        s.c.execute("INSERT INTO servicos (codigo) VALUES ('000001')");
+        s.c.execute("INSERT INTO servicosobras (idobra, idservico, idprestador) "
+                    "SELECT o.id, v.id, :id FROM obras o, servicos v WHERE o.codigo = '000099'",
                     {{"id", id}});
         messages().clear();
         s.editorP->operacao = registros::Operacao::Excluir;

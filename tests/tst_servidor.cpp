@@ -481,6 +481,86 @@ class TestServidor : public QObject {
                      0);
     }
 
+    // A material no entry uses, deleted on station B while station A saves an entry for it:
+    // whichever commits first wins, the other is told in the house's words, and no entry is
+    // left pointing at nothing. B loses when A's entry is in the middle of its save (committed
+    // while B's deletion waits on it); A loses when B's deletion is.
+    void deletedMaterialRacesAnEntryForIt() {
+        app::TdmConexao conA(settings_), conB(settings_);
+        conA.configureServer(folder_);
+        conB.configureServer(folder_);
+        db::Connection& a = conA.SQLCTarvenil;
+        db::Connection& b = conB.SQLCTarvenil;
+        a.execute("INSERT INTO obras (codigo, nome) VALUES ('000081', 'GALPAO')");
+        Station sa(a), sb(b);
+        const auto material = [&](const char* code) {
+            b.execute("INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
+                      "(:c, 'AREIA', 'M3', 80, 'A')",
+                      {{"c", QString(12, u' ') + code}});
+            return b.query("SELECT id FROM materiais WHERE codigo = :c",
+                           {{"c", QString(12, u' ') + code}})
+                .integer(0, 0);
+        };
+        const auto orphans = [&] {
+            return b
+                .query("SELECT COUNT(*) FROM materiaisobras e WHERE NOT EXISTS (SELECT 1 FROM "
+                       "materiais m WHERE m.id = e.idmaterial)")
+                .integer(0, 0);
+        };
+        const auto later = [](db::Connection& c) {  // commits while the other one waits on it
+            return std::thread([&c] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                c.commit();
+            });
+        };
+
+        // B's register deletes it while A's entry is being saved.
+        const qint64 m1 = material("981");
+        a.startTransaction();
+        a.execute("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, valor, obs) "
+                  "SELECT id, '2024-05-02', :m, 2, 80, '' FROM obras WHERE codigo = '000081'",
+                  {{"m", m1}});
+        auto& lista = *sb.r.fManutMateriais;
+        auto& editor = *sb.r.fDadosMateriais;
+        lista.escolheModo("codigo");
+        QVERIFY(sb.r.dmMateriais->cds.locatePrefix("CODIGO", QString(12, u' ') + "981"));
+        editor.operacao = registros::Operacao::Excluir;
+        testing::open(editor);
+        std::thread commitA = later(a);
+        QTest::mouseClick(editor.btnGravar, Qt::LeftButton);
+        commitA.join();
+        QCOMPARE(messages().last().text,
+                 QStringLiteral("O material não pode ser excluído pois está vinculado a um ou "
+                                "mais lançamentos de obras."));
+        editor.BitBtnK2Click();
+        QCOMPARE(b.query("SELECT COUNT(*) FROM materiais WHERE id = :m", {{"m", m1}}).integer(0, 0),
+                 1);
+
+        // A's entry screen saves one while B's deletion is being committed.
+        const qint64 m2 = material("982");
+        sa.load("81");
+        auto& d = *sa.l.fMateriaisObras;
+        d.operacao = registros::Operacao::Novo;
+        testing::open(d);
+        testing::type(d.edCodigo, "982");
+        testing::leave(d.edCodigo);
+        testing::type(d.edQuantidade, "1");
+        testing::leave(d.edQuantidade);
+        b.startTransaction();
+        b.execute("DELETE FROM materiais WHERE id = :m", {{"m", m2}});
+        std::thread commitB = later(b);
+        QTest::mouseClick(d.btnGravar, Qt::LeftButton);
+        commitB.join();
+        QCOMPARE(messages().last().text,
+                 QStringLiteral("A obra ou o item do lançamento não foi encontrado, ele pode ter "
+                                "sido excluído por outra estação. O lançamento não foi gravado."));
+        QCOMPARE(orphans(), 0);
+        QCOMPARE(b.query("SELECT COUNT(*) FROM materiaisobras WHERE idmaterial = :m",
+                         {{"m", m1}})
+                     .integer(0, 0),
+                 1);
+    }
+
     // Two stations start at once on a database an older program made: each upgrades what it
     // can without waiting for the other; no step is made twice, the next start completes
     // whatever a clash left, and then nothing remains to do.
@@ -508,7 +588,7 @@ class TestServidor : public QObject {
         QCOMPARE(both.size(), madeA.size() + madeB.size());  // nothing made twice
         a.SQLCTarvenil.close();
         const QStringList rest = db::atualizaEsquema(a.SQLCTarvenil);
-        QCOMPARE((both + rest).size(), 9);
+        QCOMPARE((both + rest).size(), 14);
         QCOMPARE(db::atualizaEsquema(a.SQLCTarvenil), QStringList());
         QCOMPARE(b.SQLCTarvenil.query("SELECT COUNT(*) FROM pagamentos").integer(0, 0), 0);
     }

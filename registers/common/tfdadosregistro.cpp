@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "registers/common/catalogo.h"
+#include "db/dberror.h"
 #include "registers/common/tdmregistro.h"
 #include "ui/controls.h"
 #include "ui/editk.h"
@@ -511,13 +512,29 @@ void TfDadosRegistro::exclui() {
         }
         q.close();
     }
-    const bool ok = ui::grava(q.connection(), registro_.textos.falhaExclusao, [&] {
-        for (const QString& statement : registro_.sql.exclui) {
-            q.setSql(statement);
-            q.setParam(QStringLiteral("id"), auxId);
-            q.execSql();
-        }
-    });
+    // An entry saved for it on another station since the check above: the database refuses the
+    // deletion, and the user is told so in the register's own words. Thrown past grava (not a
+    // std::exception), whose transaction is rolled back on the way out.
+    struct Recusada {};
+    bool ok = false;
+    try {
+        ok = ui::grava(q.connection(), registro_.textos.falhaExclusao, [&] {
+            try {
+                for (const QString& statement : registro_.sql.exclui) {
+                    q.setSql(statement);
+                    q.setParam(QStringLiteral("id"), auxId);
+                    q.execSql();
+                }
+            } catch (const db::DbError& e) {
+                if (e.missingReference())
+                    throw Recusada{};
+                throw;
+            }
+        });
+    } catch (const Recusada&) {
+        ui::informacao(registro_.textos.exclusaoRecusada);
+        return;
+    }
     if (!ok)
         return;
     ui::informacao(registro_.textos.excluido);
