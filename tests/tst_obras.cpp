@@ -146,15 +146,30 @@ class TestObras : public QObject {
         QTest::addColumn<QString>("message");  // the start of the one word said, if any
         const QString max = QStringLiteral("O valor máximo deste campo é ");
         const QString negative = QStringLiteral("Este campo não aceita valores negativos");
-        QTest::newRow("no budget") << "" << "" << "NULL 0.00" << "";
-        QTest::newRow("grouped, pasted") << "1.234.567,89" << "10" << "1234567.89 10.00" << "";
-        QTest::newRow("column's largest") << "9.999.999.999.999,99" << "999,99"
-                                          << "9999999999999.99 999.99" << "";
-        QTest::newRow("beyond the budget column")
-            << "99.999.999.999.999,99" << "" << "NULL 0.00" << max + "R$ 9.999.999.999.999,99";
-        QTest::newRow("negative fee") << "" << "-10" << "NULL 0.00" << negative;
-        QTest::newRow("fee beyond 999,99%") << "" << "1000" << "NULL 0.00" << max + "999,99%";
-        QTest::newRow("fee of eight nines") << "" << "99999999" << "NULL 0.00" << max + "999,99%";
+        QTest::newRow("no budget") << ""
+                                   << ""
+                                   << "NULL 0.00"
+                                   << "";
+        QTest::newRow("grouped, pasted") << "1.234.567,89"
+                                         << "10"
+                                         << "1234567.89 10.00"
+                                         << "";
+        QTest::newRow("column's largest") << "9.999.999.999.999,99"
+                                          << "999,99"
+                                          << "9999999999999.99 999.99"
+                                          << "";
+        QTest::newRow("beyond the budget column") << "99.999.999.999.999,99"
+                                                  << ""
+                                                  << "NULL 0.00" << max + "R$ 9.999.999.999.999,99";
+        QTest::newRow("negative fee") << ""
+                                      << "-10"
+                                      << "NULL 0.00" << negative;
+        QTest::newRow("fee beyond 999,99%") << ""
+                                            << "1000"
+                                            << "NULL 0.00" << max + "999,99%";
+        QTest::newRow("fee of eight nines") << ""
+                                            << "99999999"
+                                            << "NULL 0.00" << max + "999,99%";
     }
     void typedBudgetAndFee() {
         QFETCH(QString, budget);
@@ -177,7 +192,8 @@ class TestObras : public QObject {
         }
         QCOMPARE(messages().shown.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty())
-            QVERIFY2(messages().last().text.startsWith(message), qPrintable(messages().last().text));
+            QVERIFY2(messages().last().text.startsWith(message),
+                     qPrintable(messages().last().text));
         click(s.editor->btnGravar);
         QCOMPARE(s.column("SELECT COALESCE(orcamento, 'NULL') || ' ' || taxaadm FROM obras"),
                  QStringList({stored}));

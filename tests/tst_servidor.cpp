@@ -45,6 +45,15 @@ struct Station {
     int rows(Tipo t) { return l.dm->lista(t).rowCount(); }
 };
 
+// Two stations on the test server, each connected as its settings and Config.INI make it.
+struct TwoStations {
+    app::TdmConexao a, b;
+    TwoStations(const app::Settings& settings, const QString& folder) : a(settings), b(settings) {
+        a.configureServer(folder);
+        b.configureServer(folder);
+    }
+};
+
 }  // namespace
 
 class TestServidor : public QObject {
@@ -225,9 +234,8 @@ class TestServidor : public QObject {
     // shows; nothing is lost or doubled. Then B records a payment, which A's received total and
     // statement show after A reloads.
     void twoStationsKeepOneLedger() {
-        app::TdmConexao conA(settings_), conB(settings_);
-        conA.configureServer(folder_);
-        conB.configureServer(folder_);
+        TwoStations two(settings_, folder_);
+        app::TdmConexao &conA = two.a, &conB = two.b;
         db::Connection& b = conB.SQLCTarvenil;
         b.execute("INSERT INTO obras (codigo, nome) VALUES ('000050', 'GALPAO')");
         b.execute(
@@ -318,9 +326,8 @@ class TestServidor : public QObject {
     // Two stations alter the same record: the later save is refused and says so, shows what
     // the other stored, and goes in when saved again. No change is lost without a word.
     void laterSaveOfARecordAnotherStationChanged() {
-        app::TdmConexao conA(settings_), conB(settings_);
-        conA.configureServer(folder_);
-        conB.configureServer(folder_);
+        TwoStations two(settings_, folder_);
+        app::TdmConexao &conA = two.a, &conB = two.b;
         db::Connection& b = conB.SQLCTarvenil;
         b.execute("INSERT INTO clientes (codigo, nome, ai, dcad) VALUES "
                   "('000071', 'ANA', 'A', '2024-01-15')");
@@ -421,9 +428,8 @@ class TestServidor : public QObject {
     // Station A has a new material entry, service entry or payment typed for a work that station
     // B deletes before A saves: A is told the work is gone, and nothing is stored for it.
     void nothingStoredForAWorkAnotherStationDeleted() {
-        app::TdmConexao conA(settings_), conB(settings_);
-        conA.configureServer(folder_);
-        conB.configureServer(folder_);
+        TwoStations two(settings_, folder_);
+        app::TdmConexao &conA = two.a, &conB = two.b;
         db::Connection& b = conB.SQLCTarvenil;
         b.execute("INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
                   "('            901', 'CAL', 'SC', 9, 'A')");
@@ -486,9 +492,8 @@ class TestServidor : public QObject {
     // left pointing at nothing. B loses when A's entry is in the middle of its save (committed
     // while B's deletion waits on it); A loses when B's deletion is.
     void deletedMaterialRacesAnEntryForIt() {
-        app::TdmConexao conA(settings_), conB(settings_);
-        conA.configureServer(folder_);
-        conB.configureServer(folder_);
+        TwoStations two(settings_, folder_);
+        app::TdmConexao &conA = two.a, &conB = two.b;
         db::Connection& a = conA.SQLCTarvenil;
         db::Connection& b = conB.SQLCTarvenil;
         a.execute("INSERT INTO obras (codigo, nome) VALUES ('000081', 'GALPAO')");
