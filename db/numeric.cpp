@@ -9,8 +9,9 @@
 namespace db {
 
 namespace {
-qint64 pow10(int n) {
-    qint64 p = 1;
+template <typename T = qint64>
+T pow10(int n) {
+    T p = 1;
     while (n-- > 0)
         p *= 10;
     return p;
@@ -73,23 +74,17 @@ int Numeric::compare(const Numeric& b) const {
 
 namespace {
 constexpr int kDecimaisDaSoma = 9;
-__int128 pow10Largo(int n) {
-    __int128 p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
 }  // namespace
 
 void SomaExata::soma(const Numeric& v) {
     const int shift = v.scale + kDecimaisDaSoma;
     if (shift < 0)
         throw std::invalid_argument("more decimals than an exact sum keeps");
-    total_ += __int128(v.value) * pow10Largo(shift);
+    total_ += __int128(v.value) * pow10<__int128>(shift);
 }
 
 Numeric SomaExata::arredondada(int decimals) const {
-    const __int128 p = pow10Largo(kDecimaisDaSoma - decimals);
+    const __int128 p = pow10<__int128>(kDecimaisDaSoma - decimals);
     __int128 q = total_ / p;
     const __int128 r = total_ % p;
     if ((r < 0 ? -r : r) * 2 >= p)

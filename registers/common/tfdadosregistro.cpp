@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "registers/common/catalogo.h"
 #include "db/dberror.h"
+#include "registers/common/catalogo.h"
 #include "registers/common/tdmregistro.h"
 #include "ui/controls.h"
 #include "ui/editk.h"
