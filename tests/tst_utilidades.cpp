@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <map>
 
@@ -151,7 +153,19 @@ class TestUtilidades : public QObject {
         files.answers = {"", folder_->file("copia"), folder_->file("nada/x.gbk")};
         click(backup.btnBackup);  // cancelled
         QVERIFY(messages().shown.isEmpty());
+        // A click and a key on another window while the copy runs go nowhere, then or later.
+        QPushButton obras("Obras");
+        int cliques = 0;
+        connect(&obras, &QPushButton::clicked, [&] { ++cliques; });
+        obras.show();
+        QTimer::singleShot(0, &obras, [&] {  // runs inside the wait, as the window system would
+            QTest::mouseClick(obras.windowHandle(), Qt::LeftButton, {}, obras.rect().center());
+            obras.setFocus();
+            QTest::keyClick(obras.windowHandle(), Qt::Key_Space);
+        });
         click(backup.btnBackup);
+        QCoreApplication::processEvents();
+        QCOMPARE(cliques, 0);
         QCOMPARE(messages().texts(),
                  QStringList({"Fazendo o backup dos dados, aguarde...",
                               "Backup feito com sucesso, o backup foi salvo em:" +

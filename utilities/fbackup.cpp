@@ -7,6 +7,7 @@
 #include "db/connection.h"
 #include "db/servicemanager.h"
 #include "ui/controls.h"
+#include "ui/entradadescartada.h"
 #include "ui/filedialogs.h"
 #include "ui/icons.h"
 #include "ui/messages.h"
@@ -28,11 +29,12 @@ void monta(ui::TelaModal* tela, ui::TBitBtnK* acao, ui::TBitBtnK* fechar) {
 }
 
 // The service manager that serves the connection's database, as the connection's user. While
-// a service runs the wait box shows and the windows keep being painted; the user's input waits.
+// a service runs the wait box shows and the windows keep being painted; the user's input is
+// dropped meanwhile (the caller holds a ui::EntradaDescartada), never replayed afterwards.
 db::ServiceManager servicos(const db::Connection& conexao) {
     db::ServiceManager sm(conexao.clientLibrary(), conexao.param(QStringLiteral("User_Name")),
                           conexao.param(QStringLiteral("Password")));
-    sm.setProgress([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    sm.setProgress([] { QCoreApplication::processEvents(); });
     return sm;
 }
 
@@ -60,6 +62,7 @@ void TfBackup::btnBackupClick() {
         arquivo += QStringLiteral(".gbk");
     try {
         // The service waits for the copy to end: success is only reported for a finished file.
+        const ui::EntradaDescartada semEntrada;
         ui::WaitBox espera(QStringLiteral("Fazendo o backup dos dados, aguarde..."));
         servicos(conexao_).backup(
             db::DatabaseLocation::parse(conexao_.param(QStringLiteral("database"))), arquivo);
@@ -103,6 +106,7 @@ void TfRestauraBackup::btnRestauraClick() {
         db::DatabaseLocation destino =
             db::DatabaseLocation::parse(conexao_.param(QStringLiteral("database")));
         destino.path = pastaDoPrograma_ + QStringLiteral("Tarvenil.fdb");
+        const ui::EntradaDescartada semEntrada;
         ui::WaitBox espera(QStringLiteral("Restaurando o backup, aguarde..."));
         servicos(conexao_).restore(arquivo, destino);
     } catch (const std::exception& e) {

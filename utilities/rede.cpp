@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "ui/entradadescartada.h"
+
 namespace rede {
 
 void Cancelamento::cancela() {
@@ -18,93 +20,25 @@ void Cancelamento::cancela() {
         interrompe_();
 }
 
-namespace {
-
-bool ehEntrada(const QEvent* e) {
-    switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::InputMethod:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::TabletMove:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            return true;
-        case QEvent::Close:  // a window closed from its title bar
-            return e->spontaneous();
-        default:
-            return false;
-    }
-}
-
-// The window an input event is for: the widget's, the native window's, or (a shortcut, sent to
-// its action) the active one.
-QWidget* janelaDe(QObject* alvo) {
-    if (alvo->isWidgetType())
-        return static_cast<QWidget*>(alvo)->window();
-    if (const auto* w = qobject_cast<QWindow*>(alvo)) {
-        for (QWidget* topo : QApplication::topLevelWidgets())
-            if (topo->windowHandle() == w)
-                return topo;
-        return nullptr;
-    }
-    return QApplication::activeWindow();
-}
-
-}  // namespace
-
 // What a request holds while it waits: the input that may reach the user's windows, and the
 // user's way to stop it.
-class Andamento : public QObject {
+class Andamento {
   public:
-    Andamento(const Espera& espera, std::function<void()> interrompe) : espera_(espera) {
+    Andamento(const Espera& espera, std::function<void()> interrompe)
+        : espera_(espera), entrada_(espera.janela) {
         if (espera_.cancelamento)
             espera_.cancelamento->interrompe_ = std::move(interrompe);
-        qApp->installEventFilter(this);
     }
-    ~Andamento() override {
+    ~Andamento() {
         if (espera_.cancelamento)
             espera_.cancelamento->interrompe_ = {};
-        // Input that came in during the wait and is still queued goes the same way, now.
-        QCoreApplication::processEvents();
-        qApp->removeEventFilter(this);
     }
     Andamento(const Andamento&) = delete;
     Andamento& operator=(const Andamento&) = delete;
 
-  protected:
-    bool eventFilter(QObject* alvo, QEvent* e) override { return ehEntrada(e) && !aceita(alvo); }
-
   private:
-    bool aceita(QObject* alvo) const {
-        if (!espera_.janela)
-            return false;
-        // The window itself, or a box opened over it (a confirmation), however deep.
-        for (QWidget* w = janelaDe(alvo); w;
-             w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-            if (w == espera_.janela)
-                return true;
-        return false;
-    }
-
     Espera espera_;
+    ui::EntradaDescartada entrada_;
 };
 
 bool baixa(const QUrl& url, QIODevice& destino, const Limites& limites, const Espera& espera,
