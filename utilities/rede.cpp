@@ -1,14 +1,11 @@
 #include "utilities/rede.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QWidget>
-#include <QWindow>
 
 #include "ui/entradadescartada.h"
 
