@@ -33,6 +33,9 @@ struct Numeric {
     }
 };
 
+// The largest amount a money column, NUMERIC(15,2), holds: R$ 9.999.999.999.999,99.
+inline constexpr Numeric kMaiorValor{999999999999999, -2};
+
 // A sum of many exact values that may pass 64 bits on the way (a work's entries near R$ 92
 // trillion at five decimals): kept in 128 bits at nine decimals, rounded once when read.
 class SomaExata {

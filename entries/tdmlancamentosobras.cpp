@@ -38,10 +38,10 @@ const QString kServico = QStringLiteral(
 }  // namespace
 
 std::optional<db::Numeric> totalDoLancamento(const db::Numeric& quant, const db::Numeric& valor) {
-    static const db::Numeric kMaximo{999999999999999, -2};
     try {
         const db::Numeric total = quant * valor;
-        if (total.compare(kMaximo) > 0 || total.compare(db::Numeric{-kMaximo.value, -2}) < 0)
+        if (total.compare(db::kMaiorValor) > 0 ||
+            total.compare(db::Numeric{-db::kMaiorValor.value, db::kMaiorValor.scale}) < 0)
             return std::nullopt;
         return total;
     } catch (const std::overflow_error&) {
@@ -194,12 +194,12 @@ bool TdmLancamentosObras::insere(Tipo tipo, const Lancamento& l) {
         connection_, QStringLiteral("SELECT 1 FROM obras WHERE id = :id"),
         {{QStringLiteral("id"), l.idObra}},
         tipo == Tipo::Materiais
-              ? QStringLiteral("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, "
-                               "valor, obs)  VALUES (:idobra, :data, :idmaterial, :quant, "
-                               ":valor, :obs)")
-              : QStringLiteral("INSERT INTO servicosobras (idobra, data, idservico, quant, valor, "
-                               "obs, idprestador)  VALUES (:idobra, :data, :idservico, :quant, "
-                               ":valor, :obs, :idprestador)"),
+            ? QStringLiteral("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, "
+                             "valor, obs)  VALUES (:idobra, :data, :idmaterial, :quant, "
+                             ":valor, :obs)")
+            : QStringLiteral("INSERT INTO servicosobras (idobra, data, idservico, quant, valor, "
+                             "obs, idprestador)  VALUES (:idobra, :data, :idservico, :quant, "
+                             ":valor, :obs, :idprestador)"),
         p);
 }
 

@@ -229,10 +229,8 @@ void TfPagamentoObra::btnGravarClick() {
         edData->setFocus();
         return;
     }
-    // The column holds NUMERIC(15,2): up to 13 digits before the comma.
-    static const db::Numeric kMaximo{999999999999999, -2};
     const auto valor = edValor->valor();
-    if (!valor || !valor->isPositive() || valor->compare(kMaximo) > 0) {
+    if (!valor || !valor->isPositive() || valor->compare(db::kMaiorValor) > 0) {
         ui::informacao(QStringLiteral("O valor do pagamento deve ser maior que R$ 0,00 e no máximo "
                                       "R$ 9.999.999.999.999,99, altere o campo valor e tente "
                                       "novamente."));

@@ -8,31 +8,24 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace ui {
 
 namespace {
 
 mode_t modoUnix(QFileDevice::Permissions modo) {
+    static const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR},  {QFileDevice::WriteOwner, S_IWUSR},
+        {QFileDevice::ExeOwner, S_IXUSR},   {QFileDevice::ReadGroup, S_IRGRP},
+        {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH},  {QFileDevice::WriteOther, S_IWOTH},
+        {QFileDevice::ExeOther, S_IXOTH},
+    };
     mode_t m = 0;
-    if (modo & QFileDevice::ReadOwner)
-        m |= S_IRUSR;
-    if (modo & QFileDevice::WriteOwner)
-        m |= S_IWUSR;
-    if (modo & QFileDevice::ExeOwner)
-        m |= S_IXUSR;
-    if (modo & QFileDevice::ReadGroup)
-        m |= S_IRGRP;
-    if (modo & QFileDevice::WriteGroup)
-        m |= S_IWGRP;
-    if (modo & QFileDevice::ExeGroup)
-        m |= S_IXGRP;
-    if (modo & QFileDevice::ReadOther)
-        m |= S_IROTH;
-    if (modo & QFileDevice::WriteOther)
-        m |= S_IWOTH;
-    if (modo & QFileDevice::ExeOther)
-        m |= S_IXOTH;
+    for (const auto& [permissao, bit] : bits)
+        if (modo & permissao)
+            m |= bit;
     return m;
 }
 
