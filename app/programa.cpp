@@ -9,6 +9,7 @@
 #include "app/fconfigbancodados.h"
 #include "app/fprincipal.h"
 #include "db/database.h"
+#include "accounts/contas.h"
 #include "entries/lancamentos.h"
 #include "registers/cadastros.h"
 #include "ui/messages.h"
@@ -69,6 +70,7 @@ void Programa::createScreens() {
     cadastros_ = std::make_unique<registros::Cadastros>(c);
     dmCabec_ = std::make_unique<utilitarios::TdmCabec>(c);
     lancamentos_ = std::make_unique<lancamentos::Lancamentos>(c, *cadastros_, *dmCabec_);
+    contas_ = std::make_unique<contas::Contas>(c, *lancamentos_, *dmCabec_);
     fCabec_ = std::make_unique<utilitarios::TfCabec>(*dmCabec_);
     fBackup_ = std::make_unique<utilitarios::TfBackup>(c);
     fRestauraBackup_ = std::make_unique<utilitarios::TfRestauraBackup>(c, deployment_.folder());

@@ -12,6 +12,9 @@ struct Cadastros;
 namespace lancamentos {
 struct Lancamentos;
 }
+namespace contas {
+struct Contas;
+}
 
 namespace utilitarios {
 struct TdmCabec;
@@ -49,6 +52,7 @@ class Programa {
     TfPrincipal* fPrincipal() { return fPrincipal_.get(); }
     registros::Cadastros* cadastros() { return cadastros_.get(); }
     lancamentos::Lancamentos* lancamentos() { return lancamentos_.get(); }
+    contas::Contas* contas() { return contas_.get(); }
     utilitarios::TfAtualizacoes* fAtualizacoes() { return fAtualizacoes_.get(); }
 
     // Ends the program: every event loop is left, then the screens are destroyed, the
@@ -67,6 +71,7 @@ class Programa {
     std::unique_ptr<registros::Cadastros> cadastros_;
     std::unique_ptr<utilitarios::TdmCabec> dmCabec_;
     std::unique_ptr<lancamentos::Lancamentos> lancamentos_;
+    std::unique_ptr<contas::Contas> contas_;
     std::unique_ptr<utilitarios::TfCabec> fCabec_;
     std::unique_ptr<utilitarios::TfBackup> fBackup_;
     std::unique_ptr<utilitarios::TfRestauraBackup> fRestauraBackup_;

@@ -28,6 +28,8 @@
 #include "db/connection.h"
 #include "db/database.h"
 #include "db/fbapi.h"
+#include "accounts/contas.h"
+#include "accounts/relatoriodaprestacao.h"
 #include "entries/lancamentos.h"
 #include "entries/relatorio.h"
 #include "registers/cadastros.h"
@@ -237,6 +239,8 @@ int main(int argc, char** argv) {
     registros::Cadastros cadastros(c);
     utilitarios::TdmCabec cabec(c);
     lancamentos::Lancamentos entries(c, cadastros, cabec);
+    contas::Contas accounts(c, entries, cabec);
+    lancamentos::ObraAberta& aberta = *entries.aberta;
     lancamentos::TfLancamentosObras& tela = *entries.fLancamentosObras;
     tela.show();
     const auto load = [&](const QString& code) {
@@ -251,7 +255,7 @@ int main(int argc, char** argv) {
     const double peakLoad = mb("VmHWM:");
     const double held = mb("VmRSS:");
     resetPeak();
-    tela.calculaTotais();
+    aberta.recarrega();
     const double peakReload = mb("VmHWM:");
     const double afterReload = mb("VmRSS:");
     load(QStringLiteral("000003"));  // no entries
@@ -299,13 +303,13 @@ int main(int argc, char** argv) {
         6,
         [&] {
             materiais.setFilter({}, db::DataSet::NaProximaCarga);
-            tela.calculaTotais();
+            aberta.recarrega();
         },
-        [&] { tela.ativaFiltro(lancamentos::Tipo::Materiais, filtro); });
+        [&] { aberta.filtra(lancamentos::Tipo::Materiais, filtro); });
     print(out, QStringLiteral("a filter by period on the material list"),
           QStringLiteral("reload and totals"), QStringLiteral("filter on, reload and totals"),
           filtering, 1.1);
-    tela.ativaFiltro(lancamentos::Tipo::Materiais, filtro);
+    aberta.filtra(lancamentos::Tipo::Materiais, filtro);
     out << QStringLiteral("  %1 of 100,000 material entries shown, %2\n")
                .arg(materiais.rowCount())
                .arg(tela.lbTotalMateriais->text());
@@ -339,12 +343,11 @@ int main(int argc, char** argv) {
     // The report of a work with 10,000 + 10,000 entries: laid out and written to PDF, against a
     // bare QPdfWriter drawing the same texts at the same places with the same fonts.
     load(QStringLiteral("000004"));
-    const auto dados = tela.dadosDoRelatorio();
+    const auto dados = lancamentos::cabecalhoDaObra(aberta, cabec.linhas());
     const QDateTime quando = QDateTime::currentDateTime();
     std::vector<QList<relatorio::Item>> paginas;
     {
-        const auto d = lancamentos::relatorioDeLancamentos(dados, entries.dm->cdsMateriais,
-                                                           entries.dm->cdsServicos, quando);
+        const auto d = lancamentos::relatorioDeLancamentos(aberta, dados, quando);
         for (int p = 0; p < d.numeroDePaginas(); ++p)
             paginas.push_back(d.itens(p));
     }
@@ -373,8 +376,7 @@ int main(int argc, char** argv) {
         }
     };
     const auto report = [&] {
-        const auto d = lancamentos::relatorioDeLancamentos(dados, entries.dm->cdsMateriais,
-                                                           entries.dm->cdsServicos, quando);
+        const auto d = lancamentos::relatorioDeLancamentos(aberta, dados, quando);
         relatorio::escrevePdf(d, pdfs.filePath(QStringLiteral("report.pdf")));
     };
     const Comparison pdf = compare(4, bareWriter, report);
@@ -391,7 +393,7 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     const auto grande = lancamentos::relatorioDeLancamentos(
-        tela.dadosDoRelatorio(), entries.dm->cdsMateriais, entries.dm->cdsServicos, quando);
+        aberta, lancamentos::cabecalhoDaObra(aberta, cabec.linhas()), quando);
     const double layout = t.nsecsElapsed() / 1e6;
     QImage primeira(816, 1152, QImage::Format_RGB32);
     primeira.setDotsPerMeterX(3780);
@@ -415,7 +417,7 @@ int main(int argc, char** argv) {
     // payments, the months of the chart, the chart drawn, laid out and written to PDF, against
     // the bare fetch of the rows it sums.
     const auto statement = [&] {
-        const auto d = lancamentos::relatorioDePrestacao(tela.dadosDaPrestacao({}, {}), quando);
+        const auto d = contas::relatorioDePrestacao(contas::dadosDaPrestacao(aberta, cabec.linhas(), {}, {}), quando);
         relatorio::escrevePdf(d, pdfs.filePath(QStringLiteral("statement.pdf")));
     };
     bare();
@@ -423,12 +425,12 @@ int main(int argc, char** argv) {
     print(out, QStringLiteral("the statement of the work with 100,000 + 100,000 entries"),
           QStringLiteral("bare OO-API fetch of its rows"),
           QStringLiteral("statement with chart, to PDF"), prestacao, 1.5);
-    const auto figuras = tela.dadosDaPrestacao({}, {});
+    const auto figuras = contas::dadosDaPrestacao(aberta, cabec.linhas(), {}, {});
     out << QStringLiteral("  costs %1, fee %2, paid %3, balance %4; %5 chart months\n")
                .arg(ptbr::formatCurrency(figuras.valores.custos),
                     ptbr::formatCurrency(figuras.valores.taxa),
                     ptbr::formatCurrency(figuras.valores.pago),
                     ptbr::formatCurrency(figuras.valores.saldo))
-               .arg(lancamentos::custosPorMes(c, 1, {}, {}).size());
+               .arg(contas::custosPorMes(c, 1, {}, {}).size());
     return same ? 0 : 1;
 }

@@ -6,10 +6,10 @@ namespace lancamentos {
 
 Lancamentos::Lancamentos(db::Connection& c, registros::Cadastros& r, utilitarios::TdmCabec& cabec) {
     dm = std::make_unique<TdmLancamentosObras>(c);
-    dmPagamentos = std::make_unique<TdmPagamentos>(c);
+    aberta = std::make_unique<ObraAberta>(*dm);
     fPreview = std::make_unique<relatorio::TfPreview>();
-    fLancamentosObras = std::make_unique<TfLancamentosObras>(
-        *dm, *dmPagamentos, *r.fBuscaObras, *r.fDadosObras, cabec, *fPreview);
+    fLancamentosObras = std::make_unique<TfLancamentosObras>(*aberta, *r.fBuscaObras,
+                                                             *r.fDadosObras, cabec, *fPreview);
     fServicosObras = std::make_unique<TfServicosObras>(*dm, *fLancamentosObras, *r.fBuscaServicos,
                                                        *r.fDadosServicos, *r.fBuscaPrestadores,
                                                        *r.fDadosPrestadores);
@@ -21,13 +21,6 @@ Lancamentos::Lancamentos(db::Connection& c, registros::Cadastros& r, utilitarios
         std::make_unique<TfFiltroMateriais>(*dm, *fLancamentosObras, *r.fBuscaMateriais);
     fLancamentosObras->ligaDialogos(*fMateriaisObras, *fServicosObras, *fFiltroMateriais,
                                     *fFiltroServicos);
-    fPagamentosObra = std::make_unique<TfPagamentosObra>(*dmPagamentos);
-    fPagamentoObra = std::make_unique<TfPagamentoObra>(*dmPagamentos, *fPagamentosObra);
-    fPagamentosObra->ligaDialogo(*fPagamentoObra);
-    fGraficoDeCustos = std::make_unique<TfGraficoDeCustos>();
-    fPrestacaoDeContas =
-        std::make_unique<TfPrestacaoDeContas>(*fLancamentosObras, *fPreview, *fGraficoDeCustos);
-    fLancamentosObras->ligaContas(*fPagamentosObra, *fPrestacaoDeContas, *fGraficoDeCustos);
 }
 
 Lancamentos::~Lancamentos() = default;

@@ -1,5 +1,8 @@
 #include "entries/relatorio.h"
 
+#include "entries/obraaberta.h"
+#include "entries/tdmlancamentosobras.h"
+#include "report/modelo.h"
 #include "ui/ptbr.h"
 
 namespace lancamentos {
@@ -23,47 +26,14 @@ std::function<QString(const QVariant&)> formatoDoCampo(const QString& campo) {
 namespace {
 
 using relatorio::Banda;
-using relatorio::Fonte;
 using relatorio::Objeto;
+using namespace relatorio;  // the template's builders and fonts
 
 const Qt::Alignment kDireita = Qt::AlignRight;
 
-Objeto texto(const QString& nome, double x, double y, double w, double h, const QString& t, Fonte f,
-             Qt::Alignment a = Qt::AlignLeft, bool quebra = false) {
-    Objeto o;
-    o.nome = nome;
-    o.mm = QRectF(x, y, w, h);
-    o.texto = t;
-    o.fonte = f;
-    o.alinhamento = a;
-    o.quebra = quebra;
-    return o;
-}
+}  // namespace
 
-Objeto linha(const QString& nome, double x1, double x2, double y) {
-    Objeto o;
-    o.nome = nome;
-    o.tipo = Objeto::Tipo::Linha;
-    o.mm = QRectF(x1, y, x2 - x1, 0);
-    return o;
-}
-
-Objeto centrado(const QString& nome, double y, double w, double h, const QString& t, Fonte f) {
-    Objeto o = texto(nome, 0, y, w, h, t, f, Qt::AlignHCenter);
-    o.centradoNaPagina = true;
-    return o;
-}
-
-const Fonte kT8{QStringLiteral("Tahoma"), 8, false};
-const Fonte kT8b{QStringLiteral("Tahoma"), 8, true};
-const Fonte kT9{QStringLiteral("Tahoma"), 9, false};
-const Fonte kT9b{QStringLiteral("Tahoma"), 9, true};
-const Fonte kT10b{QStringLiteral("Tahoma"), 10, true};
-const Fonte kA10b{QStringLiteral("Arial"), 10, true};
-const Fonte kA12b{QStringLiteral("Arial"), 12, true};
-
-Banda cabecalhoDePagina(const QString& titulo = QStringLiteral("Lançamentos de Obra"),
-                        double larguraDoTitulo = 46.9) {
+Banda bandaDoCabecalho(const QString& titulo, double larguraDoTitulo) {
     Banda b{QStringLiteral("PageHeader1"), Banda::Tipo::CabecalhoDePagina, 41.0, {}};
     b.objetos = {
         texto("lbCabec1", 0.5, 0, 194.9, 5.8, "lbCabec1", kA12b, Qt::AlignHCenter),
@@ -92,6 +62,8 @@ Banda cabecalhoDePagina(const QString& titulo = QStringLiteral("Lançamentos de 
     };
     return b;
 }
+
+namespace {
 
 Banda cabecalhoDeMateriais() {
     Banda b{QStringLiteral("Header1"), Banda::Tipo::Cabecalho, 13.0, {}, 0};
@@ -184,7 +156,8 @@ relatorio::FonteDeDados fonte(const QString& nome, const db::DataSet& cds) {
             }};
 }
 
-// The page header's texts and the run's date and time.
+}  // namespace
+
 void preencheCabecalho(relatorio::Documento& d, const CabecalhoDaObra& o, const QDateTime& quando) {
     const std::pair<const char*, QString> textos[] = {
         {"lbCabec1", o.cabec1.trimmed()}, {"lbCabec2", o.cabec2.trimmed()},
@@ -198,163 +171,44 @@ void preencheCabecalho(relatorio::Documento& d, const CabecalhoDaObra& o, const 
     d.hora = quando.time().toString(QStringLiteral("HH:mm:ss"));  // hh:mm:ss, no time zone
 }
 
-// The statement's bands.
-
-Banda resumoDaPrestacao(const DadosDaPrestacao& dados) {
-    const Prestacao& v = dados.valores;
-    struct Valor {
-        const char* nome;
-        QString rotulo;
-        db::Numeric valor;
-        bool negrito;
-    };
-    const bool aReceber = v.saldo.value >= 0;
-    std::vector<Valor> valores = {
-        {"lbMateriais", QStringLiteral("Materiais"), v.materiais, false},
-        {"lbServicos", QStringLiteral("Serviços"), v.servicos, false},
-        {"lbCustos", QStringLiteral("Total dos custos"), v.custos, true},
-        {"lbTaxa",
-         QStringLiteral("Taxa de administração (%1%)").arg(ptbr::formatNumber(v.taxaPercentual, 2)),
-         v.taxa, false},
-        {"lbDevido", QStringLiteral("Valor devido (custos + taxa)"), v.devido, true},
-        {"lbPago", QStringLiteral("Pagamentos recebidos"), v.pago, false},
-        {"lbSaldo",
-         aReceber ? QStringLiteral("Saldo a receber do cliente")
-                  : QStringLiteral("Saldo a favor do cliente"),
-         aReceber ? v.saldo : db::Numeric{-v.saldo.value, v.saldo.scale}, true},
-    };
-    if (v.orcamento)
-        valores.push_back(
-            {"lbOrcamento", QStringLiteral("Orçamento previsto da obra"), *v.orcamento, false});
-    Banda b{QStringLiteral("Resumo"), Banda::Tipo::Sumario, 0, {}};
-    b.objetos = {
-        linha("Line1", 0, 196.0, 0),
-        centrado("Memo2", 0.5, 70.0, 4.5, QStringLiteral("Resumo do Período"), kT10b),
-        texto("lbPeriodo", 0, 6.0, 196.0, 4.5,
-              QStringLiteral("Período: ") + descricaoDoPeriodo(dados.inicio, dados.fim), kT9b),
-    };
-    double y = 12.0;
-    for (const Valor& x : valores) {
-        // A rule above the sums that close a group: the costs, the amount due, the balance.
-        if (x.negrito) {
-            y += 1.0;
-            b.objetos << linha(QLatin1String(x.nome) + QStringLiteral("Linha"), 30.0, 196.0, y);
-        }
-        const Fonte f = x.negrito ? kT9b : kT9;
-        b.objetos << texto(QLatin1String(x.nome), 30.0, y + 1.0, 110.0, 4.5, x.rotulo, f)
-                  << texto(QLatin1String(x.nome) + QStringLiteral("Valor"), 140.0, y + 1.0, 56.0,
-                           4.5, ptbr::formatCurrency(x.valor), f, kDireita);
-        y += 5.5;
-    }
-    for (Objeto& o : b.objetos)
-        o.literal = true;  // names and amounts print as they stand
-    b.altura = y + 3.0;
-    return b;
-}
-
-Banda cabecalhoDePagamentos() {
-    Banda b{QStringLiteral("Header1"), Banda::Tipo::Cabecalho, 11.0, {}, 0};
-    b.objetos = {
-        linha("Line2", 0, 196.0, 0),
-        centrado("Memo3", 0.5, 80.0, 4.5, QStringLiteral("Pagamentos Recebidos no Período"),
-                 kT10b),
-        texto("Memo4", 0, 6.0, 20.0, 4.0, "Data", kT8b),
-        texto("Memo5", 20.0, 6.0, 30.0, 4.0, "Valor", kT8b, kDireita),
-        texto("Memo6", 55.0, 6.0, 141.0, 4.0, "Observações", kT8b),
-        linha("Line3", 0, 196.0, 10.5),
-    };
-    return b;
-}
-
-Banda linhaDePagamento() {
-    Banda b{QStringLiteral("MasterData1"), Banda::Tipo::Dados, 4.0, {}, 0};
-    b.objetos = {
-        texto("frxPagamentosDATA", 0, 0, 20.0, 3.5, "[DATA]", kT8),
-        texto("frxPagamentosVALOR", 20.0, 0, 30.0, 3.5, "[VALOR]", kT8, kDireita),
-        texto("frxPagamentosOBS", 55.0, 0, 141.0, 3.5, "[OBS]", kT8),
-    };
-    return b;
-}
-
-Banda semPagamentos() {
-    Banda b{QStringLiteral("SemPagamentos"), Banda::Tipo::Sumario, 5.0, {}};
-    b.objetos = {texto("lbSemPagamentos", 0, 0.5, 196.0, 4.0,
-                       QStringLiteral("Nenhum pagamento recebido no período."), kT8)};
-    return b;
-}
-
-Banda graficoDaPrestacao(const QImage& grafico) {
-    Banda b{QStringLiteral("Grafico"), Banda::Tipo::Sumario, 120.0, {}};
-    Objeto figura;
-    figura.nome = QStringLiteral("grafico");
-    figura.tipo = Objeto::Tipo::Figura;
-    figura.mm = QRectF(0, 8.0, 196.0, 110.0);
-    figura.figura = grafico;
-    b.objetos = {
-        linha("Line4", 0, 196.0, 2.0),
-        centrado("Memo7", 2.5, 70.0, 4.5, QStringLiteral("Gráfico de Custos"), kT10b),
-        figura,
-    };
-    return b;
-}
-
-}  // namespace
-
 relatorio::Documento modeloDeLancamentos() {
     relatorio::Documento d;
     d.titulo = QStringLiteral("Lançamentos de Obra");
-    d.bandas = {cabecalhoDePagina(d.titulo),   cabecalhoDeMateriais(), linhaDeMaterial(),
+    d.bandas = {bandaDoCabecalho(d.titulo, 46.9),   cabecalhoDeMateriais(), linhaDeMaterial(),
                 cabecalhoDeServicos(), linhaDeServico(),       sumario()};
     return d;
 }
 
-relatorio::Documento relatorioDeLancamentos(const DadosDoRelatorio& dados,
-                                            const db::DataSet& materiais,
-                                            const db::DataSet& servicos, const QDateTime& quando) {
-    relatorio::Documento d = modeloDeLancamentos();
-    preencheCabecalho(d, dados, quando);
-    const std::pair<const char*, QString> textos[] = {
-        {"lbTotalMateriais", dados.totalMateriais},
-        {"lbTotalServicos", dados.totalServicos},
-        {"lbTotal", dados.total},
-        {"lbFiltroMateriais", dados.filtroMateriais},
-        {"lbFiltroServicos", dados.filtroServicos},
-    };
-    for (const auto& [nome, texto] : textos)
-        d.defineTexto(QLatin1String(nome), texto);
-    d.fontes = {fonte(QStringLiteral("frxDBDataset1"), materiais),
-                fonte(QStringLiteral("frxDBDataset2"), servicos)};
-    d.pagina();
+CabecalhoDaObra cabecalhoDaObra(const ObraAberta& aberta,
+                                const std::pair<QString, QString>& linhas) {
+    CabecalhoDaObra d;
+    std::tie(d.cabec1, d.cabec2) = linhas;
+    const Obra& o = aberta.obra();
+    std::tie(d.codCli, d.nomeCli) = aberta.dm().clienteDaObra(o.id);
+    d.codObra = o.codigo;
+    d.nomeObra = o.nome;
+    d.respObra = o.responsavel;
+    d.foneObra = o.fone;
     return d;
 }
 
-QString descricaoDoPeriodo(const QDate& inicio, const QDate& fim) {
-    if (inicio.isValid() && fim.isValid())
-        return ptbr::formatDate(inicio) + QStringLiteral(" a ") + ptbr::formatDate(fim);
-    if (inicio.isValid())
-        return QStringLiteral("a partir de ") + ptbr::formatDate(inicio);
-    if (fim.isValid())
-        return QStringLiteral("até ") + ptbr::formatDate(fim);
-    return QStringLiteral("todo o período");
-}
-
-relatorio::Documento relatorioDePrestacao(const DadosDaPrestacao& dados, const QDateTime& quando) {
-    relatorio::Documento d;
-    d.titulo = QStringLiteral("Prestação de Contas");
-    d.bandas = {cabecalhoDePagina(d.titulo, 60.0),
-                resumoDaPrestacao(dados), cabecalhoDePagamentos(), linhaDePagamento()};
-    if (dados.pagamentos.isEmpty())
-        d.bandas << semPagamentos();
-    if (!dados.grafico.isNull())
-        d.bandas << graficoDaPrestacao(dados.grafico);
-    preencheCabecalho(d, dados.obra, quando);
-    const db::RowSet pagamentos = dados.pagamentos;
-    d.fontes = {{QStringLiteral("frxPagamentos"), [pagamentos] { return pagamentos.rowCount(); },
-                 [pagamentos](int linha, const QString& campo) {
-                     const int col = pagamentos.columnIndex(campo);
-                     return col < 0 ? QString()
-                                    : textoDoCampo(campo, pagamentos.value(linha, col));
-                 }}};
+relatorio::Documento relatorioDeLancamentos(const ObraAberta& aberta,
+                                            const CabecalhoDaObra& cabecalho,
+                                            const QDateTime& quando) {
+    relatorio::Documento d = modeloDeLancamentos();
+    preencheCabecalho(d, cabecalho, quando);
+    const Totais t = aberta.totais();
+    const std::pair<const char*, QString> textos[] = {
+        {"lbTotalMateriais", kRotuloMateriais + ptbr::formatCurrency(t.materiais)},
+        {"lbTotalServicos", kRotuloServicos + ptbr::formatCurrency(t.servicos)},
+        {"lbTotal", kRotuloTotal + ptbr::formatCurrency(t.total)},
+        {"lbFiltroMateriais", aberta.filtro(Tipo::Materiais).descricao(Tipo::Materiais)},
+        {"lbFiltroServicos", aberta.filtro(Tipo::Servicos).descricao(Tipo::Servicos)},
+    };
+    for (const auto& [nome, texto] : textos)
+        d.defineTexto(QLatin1String(nome), texto);
+    d.fontes = {fonte(QStringLiteral("frxDBDataset1"), aberta.dm().cdsMateriais),
+                fonte(QStringLiteral("frxDBDataset2"), aberta.dm().cdsServicos)};
     d.pagina();
     return d;
 }

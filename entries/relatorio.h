@@ -2,10 +2,7 @@
 
 #include <QDateTime>
 
-#include <QImage>
-
 #include "db/dataset.h"
-#include "entries/prestacao.h"
 #include "report/documento.h"
 
 namespace lancamentos {
@@ -17,11 +14,17 @@ struct CabecalhoDaObra {
     QString codObra, nomeObra, codCli, nomeCli, respObra, foneObra;
 };
 
-// What the report takes from the entries screen and the database, already as texts.
-struct DadosDoRelatorio : CabecalhoDaObra {
-    QString totalMateriais, totalServicos, total;
-    QString filtroMateriais, filtroServicos;
-};
+class ObraAberta;
+
+// The page header of the open work: the company's lines (`linhas`, as the header settings keep
+// them), the work, and its client as the database has it now.
+CabecalhoDaObra cabecalhoDaObra(const ObraAberta& aberta, const std::pair<QString, QString>& linhas);
+
+// The page header of every report on a work: the company's two lines, the report's title
+// (centred, `larguraDoTitulo` wide), the run's date, time and page, the work and its client.
+relatorio::Banda bandaDoCabecalho(const QString& titulo, double larguraDoTitulo);
+// Its texts, and the run's date and time.
+void preencheCabecalho(relatorio::Documento& d, const CabecalhoDaObra& o, const QDateTime& quando);
 
 // A field of an entries list as the lists and the report show it: dd/mm/yyyy, 1.234,500,
 // R$ 1.234,56, texts as stored.
@@ -32,29 +35,11 @@ std::function<QString(const QVariant&)> formatoDoCampo(const QString& campo);
 // The template: its bands and objects, the texts the program fills holding their own names.
 relatorio::Documento modeloDeLancamentos();
 
-// "Lançamentos de Obra": the template with its texts filled, the page header, the material and the
-// service entries as the two lists show them (their filters applied), and the totals, laid out on
-// pages.
-relatorio::Documento relatorioDeLancamentos(const DadosDoRelatorio& dados,
-                                            const db::DataSet& materiais,
-                                            const db::DataSet& servicos, const QDateTime& quando);
-
-// What the statement of a work prints: the work, the period (an invalid date leaves its side
-// open), the figures, the payments of the period (DATA, VALOR, OBS) and the cost chart.
-struct DadosDaPrestacao {
-    CabecalhoDaObra obra;
-    QDate inicio, fim;
-    Prestacao valores;
-    db::RowSet pagamentos;
-    QImage grafico;
-};
-
-// How the statement names a period: "01/03/2024 a 31/03/2024", "a partir de 01/03/2024",
-// "até 31/03/2024", "todo o período".
-QString descricaoDoPeriodo(const QDate& inicio, const QDate& fim);
-
-// "Prestação de Contas": the page header of the entries report under its own title, the
-// period and the figures, the payments received, and the cost chart, laid out on pages.
-relatorio::Documento relatorioDePrestacao(const DadosDaPrestacao& dados, const QDateTime& quando);
+// "Lançamentos de Obra" of the open work: the template with its texts filled, the page header,
+// the material and the service entries as the two lists show them with a line for each filter in
+// force, and the totals, laid out on pages.
+relatorio::Documento relatorioDeLancamentos(const ObraAberta& aberta,
+                                            const CabecalhoDaObra& cabecalho,
+                                            const QDateTime& quando);
 
 }  // namespace lancamentos

@@ -99,6 +99,21 @@ std::optional<registros::Escolha> TdmLancamentosObras::prestador(const QString& 
                     codigo);
 }
 
+std::optional<Obra> TdmLancamentosObras::obraPorId(qint64 id) {
+    db::Query& q = SQLQLancamentosObras;
+    q.setSql(QStringLiteral("SELECT codigo, nome, responsavel, fone FROM obras WHERE id=:id"));
+    q.setParam(QStringLiteral("id"), id);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    Obra o{id, q.field(QStringLiteral("codigo")).asString(),
+           q.field(QStringLiteral("nome")).asString(),
+           q.field(QStringLiteral("responsavel")).asString(),
+           q.field(QStringLiteral("fone")).asString()};
+    q.close();
+    return o;
+}
+
 std::pair<QString, QString> TdmLancamentosObras::clienteDaObra(qint64 idObra) {
     db::Query& q = SQLQLancamentosObras;
     q.setSql(

@@ -7,6 +7,7 @@
 #include "db/dataset.h"
 #include "db/query.h"
 #include "entries/filtro.h"
+#include "entries/obraaberta.h"
 #include "registers/common/escolha.h"
 
 namespace lancamentos {
@@ -51,6 +52,8 @@ class TdmLancamentosObras : public QObject {
     std::optional<registros::Escolha> servico(const QString& codigo);
     std::optional<registros::Escolha> prestador(const QString& codigo);
 
+    // The work with this id as its reports name it; none when it is not there.
+    std::optional<Obra> obraPorId(qint64 id);
     // The code and name of the work's client; empty for a work without one (or whose client
     // was removed).
     std::pair<QString, QString> clienteDaObra(qint64 idObra);

@@ -129,7 +129,7 @@ void TfFiltroLancamentos::btnFiltrarClick() {
             "menos um campo e tente novamente."));
         return;
     }
-    tela_.ativaFiltro(tipo_, f);
+    tela_.aberta().filtra(tipo_, f);
     fecha();
 }
 

@@ -209,7 +209,7 @@ void TfLancamentoObra::grava(Lancamento& l) {
         l.valor = *valor;
         l.obs = edObs->text();
         if (!alterando) {
-            l.idObra = tela_.idObra;
+            l.idObra = tela_.aberta().id();
             if (!dm_.insere(tipo_, l)) {
                 ui::informacao(kSemObraOuItem);
                 btnFecharClick();
@@ -221,7 +221,7 @@ void TfLancamentoObra::grava(Lancamento& l) {
             if (feito == db::Alteracao::Mudou) {
                 // The other station's change stays: shown, for the user to decide again.
                 ui::informacao(ui::mudouEmOutraEstacao());
-                tela_.calculaTotais();
+                tela_.aberta().recarrega();
                 carrega();
                 return;
             }
@@ -252,7 +252,7 @@ void TfLancamentoObra::grava(Lancamento& l) {
 }
 
 void TfLancamentoObra::btnFecharClick() {
-    tela_.calculaTotais();
+    tela_.aberta().recarrega();
     fecha();
 }
 

@@ -5,15 +5,10 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-#include "db/dberror.h"
-#include "entries/graficodecustos.h"
 #include "entries/relatorio.h"
 #include "entries/tdmlancamentosobras.h"
-#include "entries/tdmpagamentos.h"
 #include "entries/tffiltro.h"
 #include "entries/tflancamento.h"
-#include "entries/tfpagamentos.h"
-#include "entries/tfprestacao.h"
 #include "registers/common/campocodigo.h"
 #include "registers/obras/obras.h"
 #include "report/tfpreview.h"
@@ -61,14 +56,13 @@ ui::TLabelK* titulo(QWidget* tela, const QString& texto, Qt::Alignment alinhamen
 
 }  // namespace
 
-TfLancamentosObras::TfLancamentosObras(TdmLancamentosObras& dm, TdmPagamentos& pagamentos,
-                                       obras::TfBuscaObras& buscaObras,
+TfLancamentosObras::TfLancamentosObras(ObraAberta& aberta, obras::TfBuscaObras& buscaObras,
                                        obras::TfDadosObras& dadosObras,
                                        utilitarios::TdmCabec& cabec, relatorio::TfPreview& preview,
                                        QWidget* parent)
     : TelaModal(parent),
-      dm_(dm),
-      pagamentos_(pagamentos),
+      aberta_(aberta),
+      dm_(aberta.dm()),
       dadosObras_(dadosObras),
       cabec_(cabec),
       preview_(preview) {
@@ -87,7 +81,7 @@ TfLancamentosObras::TfLancamentosObras(TdmLancamentosObras& dm, TdmPagamentos& p
     edFoneObra->setFixedWidth(140);
 
     registros::RegrasDoCampo regras;
-    regras.busca = [&dm](const QString& codigo) { return dm.obra(codigo); };
+    regras.busca = [this](const QString& codigo) { return dm_.obra(codigo); };
     regras.naoEncontrado = QStringLiteral(
         "Obra não cadastrada, tente outro código, faça a busca de uma obra ou cadastre uma nova "
         "obra.");
@@ -159,7 +153,6 @@ TfLancamentosObras::TfLancamentosObras(TdmLancamentosObras& dm, TdmPagamentos& p
         connect(alterar, &QPushButton::clicked, this, [this, tipo] { btnAlterarClick(tipo); });
         connect(excluir, &QPushButton::clicked, this, [this, tipo] { btnExcluirClick(tipo); });
         connect(filtrar, &QPushButton::clicked, this, [this, tipo] { btnFiltrarClick(tipo); });
-        connect(&dm_.lista(tipo), &db::DataSet::reset, this, [this] { listaRecarregada(); });
     };
     lista(Tipo::Materiais, QStringLiteral("Lançamentos de Materiais"), DBGridMateriais,
           btnNovoMaterial, QStringLiteral("Novo Lançamento de Material"), btnAlterarMaterial,
@@ -216,6 +209,14 @@ TfLancamentosObras::TfLancamentosObras(TdmLancamentosObras& dm, TdmPagamentos& p
                     btnAlterarMaterial, btnExcluirMaterial, btnFiltrarMaterial, DBGridServicos,
                     btnNovoServico, btnAlterarServico, btnExcluirServico, btnFiltrarServico,
                     btnPagamentos, btnPrestacao, btnGrafico, btnImprimir, BitBtnK12});
+
+    connect(&aberta_, &ObraAberta::mudou, this, [this] { mostra(); });
+    // Fresh lists start at their first row.
+    connect(&aberta_, &ObraAberta::recarregada, this, [this] {
+        dm_.cdsMateriais.setCurrentRow(dm_.cdsMateriais.isEmpty() ? -1 : 0);
+        dm_.cdsServicos.setCurrentRow(dm_.cdsServicos.isEmpty() ? -1 : 0);
+    });
+    mostra();
 }
 
 void TfLancamentosObras::ligaDialogos(TfLancamentoObra& materiais, TfLancamentoObra& servicos,
@@ -227,100 +228,43 @@ void TfLancamentosObras::ligaDialogos(TfLancamentoObra& materiais, TfLancamentoO
     filtroDeServicos_ = &filtroServicos;
 }
 
-void TfLancamentosObras::ligaContas(TfPagamentosObra& pagamentos, TfPrestacaoDeContas& prestacao,
-                                    TfGraficoDeCustos& grafico) {
-    dialogoPagamentos_ = &pagamentos;
-    dialogoPrestacao_ = &prestacao;
-    dialogoGrafico_ = &grafico;
-    connect(&pagamentos, &TfPagamentosObra::pagamentosMudaram, this, [this] { mostraRecebido(); });
-}
-
 void TfLancamentosObras::FormShow() {
-    const Recarga recarga(*this);
     obra->limpa();
-    idObra = 0;
     edCodObra->setFocus();
-    desativaFiltro(Tipo::Servicos);
-    desativaFiltro(Tipo::Materiais);
-    dm_.abreLancamentos(0);
-    pagamentos_.abre(0);
-    lbTotalMateriais->setText(QStringLiteral("Valor total de materiais: R$ 0,00"));
-    lbTotalServicos->setText(QStringLiteral("Valor total de serviços: R$ 0,00"));
-    lbTotal->setText(QStringLiteral("Valor total de materiais + serviços: R$ 0,00"));
-    mostraRecebido();
+    aberto_ = true;
+    aberta_.abre(0);
 }
 
 void TfLancamentosObras::edCodObraExit() {
-    idObra = 0;
-    if (const auto o = obra->sai())  // a code that no work has ends here, lists untouched
-        idObra = o->id;
-    {
-        const Recarga recarga(*this);
-        desativaFiltro(Tipo::Materiais);
-        desativaFiltro(Tipo::Servicos);
-        dm_.abreLancamentos(idObra);
-        pagamentos_.abre(idObra);
+    aberto_ = false;
+    std::optional<registros::Escolha> o;
+    try {
+        o = obra->sai();
+    } catch (const ui::SilentAbort&) {
+        // A code that no work has was refused and cleared: no work is open any more, and the
+        // lists do not go on showing the last one's rows.
+        aberta_.abre(0);
+        throw;
     }
-    mostraTotais();  // the lists were fetched just now: no second fetch
+    aberta_.abre(o ? o->id : 0);
 }
 
-void TfLancamentosObras::calculaTotais() {
-    {
-        const Recarga recarga(*this);
-        dm_.atualizaListas();
-    }
-    listaRecarregada();
-}
-
-// Whoever reloaded a list (the screen, or an entry dialog that found its entry gone), the
-// totals are those of the rows it shows now, and what the client paid is read again with them:
-// another station may have recorded a payment meanwhile.
-void TfLancamentosObras::listaRecarregada() {
-    if (recarregando_ > 0)
-        return;
-    pagamentos_.atualiza();
-    mostraTotais();
-}
-
-void TfLancamentosObras::mostraRecebido() {
-    lbTotalRecebido->setText(textoRecebido(pagamentos_.total()));
-}
-
-void TfLancamentosObras::mostraTotais() {
-    // Each figure is its exact sum rounded once to the cent.
-    const db::SomaExata materiais = dm_.total(Tipo::Materiais);
-    const db::SomaExata servicos = dm_.total(Tipo::Servicos);
-    lbTotalMateriais->setText(QStringLiteral("Valor total de materiais: ") +
-                              ptbr::formatCurrency(materiais.arredondada(2)));
-    lbTotalServicos->setText(QStringLiteral("Valor total de serviços: ") +
-                             ptbr::formatCurrency(servicos.arredondada(2)));
-    lbTotal->setText(QStringLiteral("Valor total de materiais + serviços:") +
-                     ptbr::formatCurrency((materiais + servicos).arredondada(2)));
-    mostraRecebido();
-    dm_.cdsMateriais.setCurrentRow(dm_.cdsMateriais.isEmpty() ? -1 : 0);
-    dm_.cdsServicos.setCurrentRow(dm_.cdsServicos.isEmpty() ? -1 : 0);
-}
-
-void TfLancamentosObras::ativaFiltro(Tipo tipo, const Filtro& filtro) {
-    Filtro& f = tipo == Tipo::Materiais ? filtroMateriais_ : filtroServicos_;
-    f = filtro;
-    f.ativo = true;
-    dm_.lista(tipo).setFilter(f.condicao(), db::DataSet::NaProximaCarga);  // applied by the reload
-    calculaTotais();
-    mostraFiltro(tipo);
-}
-
-void TfLancamentosObras::desativaFiltro(Tipo tipo) {
-    Filtro& f = tipo == Tipo::Materiais ? filtroMateriais_ : filtroServicos_;
-    f = Filtro{};
-    const Recarga recarga(*this);  // its callers reload or write the totals themselves
-    dm_.lista(tipo).clearFilter();
-    mostraFiltro(tipo);
+void TfLancamentosObras::mostra() {
+    const Totais t = aberta_.totais();
+    lbTotalMateriais->setText(kRotuloMateriais + ptbr::formatCurrency(t.materiais));
+    lbTotalServicos->setText(kRotuloServicos + ptbr::formatCurrency(t.servicos));
+    // As the screen opens the line has a blank after its colon; once a code was left, the
+    // figure follows the colon directly.
+    lbTotal->setText(kRotuloTotal + (aberto_ ? QStringLiteral(" ") : QString()) +
+                     ptbr::formatCurrency(t.total));
+    lbTotalRecebido->setText(kRotuloRecebido + ptbr::formatCurrency(aberta_.recebido()));
+    mostraFiltro(Tipo::Materiais);
+    mostraFiltro(Tipo::Servicos);
 }
 
 void TfLancamentosObras::mostraFiltro(Tipo tipo) {
     ui::TBitBtnK* b = tipo == Tipo::Materiais ? btnFiltrarMaterial : btnFiltrarServico;
-    const Filtro& f = filtro(tipo);
+    const Filtro& f = aberta_.filtro(tipo);
     b->setText(f.legenda());
     QPalette p = b->palette();
     p.setColor(QPalette::ButtonText, f.cor(palette().color(QPalette::WindowText)));
@@ -333,7 +277,7 @@ qint64 TfLancamentosObras::idSelecionado(Tipo tipo) const {
 }
 
 bool TfLancamentosObras::exigeObra(const QString& mensagem) {
-    if (idObra != 0)
+    if (aberta_.id() != 0)
         return true;
     ui::informacao(mensagem);
     edCodObra->setFocus();
@@ -375,7 +319,7 @@ void TfLancamentosObras::btnExcluirClick(Tipo tipo) {
     try {
         dm_.exclui(tipo, id);
         ui::informacao(QStringLiteral("Lançamento excluído com sucesso."));
-        calculaTotais();
+        aberta_.recarrega();
     } catch (const ui::SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
@@ -394,40 +338,11 @@ void TfLancamentosObras::btnFiltrarClick(Tipo tipo) {
     if (!exigeObra(QStringLiteral("Antes de filtrar os lançamentos é necessário selecionar a "
                                   "obra, preencha o campo do código da obra e tente novamente.")))
         return;
-    if (filtro(tipo).ativo) {
-        desativaFiltro(tipo);
-        calculaTotais();
+    if (aberta_.filtro(tipo).ativo) {
+        aberta_.desfiltra(tipo);
         return;
     }
     ui::showModal(tipo == Tipo::Materiais ? *filtroDeMateriais_ : *filtroDeServicos_);
-}
-
-CabecalhoDaObra TfLancamentosObras::cabecalhoDaObra() {
-    CabecalhoDaObra d;
-    std::tie(d.cabec1, d.cabec2) = cabec_.linhas();
-    std::tie(d.codCli, d.nomeCli) = dm_.clienteDaObra(idObra);
-    d.codObra = edCodObra->text();
-    d.nomeObra = edNomeObra->text();
-    d.respObra = edRespObra->text();
-    d.foneObra = edFoneObra->text();
-    return d;
-}
-
-DadosDoRelatorio TfLancamentosObras::dadosDoRelatorio() {
-    DadosDoRelatorio d;
-    static_cast<CabecalhoDaObra&>(d) = cabecalhoDaObra();
-    d.totalMateriais = lbTotalMateriais->text();
-    d.totalServicos = lbTotalServicos->text();
-    d.total = lbTotal->text();
-    // A filter's line shows what its dialog's fields hold now, while its button says it is on.
-    const auto linha = [](Tipo tipo, const TfFiltroLancamentos& dialogo, ui::TBitBtnK* botao) {
-        Filtro f = dialogo.criterios();
-        f.ativo = botao->text() != u"Filtrar";
-        return f.descricao(tipo);
-    };
-    d.filtroMateriais = linha(Tipo::Materiais, *filtroDeMateriais_, btnFiltrarMaterial);
-    d.filtroServicos = linha(Tipo::Servicos, *filtroDeServicos_, btnFiltrarServico);
-    return d;
 }
 
 void TfLancamentosObras::btnImprimirClick() {
@@ -435,56 +350,27 @@ void TfLancamentosObras::btnImprimirClick() {
                                   "preencha o campo do código da obra e tente novamente.")))
         return;
     const relatorio::Documento documento = relatorioDeLancamentos(
-        dadosDoRelatorio(), dm_.cdsMateriais, dm_.cdsServicos, QDateTime::currentDateTime());
+        aberta_, cabecalhoDaObra(aberta_, cabec_.linhas()), QDateTime::currentDateTime());
     preview_.mostra(documento);
 }
 
 void TfLancamentosObras::btnPagamentosClick() {
-    if (!exigeObra(QStringLiteral("Antes de registrar os pagamentos do cliente é necessário "
-                                  "selecionar a obra, preencha o campo do código da obra e tente "
-                                  "novamente.")))
-        return;
-    dialogoPagamentos_->idObra = idObra;
-    dialogoPagamentos_->obra = edCodObra->text() + QStringLiteral(" / ") + edNomeObra->text();
-    ui::showModal(*dialogoPagamentos_);
+    if (exigeObra(QStringLiteral("Antes de registrar os pagamentos do cliente é necessário "
+                                 "selecionar a obra, preencha o campo do código da obra e tente "
+                                 "novamente.")))
+        contas_.pagamentos();
 }
 
 void TfLancamentosObras::btnPrestacaoClick() {
-    if (!exigeObra(QStringLiteral("Para fazer a prestação de contas é necessário selecionar a "
-                                  "obra, preencha o campo do código da obra e tente novamente.")))
-        return;
-    ui::showModal(*dialogoPrestacao_);
+    if (exigeObra(QStringLiteral("Para fazer a prestação de contas é necessário selecionar a "
+                                 "obra, preencha o campo do código da obra e tente novamente.")))
+        contas_.prestacao();
 }
 
 void TfLancamentosObras::btnGraficoClick() {
-    if (!exigeObra(QStringLiteral("Para ver o gráfico de custos é necessário selecionar a obra, "
-                                  "preencha o campo do código da obra e tente novamente.")))
-        return;
-    dialogoGrafico_->dados = dadosDoGrafico({}, {});
-    ui::showModal(*dialogoGrafico_);
-}
-
-DadosDoGrafico TfLancamentosObras::dadosDoGrafico(const QDate& inicio, const QDate& fim) {
-    db::Connection& c = dm_.conexao();
-    DadosDoGrafico g;
-    g.titulo = QStringLiteral("Custos da obra %1 / %2 — %3")
-                   .arg(edCodObra->text(), edNomeObra->text(), descricaoDoPeriodo(inicio, fim));
-    g.meses = custosPorMes(c, idObra, inicio, fim);
-    g.orcamento = orcamentoDaObra(c, idObra);
-    return g;
-}
-
-DadosDaPrestacao TfLancamentosObras::dadosDaPrestacao(const QDate& inicio, const QDate& fim) {
-    db::Connection& c = dm_.conexao();
-    DadosDaPrestacao d;
-    d.obra = cabecalhoDaObra();
-    d.inicio = inicio;
-    d.fim = fim;
-    d.valores = prestacaoDaObra(c, idObra, inicio, fim);
-    d.pagamentos = pagamentosDoPeriodo(c, idObra, inicio, fim);
-    // Smaller than on screen, so that its texts print at a readable size across the page.
-    d.grafico = imagemDoGrafico(dadosDoGrafico(inicio, fim), {760, 430}, 2.5);
-    return d;
+    if (exigeObra(QStringLiteral("Para ver o gráfico de custos é necessário selecionar a obra, "
+                                 "preencha o campo do código da obra e tente novamente.")))
+        contas_.grafico();
 }
 
 void TfLancamentosObras::btnNObraClick() {
@@ -496,13 +382,13 @@ void TfLancamentosObras::btnBObraClick() {
 }
 
 void TfLancamentosObras::btnDObrasClick() {
-    if (idObra == 0) {
+    if (aberta_.id() == 0) {
         ui::informacao(QStringLiteral(
             "Para consultar os dados da obra, é necessário preencher o campo do código da obra."));
         return;
     }
     dadosObras_.operacao = registros::Operacao::ConsultarFora;
-    dadosObras_.auxId = idObra;
+    dadosObras_.auxId = aberta_.id();
     ui::showModal(dadosObras_);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include "entries/filtro.h"
-#include "entries/relatorio.h"
+#include "entries/obraaberta.h"
 #include "ui/telamodal.h"
 
 namespace obras {
@@ -27,32 +29,29 @@ class TLabelK;
 namespace lancamentos {
 
 class TdmLancamentosObras;
-class TdmPagamentos;
 class TfFiltroLancamentos;
-class TfGraficoDeCustos;
 class TfLancamentoObra;
-class TfPagamentosObra;
-class TfPrestacaoDeContas;
-struct DadosDoGrafico;
 
 // The ledger of one work: its material entries above, its service entries below, their
-// totals and what the client has paid. The entry dialogs and the filters come back here
-// through calculaTotais and ativaFiltro; from here open the client's payments, the work's
+// totals and what the client has paid, all shown from the open work (ObraAberta), which the
+// entry dialogs and the filters change. From here open the client's payments, the work's
 // statement and its cost chart.
 class TfLancamentosObras : public ui::TelaModal {
     Q_OBJECT
   public:
-    TfLancamentosObras(TdmLancamentosObras& dm, TdmPagamentos& pagamentos,
-                       obras::TfBuscaObras& buscaObras, obras::TfDadosObras& dadosObras,
-                       utilitarios::TdmCabec& cabec, relatorio::TfPreview& preview,
-                       QWidget* parent = nullptr);
+    TfLancamentosObras(ObraAberta& aberta, obras::TfBuscaObras& buscaObras,
+                       obras::TfDadosObras& dadosObras, utilitarios::TdmCabec& cabec,
+                       relatorio::TfPreview& preview, QWidget* parent = nullptr);
     // The dialogs this screen opens; they are made after it.
     void ligaDialogos(TfLancamentoObra& materiais, TfLancamentoObra& servicos,
                       TfFiltroLancamentos& filtroMateriais, TfFiltroLancamentos& filtroServicos);
-    void ligaContas(TfPagamentosObra& pagamentos, TfPrestacaoDeContas& prestacao,
-                    TfGraficoDeCustos& grafico);
+    // What the buttons of the work's accounts open, once a work is loaded.
+    struct Contas {
+        std::function<void()> pagamentos, prestacao, grafico;
+    };
+    void ligaContas(Contas contas) { contas_ = std::move(contas); }
 
-    qint64 idObra = 0;
+    ObraAberta& aberta() const { return aberta_; }
 
     ui::TEditK* edCodObra = nullptr;
     ui::TEditK* edNomeObra = nullptr;
@@ -82,18 +81,8 @@ class TfLancamentosObras : public ui::TelaModal {
     ui::TLabelK* lbTotalRecebido = nullptr;
     registros::CampoCodigo* obra = nullptr;
 
-    // Reloads both lists (their filters stay) and writes the three totals of the rows shown
-    // and what the client paid. A list reloaded elsewhere gets the same.
-    void calculaTotais();
-    // A filter dialog's criteria, switched on over the loaded list; then the totals.
-    void ativaFiltro(Tipo tipo, const Filtro& filtro);
-    // The filter of a list as it stands (off, or the criteria it was switched on with).
-    const Filtro& filtro(Tipo tipo) const {
-        return tipo == Tipo::Materiais ? filtroMateriais_ : filtroServicos_;
-    }
     // The ID of a list's current row; 0 when the list is empty.
     qint64 idSelecionado(Tipo tipo) const;
-    TdmLancamentosObras& dm() const { return dm_; }
 
     void edCodObraExit();
     void btnNObraClick();
@@ -104,42 +93,22 @@ class TfLancamentosObras : public ui::TelaModal {
     void btnExcluirClick(Tipo tipo);
     void btnFiltrarClick(Tipo tipo);
     void btnImprimirClick();
-    // The report's data as the screen and the database hold them now.
-    DadosDoRelatorio dadosDoRelatorio();
     void btnPagamentosClick();
     void btnPrestacaoClick();
     void btnGraficoClick();
-    // The loaded work's statement and chart for a period (invalid dates: open sides).
-    DadosDaPrestacao dadosDaPrestacao(const QDate& inicio, const QDate& fim);
-    DadosDoGrafico dadosDoGrafico(const QDate& inicio, const QDate& fim);
-    // The received total again, after the payments changed.
-    void mostraRecebido();
     void BitBtnK12Click() { fecha(); }
 
   protected:
     void FormShow() override;
 
   private:
-    // Held while the screen reloads its lists itself: it writes the totals once at the end.
-    class Recarga {
-      public:
-        explicit Recarga(TfLancamentosObras& tela) : n_(tela.recarregando_) { ++n_; }
-        ~Recarga() { --n_; }
-        Recarga(const Recarga&) = delete;
-        Recarga& operator=(const Recarga&) = delete;
-
-      private:
-        int& n_;
-    };
-    void listaRecarregada();
-    void mostraTotais();
-    void desativaFiltro(Tipo tipo);
+    // The open work's figures and filters on the labels and the filter buttons.
+    void mostra();
     void mostraFiltro(Tipo tipo);
     bool exigeObra(const QString& mensagem);
-    CabecalhoDaObra cabecalhoDaObra();
 
+    ObraAberta& aberta_;
     TdmLancamentosObras& dm_;
-    TdmPagamentos& pagamentos_;
     obras::TfDadosObras& dadosObras_;
     utilitarios::TdmCabec& cabec_;
     relatorio::TfPreview& preview_;
@@ -147,12 +116,8 @@ class TfLancamentosObras : public ui::TelaModal {
     TfLancamentoObra* dialogoServicos_ = nullptr;
     TfFiltroLancamentos* filtroDeMateriais_ = nullptr;
     TfFiltroLancamentos* filtroDeServicos_ = nullptr;
-    TfPagamentosObra* dialogoPagamentos_ = nullptr;
-    TfPrestacaoDeContas* dialogoPrestacao_ = nullptr;
-    TfGraficoDeCustos* dialogoGrafico_ = nullptr;
-    Filtro filtroMateriais_;
-    Filtro filtroServicos_;
-    int recarregando_ = 0;
+    Contas contas_;
+    bool aberto_ = true;  // shown, and no code left since
 };
 
 }  // namespace lancamentos

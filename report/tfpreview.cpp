@@ -174,6 +174,8 @@ TfPreview::TfPreview(QWidget* parent) : TelaModal(parent) {
           [this] { vaiPara(documento_ ? documento_->numeroDePaginas() - 1 : 0); });
 }
 
+TfPreview::~TfPreview() = default;
+
 void TfPreview::mostra(const Documento& documento) {
     documento_ = &documento;
     printer_.setPageSize(QPageSize(documento.papel, QPageSize::Millimeter));

@@ -24,6 +24,7 @@ class TfPreview : public ui::TelaModal {
     Q_OBJECT
   public:
     explicit TfPreview(QWidget* parent = nullptr);
+    ~TfPreview() override;
 
     // Shows `documento` modally from its first page; returns when the user closes the preview.
     void mostra(const Documento& documento);

@@ -18,9 +18,11 @@
 #include <QLineSeries>
 #include <QRegularExpression>
 
-#include "entries/graficodecustos.h"
+#include "accounts/contas.h"
+#include "accounts/graficodecustos.h"
+#include "accounts/prestacao.h"
+#include "accounts/relatoriodaprestacao.h"
 #include "entries/lancamentos.h"
-#include "entries/prestacao.h"
 #include "entries/relatorio.h"
 #include "registers/cadastros.h"
 #include "registers/common/campocodigo.h"
@@ -49,6 +51,7 @@ struct Ledger : testing::TempDatabase {
     registros::Cadastros r{c};
     utilitarios::TdmCabec cabec{c};
     lancamentos::Lancamentos l{c, r, cabec};
+    contas::Contas k{c, l, cabec};
     lancamentos::TfLancamentosObras& tela = *l.fLancamentosObras;
     qint64 obra12 = 0, obra13 = 0, mat123 = 0, serv1 = 0, prest7 = 0;
 
@@ -96,6 +99,9 @@ struct Ledger : testing::TempDatabase {
                       .arg(quant, valor)
                       .arg(prestador));
     }
+    lancamentos::CabecalhoDaObra cabecalho() {
+        return lancamentos::cabecalhoDaObra(*l.aberta, cabec.linhas());
+    }
     void load(const QString& code) {
         QApplication::setActiveWindow(&tela);
         type(tela.edCodObra, code);
@@ -129,7 +135,7 @@ class TestLancamentos : public QObject {
   private Q_SLOTS:
     void init() { testing::resetScreens(); }
 
-    // 12 loads 000012 with its rows and totals; an unknown code is refused and keeps the lists;
+    // 12 loads 000012 with its rows and totals; an unknown code is refused and closes the work;
     // an empty code empties them, and every action that needs a work says so.
     void loadingAWork() {
         Ledger s;
@@ -145,7 +151,7 @@ class TestLancamentos : public QObject {
         QCOMPARE(s.tela.edNomeObra->text(), QStringLiteral("CASA DA PRAIA"));
         QCOMPARE(s.tela.edRespObra->text(), QStringLiteral("JOSE"));
         QCOMPARE(s.tela.edFoneObra->text(), QStringLiteral("1234-5678"));
-        QCOMPARE(s.tela.idObra, s.obra12);
+        QCOMPARE(s.l.aberta->id(), s.obra12);
         // Line totals summed exactly: 3 x 0,333 x R$ 1,00 = 0,999 -> R$ 1,00; no blank after
         // the last colon.
         QCOMPARE(s.totals(), QStringList({"Valor total de materiais: R$ 1,00",
@@ -164,8 +170,8 @@ class TestLancamentos : public QObject {
                               "ou cadastre uma nova obra."}));
         QCOMPARE(s.tela.edCodObra->text(), QString());
         QCOMPARE(s.tela.focusWidget(), s.tela.edCodObra);
-        QCOMPARE(s.tela.idObra, 0);
-        QCOMPARE(s.tela.DBGridMateriais->model()->rowCount(), 3);  // not reloaded
+        QCOMPARE(s.l.aberta->id(), 0);  // and the lists no longer show its rows
+        QCOMPARE(s.tela.DBGridMateriais->model()->rowCount(), 0);
 
         messages().clear();
         leave(s.tela.edCodObra);  // empty
@@ -266,7 +272,7 @@ class TestLancamentos : public QObject {
         QFETCH(qint64, pago);
         QFETCH(QString, esperado);
         const auto p =
-            lancamentos::calculaPrestacao({materiais, -5}, {servicos, -5}, {taxa, -2}, {pago, -2});
+            contas::calculaPrestacao({materiais, -5}, {servicos, -5}, {taxa, -2}, {pago, -2});
         QCOMPARE(QStringList({QString::number(p.custos.value), QString::number(p.taxa.value),
                               QString::number(p.devido.value), QString::number(p.saldo.value)})
                      .join(' '),
@@ -286,13 +292,13 @@ class TestLancamentos : public QObject {
         s.c.execute("INSERT INTO pagamentos (idobra, data, valor) VALUES (:o, '2024-03-20', 50)",
                     {{"o", s.obra12}});
         const auto p =
-            lancamentos::prestacaoDaObra(s.c, s.obra12, QDate(2024, 3, 1), QDate(2024, 3, 31));
+            contas::prestacaoDaObra(s.c, s.obra12, QDate(2024, 3, 1), QDate(2024, 3, 31));
         QCOMPARE(ptbr::formatCurrency(p.materiais), QStringLiteral("R$ 0,67"));   // 0,666
         QCOMPARE(ptbr::formatCurrency(p.servicos), QStringLiteral("R$ 200,02"));  // 2 x 100,01
         QCOMPARE(ptbr::formatCurrency(p.taxa), QStringLiteral("R$ 20,07"));       // 10% of 200,69
         QCOMPARE(ptbr::formatCurrency(p.devido), QStringLiteral("R$ 220,76"));
         QCOMPARE(ptbr::formatCurrency(p.saldo), QStringLiteral("R$ 170,76"));
-        const auto tudo = lancamentos::prestacaoDaObra(s.c, s.obra12, {}, {});
+        const auto tudo = contas::prestacaoDaObra(s.c, s.obra12, {}, {});
         QCOMPARE(ptbr::formatCurrency(tudo.materiais), QStringLiteral("R$ 1.000,67"));
     }
 
@@ -549,7 +555,7 @@ class TestLancamentos : public QObject {
                  QStringLiteral("Valor recebido do cliente: R$ 25,00"));
 
         s.material(s.obra12, "2024-03-01", "1", "1");
-        s.tela.calculaTotais();
+        s.l.aberta->recarrega();
         open(d);
         s.c.execute("DELETE FROM materiaisobras");
         messages().clear();
@@ -559,7 +565,7 @@ class TestLancamentos : public QObject {
 
         // Deleting: "Não" keeps it; "Sim" deletes, and the total goes back to zero.
         s.servico(s.obra12, "2024-03-01", "1", "1");
-        s.tela.calculaTotais();
+        s.l.aberta->recarrega();
         messages().answers = {false, true};
         click(s.tela.btnExcluirServico);
         QCOMPARE(s.tela.DBGridServicos->model()->rowCount(), 1);
@@ -607,14 +613,14 @@ class TestLancamentos : public QObject {
         QCOMPARE(s.tela.btnFiltrarMaterial->palette().color(QPalette::ButtonText), QColor(Qt::red));
         QCOMPARE(s.totals().at(0), QStringLiteral("Valor total de materiais: R$ 40,00"));
         QCOMPARE(s.totals().at(1), QStringLiteral("Valor total de serviços: R$ 300,00"));
-        QCOMPARE(s.tela.filtro(Tipo::Materiais).descricao(Tipo::Materiais),
+        QCOMPARE(s.l.aberta->filtro(Tipo::Materiais).descricao(Tipo::Materiais),
                  QStringLiteral("Dados do Filtro: Data maior que 05/03/2024; Código Material "
                                 "igual a:            123;"));
 
         // A new entry that fails the condition stays hidden; one that passes shows.
         s.material(s.obra12, "2024-03-04", "1", "1");
         s.material(s.obra12, "2024-03-05", "1", "2");
-        s.tela.calculaTotais();
+        s.l.aberta->recarrega();
         QCOMPARE(s.totals().at(0), QStringLiteral("Valor total de materiais: R$ 42,00"));
 
         // Services: a provider, and an initial date after the final one (no message).
@@ -675,8 +681,7 @@ class TestRelatorioDeLancamentos : public QObject {
         s.c.execute("UPDATE cabec SET cabec1 = '  CONSTRUTORA AÇÃO  ', cabec2 = 'FONE 1234'");
         s.c.execute("UPDATE obras SET idcli = 999, nome = 'LOJA [A]' WHERE codigo = '000013'");
         s.load("13");
-        const auto d = lancamentos::relatorioDeLancamentos(
-            s.tela.dadosDoRelatorio(), s.l.dm->cdsMateriais, s.l.dm->cdsServicos,
+        const auto d = lancamentos::relatorioDeLancamentos(*s.l.aberta, s.cabecalho(),
             QDateTime(QDate(2026, 12, 16), QTime(9, 30)));
         QCOMPARE(d.numeroDePaginas(), 1);
         const auto t = textos(d, 0);
@@ -701,8 +706,9 @@ class TestRelatorioDeLancamentos : public QObject {
     }
 
     // The filter lines: the material filter on for the initial date only; the service filter
-    // switched on, then its fields changed and closed with "Fechar": the line shows what the
-    // fields hold now. A filter that is off prints no line.
+    // switched on, then its fields changed and closed with "Fechar": the line shows the
+    // criteria in force, which filtered the rows printed, not what the fields hold now. A filter
+    // that is off prints no line.
     void filterLines() {
         Ledger s;
         s.material(s.obra12, "2024-03-01", "1", "10");
@@ -715,8 +721,7 @@ class TestRelatorioDeLancamentos : public QObject {
         leave(fm.edDataInicial);
         click(fm.btnFiltrar);
         auto d =
-            lancamentos::relatorioDeLancamentos(s.tela.dadosDoRelatorio(), s.l.dm->cdsMateriais,
-                                                s.l.dm->cdsServicos, QDateTime::currentDateTime());
+            lancamentos::relatorioDeLancamentos(*s.l.aberta, s.cabecalho(), QDateTime::currentDateTime());
         auto t = textos(d, 0);
         QCOMPARE(t["lbFiltroMateriais"],
                  QStringLiteral("Dados do Filtro: Data maior que 05/03/2024;"));
@@ -735,12 +740,10 @@ class TestRelatorioDeLancamentos : public QObject {
         type(fs.edDataFinal, "31122024");
         leave(fs.edDataFinal);
         click(fs.btnFechar);
-        d = lancamentos::relatorioDeLancamentos(s.tela.dadosDoRelatorio(), s.l.dm->cdsMateriais,
-                                                s.l.dm->cdsServicos, QDateTime::currentDateTime());
+        d = lancamentos::relatorioDeLancamentos(*s.l.aberta, s.cabecalho(), QDateTime::currentDateTime());
         t = textos(d, 0);
         QCOMPARE(t["lbFiltroServicos"],
-                 QStringLiteral("Dados do Filtro: Data menor que:31/12/2024; Cód.Prest.Serv.igual "
-                                "a:000007;"));
+                 QStringLiteral("Dados do Filtro: Cód.Prest.Serv.igual a:000007;"));
         QCOMPARE(t["frxDBDataset2NOME"], QStringLiteral("JOAO"));
     }
 
@@ -824,8 +827,8 @@ class TestContasDaObra : public QObject {
         s.load("12");
         QCOMPARE(s.tela.lbTotalRecebido->text(),
                  QStringLiteral("Valor recebido do cliente: R$ 100,00"));
-        auto& lista = *s.l.fPagamentosObra;
-        auto& d = *s.l.fPagamentoObra;
+        auto& lista = *s.k.fPagamentosObra;
+        auto& d = *s.k.fPagamentoObra;
         const QString notFound = QStringLiteral(
             "O pagamento não foi encontrado, tente novamente, caso o problema persista entre em "
             "contato com o suporte técnico.");
@@ -922,8 +925,8 @@ class TestContasDaObra : public QObject {
         QFETCH(QString, obs);
         QFETCH(QString, message);
         Ledger s;
-        s.l.fPagamentosObra->idObra = s.obra12;
-        auto& d = *s.l.fPagamentoObra;
+        s.load("12");
+        auto& d = *s.k.fPagamentoObra;
         d.alterando = false;
         open(d);
         d.edData->setText(data);
@@ -973,8 +976,8 @@ class TestContasDaObra : public QObject {
         QFETCH(QString, message);
         Ledger s;
         if (screen == u"pagamento") {
-            s.l.fPagamentosObra->idObra = s.obra12;
-            auto& d = *s.l.fPagamentoObra;
+            s.load("12");
+            auto& d = *s.k.fPagamentoObra;
             d.alterando = false;
             open(d);
             d.edData->setText("01/03/2024");
@@ -1019,10 +1022,10 @@ class TestContasDaObra : public QObject {
                               "Valor total de serviços: R$ 9.999.999.999.999,99",
                               "Valor total de materiais + serviços:R$ 110.000.000.000.000,22"}));
         QVERIFY(messages().shown.isEmpty());
-        const auto p = lancamentos::prestacaoDaObra(s.c, s.obra12, {}, {});
+        const auto p = contas::prestacaoDaObra(s.c, s.obra12, {}, {});
         QCOMPARE(ptbr::formatCurrency(p.materiais), QStringLiteral("R$ 100.000.000.000.000,23"));
         QCOMPARE(ptbr::formatCurrency(p.custos), QStringLiteral("R$ 110.000.000.000.000,22"));
-        const auto meses = lancamentos::custosPorMes(s.c, s.obra12, {}, {});
+        const auto meses = contas::custosPorMes(s.c, s.obra12, {}, {});
         QCOMPARE(meses.size(), size_t(2));
         QCOMPARE(ptbr::formatCurrency(meses.at(0).materiais),
                  QStringLiteral("R$ 99.999.999.999.999,90"));
@@ -1037,21 +1040,21 @@ class TestContasDaObra : public QObject {
         s.material(s.obra12, "2024-01-02", "0.333", "1.00");
         s.servico(s.obra12, "2024-03-01", "2", "100.01");
         s.material(s.obra13, "2024-02-10", "1", "77");  // another work
-        const auto meses = lancamentos::custosPorMes(s.c, s.obra12, {}, {});
+        const auto meses = contas::custosPorMes(s.c, s.obra12, {}, {});
         QStringList t;
         for (const auto& m : meses)
             t << m.mes.toString("MM/yyyy") + " " + ptbr::formatNumber(m.materiais, 5) + " " +
                      ptbr::formatNumber(m.servicos, 5);
         QCOMPARE(t, QStringList({"01/2024 0,66600 0,00000", "02/2024 0,00000 0,00000",
                                  "03/2024 0,00000 200,02000"}));
-        QCOMPARE(lancamentos::custosPorMes(s.c, s.obra12, QDate(2024, 2, 1), QDate(2024, 2, 29))
+        QCOMPARE(contas::custosPorMes(s.c, s.obra12, QDate(2024, 2, 1), QDate(2024, 2, 29))
                      .size(),
                  size_t(0));
-        QCOMPARE(lancamentos::custosPorMes(s.c, s.obra12, QDate(2024, 1, 31), {}).size(),
+        QCOMPARE(contas::custosPorMes(s.c, s.obra12, QDate(2024, 1, 31), {}).size(),
                  size_t(3));
 
-        lancamentos::DadosDoGrafico g{"Custos", meses, db::Numeric{50000, -2}};
-        std::unique_ptr<QChart> chart(lancamentos::graficoDeCustos(g));
+        contas::DadosDoGrafico g{"Custos", meses, db::Numeric{50000, -2}};
+        std::unique_ptr<QChart> chart(contas::graficoDeCustos(g));
         QStringList nomes;
         for (auto* serie : chart->series())
             nomes << serie->name();
@@ -1060,16 +1063,16 @@ class TestContasDaObra : public QObject {
         const auto* servicos = static_cast<QAreaSeries*>(chart->series().at(1));
         QCOMPARE(servicos->upperSeries()->points().last().y(), 200.686);  // all spent by March
         g.orcamento.reset();
-        chart.reset(lancamentos::graficoDeCustos(g));
+        chart.reset(contas::graficoDeCustos(g));
         QCOMPARE(chart->series().size(), 3);
-        const QImage png = lancamentos::imagemDoGrafico(g, {400, 300}, 2);
+        const QImage png = contas::imagemDoGrafico(g, {400, 300}, 2);
         QCOMPARE(png.size(), QSize(800, 600));
-        QVERIFY(!lancamentos::imagemDoGrafico({"Sem lançamentos", {}, {}}).isNull());
+        QVERIFY(!contas::imagemDoGrafico({"Sem lançamentos", {}, {}}).isNull());
         // Two and a half years: one month in three named, none cut to "...".
-        lancamentos::DadosDoGrafico longo{"Longo", {}, {}};
+        contas::DadosDoGrafico longo{"Longo", {}, {}};
         for (int i = 0; i < 30; ++i)
             longo.meses.push_back({QDate(2024, 1, 1).addMonths(i)});
-        chart.reset(lancamentos::graficoDeCustos(longo));
+        chart.reset(contas::graficoDeCustos(longo));
         auto* eixo = static_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).first());
         QCOMPARE(eixo->categoriesLabels().size(), 10);
         QCOMPARE(eixo->categoriesLabels().at(1), QStringLiteral("abr./24"));
@@ -1089,11 +1092,11 @@ class TestContasDaObra : public QObject {
         s.material(s.obra12, "2024-01-02", "1", "0.50");
         s.servico(s.obra12, "2023-12-20", "1", "2.00");
         s.load("12");
-        const lancamentos::DadosDoGrafico g = s.tela.dadosDoGrafico({}, {});
+        const contas::DadosDoGrafico g = contas::dadosDoGrafico(*s.l.aberta, {}, {});
         QCOMPARE(g.meses.size(), size_t(24277));
-        std::unique_ptr<QChart> chart(lancamentos::graficoDeCustos(g));
+        std::unique_ptr<QChart> chart(contas::graficoDeCustos(g));
         const auto* barras = static_cast<QBarSeries*>(chart->series().at(2));
-        QCOMPARE(barras->barSets().first()->count(), lancamentos::kMesesNoGrafico);
+        QCOMPARE(barras->barSets().first()->count(), contas::kMesesNoGrafico);
         auto* eixo = static_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).first());
         QCOMPARE(eixo->categoriesLabels().first(), QStringLiteral("fev./14"));
         QCOMPARE(eixo->titleText(),
@@ -1104,13 +1107,13 @@ class TestContasDaObra : public QObject {
         QCOMPARE(materiais->upperSeries()->points().first().y(), 1.0);
         QCOMPARE(servicos->upperSeries()->points().last().y(), 3.5);  // the whole work
 
-        lancamentos::DadosDoGrafico dez{"Dez anos", {}, {}};
-        for (int i = 0; i < lancamentos::kMesesNoGrafico; ++i)
+        contas::DadosDoGrafico dez{"Dez anos", {}, {}};
+        for (int i = 0; i < contas::kMesesNoGrafico; ++i)
             dez.meses.push_back({QDate(2014, 1, 1).addMonths(i), db::Numeric{100, -2}});
-        chart.reset(lancamentos::graficoDeCustos(dez));
+        chart.reset(contas::graficoDeCustos(dez));
         QCOMPARE(chart->axes(Qt::Horizontal).first()->titleText(), QString());
         dez.meses.insert(dez.meses.begin(), {QDate(2013, 12, 1), db::Numeric{250, -2}});
-        chart.reset(lancamentos::graficoDeCustos(dez));
+        chart.reset(contas::graficoDeCustos(dez));
         QCOMPARE(chart->axes(Qt::Horizontal).first()->titleText(),
                  QStringLiteral("Fora do gráfico: R$ 2,50 gastos em dez./2013, já somados no "
                                 "início dos acumulados."));
@@ -1135,9 +1138,9 @@ class TestContasDaObra : public QObject {
     void valueAxisLabels() {
         QFETCH(db::Numeric, gasto);
         QFETCH(QStringList, rotulos);
-        lancamentos::DadosDoGrafico g{"Pequena", {{QDate(2024, 1, 1), gasto}}, {}};
+        contas::DadosDoGrafico g{"Pequena", {{QDate(2024, 1, 1), gasto}}, {}};
         QGraphicsScene cena;
-        QChart* chart = lancamentos::graficoDeCustos(g);
+        QChart* chart = contas::graficoDeCustos(g);
         cena.addItem(chart);
         chart->setGeometry(QRectF(0, 0, 960, 520));
         QApplication::processEvents();
@@ -1175,8 +1178,8 @@ class TestContasDaObra : public QObject {
                     {{"o", s.obra12}});
         s.load("12");
         const QDateTime quando(QDate(2026, 12, 16), QTime(9, 30));
-        auto d = lancamentos::relatorioDePrestacao(
-            s.tela.dadosDaPrestacao(QDate(2024, 3, 1), QDate(2024, 3, 31)), quando);
+        auto d = contas::relatorioDePrestacao(
+            contas::dadosDaPrestacao(*s.l.aberta, s.cabec.linhas(), QDate(2024, 3, 1), QDate(2024, 3, 31)), quando);
         QCOMPARE(d.numeroDePaginas(), 1);
         auto t = textos(d, 0);
         QCOMPARE(t["Memo1"], QStringLiteral("Prestação de Contas"));
@@ -1242,14 +1245,14 @@ class TestContasDaObra : public QObject {
                  figura->figura.size());
 
         // Paid more than owed, over April only: a credit, and no entries nor chart months.
-        d = lancamentos::relatorioDePrestacao(s.tela.dadosDaPrestacao(QDate(2024, 4, 1), {}),
+        d = contas::relatorioDePrestacao(contas::dadosDaPrestacao(*s.l.aberta, s.cabec.linhas(), QDate(2024, 4, 1), {}),
                                               quando);
         t = textos(d, 0);
         QCOMPARE(t["lbPeriodo"], QStringLiteral("Período: a partir de 01/04/2024"));
         QCOMPARE(t["lbSaldo"] + ": " + t["lbSaldoValor"],
                  QStringLiteral("Saldo a favor do cliente: R$ 9.000,00"));
         // Without payments in the period: the line that says so.
-        d = lancamentos::relatorioDePrestacao(s.tela.dadosDaPrestacao({}, QDate(2024, 2, 29)),
+        d = contas::relatorioDePrestacao(contas::dadosDaPrestacao(*s.l.aberta, s.cabec.linhas(), {}, QDate(2024, 2, 29)),
                                               quando);
         t = textos(d, 0);
         QCOMPARE(t["lbPeriodo"], QStringLiteral("Período: até 29/02/2024"));
@@ -1274,8 +1277,8 @@ class TestContasDaObra : public QObject {
         QTemporaryDir dir;
         testing::ScriptedFiles files;
         files.answers = {dir.filePath("grafico.png")};
-        auto& p = *s.l.fPrestacaoDeContas;
-        auto& g = *s.l.fGraficoDeCustos;
+        auto& p = *s.k.fPrestacaoDeContas;
+        auto& g = *s.k.fGraficoDeCustos;
         modalHost().scripts = {
             [&](QDialog&) {
                 type(p.edDataInicial, "01042024");

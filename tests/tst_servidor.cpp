@@ -14,6 +14,8 @@
 #include "db/clientlibrary.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "accounts/contas.h"
+#include "accounts/relatoriodaprestacao.h"
 #include "entries/lancamentos.h"
 #include "registers/cadastros.h"
 #include "registers/clientes/clientes.h"
@@ -35,7 +37,8 @@ struct Station {
     registros::Cadastros r;
     utilitarios::TdmCabec cabec;
     lancamentos::Lancamentos l;
-    explicit Station(db::Connection& c) : r(c), cabec(c), l(c, r, cabec) {}
+    contas::Contas k;
+    explicit Station(db::Connection& c) : r(c), cabec(c), l(c, r, cabec), k(c, l, cabec) {}
     // The work of `code` loaded in the entries screen, as the user types it.
     void load(const QString& code) {
         testing::open(*l.fLancamentosObras);
@@ -307,8 +310,7 @@ class TestServidor : public QObject {
 
         // B records a client payment through its dialog; A's received total and statement
         // show it after A's next reload.
-        auto& pagamentoB = *sb.l.fPagamentoObra;
-        sb.l.fPagamentosObra->idObra = sb.l.fLancamentosObras->idObra;
+        auto& pagamentoB = *sb.k.fPagamentoObra;
         pagamentoB.alterando = false;
         testing::open(pagamentoB);
         testing::type(pagamentoB.edValor, "1500,25");
@@ -316,10 +318,10 @@ class TestServidor : public QObject {
         QTest::mouseClick(pagamentoB.btnGravar, Qt::LeftButton);
         QCOMPARE(messages().last().text, QStringLiteral("Pagamento registrado com sucesso."));
         pagamentoB.btnFecharClick();
-        a.l.fLancamentosObras->calculaTotais();
+        a.l.aberta->recarrega();
         QCOMPARE(a.l.fLancamentosObras->lbTotalRecebido->text(),
                  QStringLiteral("Valor recebido do cliente: R$ 1.500,25"));
-        QCOMPARE(a.l.fLancamentosObras->dadosDaPrestacao({}, {}).valores.pago,
+        QCOMPARE(contas::dadosDaPrestacao(*a.l.aberta, {}, {}, {}).valores.pago,
                  (db::Numeric{150025, -2}));
     }
 
@@ -344,6 +346,7 @@ class TestServidor : public QObject {
         Station station(conA.SQLCTarvenil);
         registros::Cadastros& r = station.r;
         lancamentos::Lancamentos& a = station.l;
+        contas::Contas& k = station.k;
         station.load("71");
 
         struct Case {
@@ -382,13 +385,12 @@ class TestServidor : public QObject {
              "Lançamento de material alterado com sucesso."},
             {"payment",
              [&]() -> QDialog& {
-                 a.fPagamentosObra->idObra = a.fLancamentosObras->idObra;
-                 testing::open(*a.fPagamentosObra);
-                 a.fPagamentoObra->alterando = true;
-                 testing::open(*a.fPagamentoObra);
-                 return *a.fPagamentoObra;
+                 testing::open(*k.fPagamentosObra);
+                 k.fPagamentoObra->alterando = true;
+                 testing::open(*k.fPagamentoObra);
+                 return *k.fPagamentoObra;
              },
-             [&] { return a.fPagamentoObra->edObs; }, [&] { return a.fPagamentoObra->btnGravar; },
+             [&] { return k.fPagamentoObra->edObs; }, [&] { return k.fPagamentoObra->btnGravar; },
              "pagamentos", "obs", "Pagamento alterado com sucesso."},
         };
         for (const Case& c : cases) {
@@ -414,8 +416,8 @@ class TestServidor : public QObject {
             if (d.isVisible())
                 d.close();
         }
-        if (a.fPagamentosObra->isVisible())
-            a.fPagamentosObra->close();
+        if (k.fPagamentosObra->isVisible())
+            k.fPagamentosObra->close();
         for (const char* sql :
              {"DELETE FROM materiaisobras WHERE idobra = :o", "DELETE FROM pagamentos WHERE idobra = :o",
               "DELETE FROM obras WHERE id = :o"})
@@ -437,13 +439,14 @@ class TestServidor : public QObject {
                   "('000901', 'REBOCO', 'M2', 30, 'A')");
         Station station(conA.SQLCTarvenil);
         lancamentos::Lancamentos& a = station.l;
+        contas::Contas& k = station.k;
         const auto deleteTheWork = [&] {  // as B's works register deletes one
             db::Transaction t(b);
             for (const char* sql : {"DELETE FROM materiaisobras WHERE idobra = :id",
                                     "DELETE FROM servicosobras WHERE idobra = :id",
                                     "DELETE FROM pagamentos WHERE idobra = :id",
                                     "DELETE FROM obras WHERE id = :id"})
-                b.execute(sql, {{"id", a.fLancamentosObras->idObra}});
+                b.execute(sql, {{"id", a.aberta->id()}});
             t.commit();
         };
         const QString goneEntry =
@@ -467,8 +470,7 @@ class TestServidor : public QObject {
         }
         b.execute("INSERT INTO obras (codigo, nome) VALUES ('000051', 'MURO')");
         station.load("51");
-        auto& pagamento = *a.fPagamentoObra;
-        a.fPagamentosObra->idObra = a.fLancamentosObras->idObra;
+        auto& pagamento = *k.fPagamentoObra;
         pagamento.alterando = false;
         testing::open(pagamento);
         testing::type(pagamento.edValor, "700");

@@ -15,7 +15,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/servicemanager.h"
-#include "entries/graficodecustos.h"
+#include "accounts/graficodecustos.h"
 #include "registers/common/csv.h"
 #include "report/documento.h"
 #include "report/exportacao.h"
@@ -68,7 +68,7 @@ std::map<QString, Escritor> escritores(const relatorio::Documento& d) {
         {"g.png",
          [](const QString& c) {
              QString erro;
-             return lancamentos::exportaGrafico({}, c, &erro);
+             return contas::exportaGrafico({}, c, &erro);
          }},
         {"l.csv",
          [](const QString& c) {

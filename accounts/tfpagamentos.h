@@ -3,6 +3,10 @@
 #include "db/numeric.h"
 #include "ui/telamodal.h"
 
+namespace lancamentos {
+class ObraAberta;
+}
+
 namespace ui {
 class TBitBtnK;
 class TDBGrid;
@@ -10,26 +14,23 @@ class TEditK;
 class TLabelK;
 }  // namespace ui
 
-namespace lancamentos {
+namespace contas {
 
 class TdmPagamentos;
 class TfPagamentoObra;
 
-// "Valor recebido do cliente: R$ …", under the payments list and under the entries' totals.
-QString textoRecebido(const db::Numeric& total);
-
-// The payments the client made towards the loaded work: the list by date with its total, and
+// The payments the client made towards the open work: the list by date with its total, and
 // the buttons that record, correct and delete one. Every new total (on showing, after every
-// change) is announced by `pagamentosMudaram`, so that the entries screen shows it too.
+// change) is announced by `pagamentosMudaram`, so that the open work knows it too.
 class TfPagamentosObra : public ui::TelaModal {
     Q_OBJECT
   public:
-    explicit TfPagamentosObra(TdmPagamentos& dm, QWidget* parent = nullptr);
+    TfPagamentosObra(TdmPagamentos& dm, const lancamentos::ObraAberta& aberta,
+                     QWidget* parent = nullptr);
     void ligaDialogo(TfPagamentoObra& dialogo) { dialogo_ = &dialogo; }
 
-    // The work whose payments are shown, and how the screen names it.
-    qint64 idObra = 0;
-    QString obra;
+    // The work whose payments are shown.
+    qint64 idObra() const;
 
     ui::TLabelK* lbObra = nullptr;
     ui::TDBGrid* DBGridPagamentos = nullptr;
@@ -57,6 +58,7 @@ class TfPagamentosObra : public ui::TelaModal {
   private:
     void mostraTotal();
     TdmPagamentos& dm_;
+    const lancamentos::ObraAberta& aberta_;
     TfPagamentoObra* dialogo_ = nullptr;
 };
 
@@ -94,4 +96,4 @@ class TfPagamentoObra : public ui::TelaModal {
     int dataRecusada_ = 0;
 };
 
-}  // namespace lancamentos
+}  // namespace contas

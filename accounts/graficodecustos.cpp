@@ -1,4 +1,4 @@
-#include "entries/graficodecustos.h"
+#include "accounts/graficodecustos.h"
 
 #include <QAreaSeries>
 #include <QBarSeries>
@@ -20,7 +20,7 @@
 #include "ui/messages.h"
 #include "ui/ptbr.h"
 
-namespace lancamentos {
+namespace contas {
 
 namespace {
 
@@ -224,4 +224,4 @@ bool exportaGrafico(const DadosDoGrafico& dados, const QString& caminho, QString
     return false;
 }
 
-}  // namespace lancamentos
+}  // namespace contas

@@ -5,26 +5,32 @@
 
 #include "ui/telamodal.h"
 
+namespace lancamentos {
+class ObraAberta;
+}
 namespace relatorio {
 class TfPreview;
+}
+namespace utilitarios {
+struct TdmCabec;
 }
 namespace ui {
 class TBitBtnK;
 class TEditK;
 }  // namespace ui
 
-namespace lancamentos {
+namespace contas {
 
 class TfGraficoDeCustos;
-class TfLancamentosObras;
 
-// The period of the loaded work's statement, and the buttons that preview it (to print or
+// The period of the open work's statement, and the buttons that preview it (to print or
 // export) or show its cost chart. Either date may be left empty: that side stays open.
 class TfPrestacaoDeContas : public ui::TelaModal {
     Q_OBJECT
   public:
-    TfPrestacaoDeContas(TfLancamentosObras& tela, relatorio::TfPreview& preview,
-                        TfGraficoDeCustos& grafico, QWidget* parent = nullptr);
+    TfPrestacaoDeContas(const lancamentos::ObraAberta& aberta, utilitarios::TdmCabec& cabec,
+                        relatorio::TfPreview& preview, TfGraficoDeCustos& grafico,
+                        QWidget* parent = nullptr);
 
     ui::TEditK* edDataInicial = nullptr;
     ui::TEditK* edDataFinal = nullptr;
@@ -46,9 +52,10 @@ class TfPrestacaoDeContas : public ui::TelaModal {
     // comes before the start.
     std::optional<Periodo> periodo();
 
-    TfLancamentosObras& tela_;
+    const lancamentos::ObraAberta& aberta_;
+    utilitarios::TdmCabec& cabec_;
     relatorio::TfPreview& preview_;
     TfGraficoDeCustos& grafico_;
 };
 
-}  // namespace lancamentos
+}  // namespace contas

@@ -1,8 +1,8 @@
-#include "entries/prestacao.h"
+#include "accounts/prestacao.h"
 
 #include <map>
 
-namespace lancamentos {
+namespace contas {
 
 Prestacao calculaPrestacao(const db::Numeric& materiais, const db::Numeric& servicos,
                            const db::Numeric& taxaPercentual, const db::Numeric& pagamentos) {
@@ -120,4 +120,4 @@ std::vector<CustoDoMes> custosPorMes(db::Connection& c, qint64 idObra, const QDa
     return out;
 }
 
-}  // namespace lancamentos
+}  // namespace contas

@@ -1,23 +1,26 @@
-#include "entries/tfprestacao.h"
+#include "accounts/tfprestacao.h"
 
 #include <QDateTime>
 #include <QGridLayout>
 
-#include "entries/graficodecustos.h"
-#include "entries/relatorio.h"
-#include "entries/tflancamentosobras.h"
+#include "accounts/graficodecustos.h"
+#include "accounts/relatoriodaprestacao.h"
+#include "entries/obraaberta.h"
 #include "report/tfpreview.h"
 #include "ui/controls.h"
 #include "ui/editk.h"
 #include "ui/messages.h"
 #include "ui/modalhost.h"
 #include "ui/ptbr.h"
+#include "utilities/fcabec.h"
 
-namespace lancamentos {
+namespace contas {
 
-TfPrestacaoDeContas::TfPrestacaoDeContas(TfLancamentosObras& tela, relatorio::TfPreview& preview,
-                                         TfGraficoDeCustos& grafico, QWidget* parent)
-    : TelaModal(parent), tela_(tela), preview_(preview), grafico_(grafico) {
+TfPrestacaoDeContas::TfPrestacaoDeContas(const lancamentos::ObraAberta& aberta,
+                                         utilitarios::TdmCabec& cabec,
+                                         relatorio::TfPreview& preview, TfGraficoDeCustos& grafico,
+                                         QWidget* parent)
+    : TelaModal(parent), aberta_(aberta), cabec_(cabec), preview_(preview), grafico_(grafico) {
     setObjectName(QStringLiteral("TfPrestacaoDeContas"));
     setWindowTitle(QStringLiteral("Prestação de Contas"));
     resize(460, 130);
@@ -76,7 +79,7 @@ void TfPrestacaoDeContas::btnVisualizarClick() {
     const auto p = periodo();
     if (!p)
         return;
-    preview_.mostra(relatorioDePrestacao(tela_.dadosDaPrestacao(p->inicio, p->fim),
+    preview_.mostra(relatorioDePrestacao(dadosDaPrestacao(aberta_, cabec_.linhas(), p->inicio, p->fim),
                                          QDateTime::currentDateTime()));
 }
 
@@ -84,8 +87,8 @@ void TfPrestacaoDeContas::btnGraficoClick() {
     const auto p = periodo();
     if (!p)
         return;
-    grafico_.dados = tela_.dadosDoGrafico(p->inicio, p->fim);
+    grafico_.dados = dadosDoGrafico(aberta_, p->inicio, p->fim);
     ui::showModal(grafico_);
 }
 
-}  // namespace lancamentos
+}  // namespace contas

@@ -1,11 +1,12 @@
-#include "entries/tfpagamentos.h"
+#include "accounts/tfpagamentos.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "accounts/tdmpagamentos.h"
+#include "entries/obraaberta.h"
 #include "entries/relatorio.h"
-#include "entries/tdmpagamentos.h"
 #include "ui/controls.h"
 #include "ui/dbgrid.h"
 #include "ui/editk.h"
@@ -15,7 +16,7 @@
 #include "ui/ptbr.h"
 #include "ui/silentabort.h"
 
-namespace lancamentos {
+namespace contas {
 
 namespace {
 
@@ -25,12 +26,15 @@ const QString kNaoEncontrado = QStringLiteral(
 
 }  // namespace
 
+namespace {
 QString textoRecebido(const db::Numeric& total) {
-    return QStringLiteral("Valor recebido do cliente: ") + ptbr::formatCurrency(total);
+    return lancamentos::kRotuloRecebido + ptbr::formatCurrency(total);
 }
+}  // namespace
 
-TfPagamentosObra::TfPagamentosObra(TdmPagamentos& dm, QWidget* parent)
-    : TelaModal(parent), dm_(dm) {
+TfPagamentosObra::TfPagamentosObra(TdmPagamentos& dm, const lancamentos::ObraAberta& aberta,
+                                   QWidget* parent)
+    : TelaModal(parent), dm_(dm), aberta_(aberta) {
     setObjectName(QStringLiteral("TfPagamentosObra"));
     setWindowTitle(QStringLiteral("Pagamentos do Cliente"));
     resize(640, 420);
@@ -43,8 +47,8 @@ TfPagamentosObra::TfPagamentosObra(TdmPagamentos& dm, QWidget* parent)
     DBGridPagamentos->setDataSet(
         dm_.cdsPagamentos,
         {{"ID", {}, 0},
-         {"DATA", "Data", 10, Qt::AlignLeft | Qt::AlignVCenter, formatoDoCampo(QStringLiteral("DATA"))},
-         {"VALOR", "Valor", 16, Qt::AlignRight | Qt::AlignVCenter, formatoDoCampo(QStringLiteral("VALOR"))},
+         {"DATA", "Data", 10, Qt::AlignLeft | Qt::AlignVCenter, lancamentos::formatoDoCampo(QStringLiteral("DATA"))},
+         {"VALOR", "Valor", 16, Qt::AlignRight | Qt::AlignVCenter, lancamentos::formatoDoCampo(QStringLiteral("VALOR"))},
          {"OBS", "Observações", 40}},
         QString());
     DBGridPagamentos->setColumnHidden(0, true);
@@ -94,9 +98,14 @@ TfPagamentosObra::TfPagamentosObra(TdmPagamentos& dm, QWidget* parent)
                     btnFechar});
 }
 
+qint64 TfPagamentosObra::idObra() const {
+    return aberta_.id();
+}
+
 void TfPagamentosObra::FormShow() {
-    lbObra->setText(QStringLiteral("Obra: ") + obra);
-    dm_.abre(idObra);  // with what other stations recorded since the screen loaded the work
+    lbObra->setText(QStringLiteral("Obra: ") + aberta_.obra().codigo + QStringLiteral(" / ") +
+                    aberta_.obra().nome);
+    dm_.abre(idObra());  // with what other stations recorded since the screen loaded the work
     mostraTotal();
     DBGridPagamentos->setFocus();
 }
@@ -237,7 +246,7 @@ void TfPagamentoObra::btnGravarClick() {
         edValor->setFocus();
         return;
     }
-    Pagamento p{lista_.idObra, *data, *valor, edObs->text(), versao_};
+    Pagamento p{lista_.idObra(), *data, *valor, edObs->text(), versao_};
     try {
         if (!alterando) {
             if (!dm_.insere(p)) {
@@ -287,4 +296,4 @@ void TfPagamentoObra::btnFecharClick() {
     fecha();
 }
 
-}  // namespace lancamentos
+}  // namespace contas

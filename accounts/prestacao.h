@@ -9,7 +9,7 @@
 
 // The statement of a work for a period ("Prestação de Contas"): what was spent on materials
 // and services, the administration fee on it, what the client owes, what he paid, the balance.
-namespace lancamentos {
+namespace contas {
 
 struct Prestacao {
     db::Numeric materiais{0, -2};
@@ -53,4 +53,4 @@ struct CustoDoMes {
 std::vector<CustoDoMes> custosPorMes(db::Connection& c, qint64 idObra, const QDate& inicio,
                                      const QDate& fim);
 
-}  // namespace lancamentos
+}  // namespace contas

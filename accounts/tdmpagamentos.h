@@ -8,7 +8,7 @@
 #include "db/dataset.h"
 #include "db/numeric.h"
 
-namespace lancamentos {
+namespace contas {
 
 // A payment the client made towards a work.
 struct Pagamento {
@@ -45,4 +45,4 @@ class TdmPagamentos : public QObject {
     db::Connection& connection_;
 };
 
-}  // namespace lancamentos
+}  // namespace contas

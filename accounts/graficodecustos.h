@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "entries/prestacao.h"
+#include "accounts/prestacao.h"
 #include "ui/telamodal.h"
 
 class QChart;
@@ -14,7 +14,7 @@ namespace ui {
 class TBitBtnK;
 }
 
-namespace lancamentos {
+namespace contas {
 
 // What the cost chart of a work shows: its months, its budget (none when not planned) and its
 // title.
@@ -59,4 +59,4 @@ class TfGraficoDeCustos : public ui::TelaModal {
     void FormShow() override;
 };
 
-}  // namespace lancamentos
+}  // namespace contas

@@ -1,6 +1,6 @@
-#include "entries/tdmpagamentos.h"
+#include "accounts/tdmpagamentos.h"
 
-namespace lancamentos {
+namespace contas {
 
 TdmPagamentos::TdmPagamentos(db::Connection& connection, QObject* parent)
     : QObject(parent), cdsPagamentos(connection), connection_(connection) {
@@ -66,4 +66,4 @@ void TdmPagamentos::exclui(qint64 id) {
                         {{QStringLiteral("id"), id}});
 }
 
-}  // namespace lancamentos
+}  // namespace contas

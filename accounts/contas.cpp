@@ -1,0 +1,42 @@
+#include "accounts/contas.h"
+
+#include "accounts/relatoriodaprestacao.h"
+#include "entries/lancamentos.h"
+#include "ui/modalhost.h"
+
+namespace contas {
+
+Contas::Contas(db::Connection& c, lancamentos::Lancamentos& l, utilitarios::TdmCabec& cabec) {
+    lancamentos::ObraAberta& aberta = *l.aberta;
+    dmPagamentos = std::make_unique<TdmPagamentos>(c);
+    fPagamentosObra = std::make_unique<TfPagamentosObra>(*dmPagamentos, aberta);
+    fPagamentoObra = std::make_unique<TfPagamentoObra>(*dmPagamentos, *fPagamentosObra);
+    fPagamentosObra->ligaDialogo(*fPagamentoObra);
+    fGraficoDeCustos = std::make_unique<TfGraficoDeCustos>();
+    fPrestacaoDeContas =
+        std::make_unique<TfPrestacaoDeContas>(aberta, cabec, *l.fPreview, *fGraficoDeCustos);
+
+    // What the client paid follows the open work: read again whenever its lists are, and after
+    // every change made on the payments screen.
+    TdmPagamentos& pagamentos = *dmPagamentos;
+    QObject::connect(&aberta, &lancamentos::ObraAberta::recarregada, fPagamentosObra.get(),
+                     [&aberta, &pagamentos] {
+                         pagamentos.abre(aberta.id());
+                         aberta.defineRecebido(pagamentos.total());
+                     });
+    QObject::connect(fPagamentosObra.get(), &TfPagamentosObra::pagamentosMudaram, &aberta,
+                     [&aberta, &pagamentos] { aberta.defineRecebido(pagamentos.total()); });
+    aberta.defineRecebido(pagamentos.total());
+
+    l.fLancamentosObras->ligaContas(
+        {[this] { ui::showModal(*fPagamentosObra); },
+         [this] { ui::showModal(*fPrestacaoDeContas); },
+         [this, &aberta] {
+             fGraficoDeCustos->dados = dadosDoGrafico(aberta, {}, {});
+             ui::showModal(*fGraficoDeCustos);
+         }});
+}
+
+Contas::~Contas() = default;
+
+}  // namespace contas

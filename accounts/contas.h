@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "accounts/graficodecustos.h"
+#include "accounts/tdmpagamentos.h"
+#include "accounts/tfpagamentos.h"
+#include "accounts/tfprestacao.h"
+
+namespace lancamentos {
+struct Lancamentos;
+}
+namespace utilitarios {
+struct TdmCabec;
+}
+
+namespace contas {
+
+// The accounts of the open work: the client's payments (their data module, list and dialog),
+// the statement and the cost chart, made from one connection over the work entries, whose
+// screen opens them and whose open work they read and tell what was received.
+struct Contas {
+    Contas(db::Connection& c, lancamentos::Lancamentos& lancamentos, utilitarios::TdmCabec& cabec);
+    ~Contas();
+
+    std::unique_ptr<TdmPagamentos> dmPagamentos;
+    std::unique_ptr<TfPagamentosObra> fPagamentosObra;
+    std::unique_ptr<TfPagamentoObra> fPagamentoObra;
+    std::unique_ptr<TfGraficoDeCustos> fGraficoDeCustos;
+    std::unique_ptr<TfPrestacaoDeContas> fPrestacaoDeContas;
+};
+
+}  // namespace contas

@@ -1,0 +1,178 @@
+#include "accounts/relatoriodaprestacao.h"
+
+#include "entries/obraaberta.h"
+#include "entries/tdmlancamentosobras.h"
+#include "report/modelo.h"
+#include "ui/ptbr.h"
+
+namespace contas {
+
+namespace {
+
+using namespace relatorio;  // the template's builders and fonts
+using lancamentos::textoDoCampo;
+
+const Qt::Alignment kDireita = Qt::AlignRight;
+
+Banda resumoDaPrestacao(const DadosDaPrestacao& dados) {
+    const Prestacao& v = dados.valores;
+    struct Valor {
+        const char* nome;
+        QString rotulo;
+        db::Numeric valor;
+        bool negrito;
+    };
+    const bool aReceber = v.saldo.value >= 0;
+    std::vector<Valor> valores = {
+        {"lbMateriais", QStringLiteral("Materiais"), v.materiais, false},
+        {"lbServicos", QStringLiteral("Serviços"), v.servicos, false},
+        {"lbCustos", QStringLiteral("Total dos custos"), v.custos, true},
+        {"lbTaxa",
+         QStringLiteral("Taxa de administração (%1%)").arg(ptbr::formatNumber(v.taxaPercentual, 2)),
+         v.taxa, false},
+        {"lbDevido", QStringLiteral("Valor devido (custos + taxa)"), v.devido, true},
+        {"lbPago", QStringLiteral("Pagamentos recebidos"), v.pago, false},
+        {"lbSaldo",
+         aReceber ? QStringLiteral("Saldo a receber do cliente")
+                  : QStringLiteral("Saldo a favor do cliente"),
+         aReceber ? v.saldo : db::Numeric{-v.saldo.value, v.saldo.scale}, true},
+    };
+    if (v.orcamento)
+        valores.push_back(
+            {"lbOrcamento", QStringLiteral("Orçamento previsto da obra"), *v.orcamento, false});
+    Banda b{QStringLiteral("Resumo"), Banda::Tipo::Sumario, 0, {}};
+    b.objetos = {
+        linha("Line1", 0, 196.0, 0),
+        centrado("Memo2", 0.5, 70.0, 4.5, QStringLiteral("Resumo do Período"), kT10b),
+        texto("lbPeriodo", 0, 6.0, 196.0, 4.5,
+              QStringLiteral("Período: ") + descricaoDoPeriodo(dados.inicio, dados.fim), kT9b),
+    };
+    double y = 12.0;
+    for (const Valor& x : valores) {
+        // A rule above the sums that close a group: the costs, the amount due, the balance.
+        if (x.negrito) {
+            y += 1.0;
+            b.objetos << linha(QLatin1String(x.nome) + QStringLiteral("Linha"), 30.0, 196.0, y);
+        }
+        const Fonte f = x.negrito ? kT9b : kT9;
+        b.objetos << texto(QLatin1String(x.nome), 30.0, y + 1.0, 110.0, 4.5, x.rotulo, f)
+                  << texto(QLatin1String(x.nome) + QStringLiteral("Valor"), 140.0, y + 1.0, 56.0,
+                           4.5, ptbr::formatCurrency(x.valor), f, kDireita);
+        y += 5.5;
+    }
+    for (Objeto& o : b.objetos)
+        o.literal = true;  // names and amounts print as they stand
+    b.altura = y + 3.0;
+    return b;
+}
+
+Banda cabecalhoDePagamentos() {
+    Banda b{QStringLiteral("Header1"), Banda::Tipo::Cabecalho, 11.0, {}, 0};
+    b.objetos = {
+        linha("Line2", 0, 196.0, 0),
+        centrado("Memo3", 0.5, 80.0, 4.5, QStringLiteral("Pagamentos Recebidos no Período"),
+                 kT10b),
+        texto("Memo4", 0, 6.0, 20.0, 4.0, "Data", kT8b),
+        texto("Memo5", 20.0, 6.0, 30.0, 4.0, "Valor", kT8b, kDireita),
+        texto("Memo6", 55.0, 6.0, 141.0, 4.0, "Observações", kT8b),
+        linha("Line3", 0, 196.0, 10.5),
+    };
+    return b;
+}
+
+Banda linhaDePagamento() {
+    Banda b{QStringLiteral("MasterData1"), Banda::Tipo::Dados, 4.0, {}, 0};
+    b.objetos = {
+        texto("frxPagamentosDATA", 0, 0, 20.0, 3.5, "[DATA]", kT8),
+        texto("frxPagamentosVALOR", 20.0, 0, 30.0, 3.5, "[VALOR]", kT8, kDireita),
+        texto("frxPagamentosOBS", 55.0, 0, 141.0, 3.5, "[OBS]", kT8),
+    };
+    return b;
+}
+
+Banda semPagamentos() {
+    Banda b{QStringLiteral("SemPagamentos"), Banda::Tipo::Sumario, 5.0, {}};
+    b.objetos = {texto("lbSemPagamentos", 0, 0.5, 196.0, 4.0,
+                       QStringLiteral("Nenhum pagamento recebido no período."), kT8)};
+    return b;
+}
+
+Banda graficoDaPrestacao(const QImage& grafico) {
+    Banda b{QStringLiteral("Grafico"), Banda::Tipo::Sumario, 120.0, {}};
+    Objeto figura;
+    figura.nome = QStringLiteral("grafico");
+    figura.tipo = Objeto::Tipo::Figura;
+    figura.mm = QRectF(0, 8.0, 196.0, 110.0);
+    figura.figura = grafico;
+    b.objetos = {
+        linha("Line4", 0, 196.0, 2.0),
+        centrado("Memo7", 2.5, 70.0, 4.5, QStringLiteral("Gráfico de Custos"), kT10b),
+        figura,
+    };
+    return b;
+}
+
+}  // namespace
+
+DadosDoGrafico dadosDoGrafico(const lancamentos::ObraAberta& aberta, const QDate& inicio,
+                              const QDate& fim) {
+    db::Connection& c = aberta.dm().conexao();
+    const lancamentos::Obra& o = aberta.obra();
+    DadosDoGrafico g;
+    g.titulo = QStringLiteral("Custos da obra %1 / %2 — %3")
+                   .arg(o.codigo, o.nome, descricaoDoPeriodo(inicio, fim));
+    g.meses = custosPorMes(c, o.id, inicio, fim);
+    g.orcamento = orcamentoDaObra(c, o.id);
+    return g;
+}
+
+DadosDaPrestacao dadosDaPrestacao(const lancamentos::ObraAberta& aberta,
+                                  const std::pair<QString, QString>& linhas, const QDate& inicio,
+                                  const QDate& fim) {
+    db::Connection& c = aberta.dm().conexao();
+    DadosDaPrestacao d;
+    d.obra = lancamentos::cabecalhoDaObra(aberta, linhas);
+    d.inicio = inicio;
+    d.fim = fim;
+    d.valores = prestacaoDaObra(c, aberta.id(), inicio, fim);
+    d.pagamentos = pagamentosDoPeriodo(c, aberta.id(), inicio, fim);
+    // Smaller than on screen, so that its texts print at a readable size across the page. A
+    // period without entries has no chart.
+    const DadosDoGrafico grafico = dadosDoGrafico(aberta, inicio, fim);
+    if (!grafico.meses.empty())
+        d.grafico = imagemDoGrafico(grafico, {760, 430}, 2.5);
+    return d;
+}
+
+QString descricaoDoPeriodo(const QDate& inicio, const QDate& fim) {
+    if (inicio.isValid() && fim.isValid())
+        return ptbr::formatDate(inicio) + QStringLiteral(" a ") + ptbr::formatDate(fim);
+    if (inicio.isValid())
+        return QStringLiteral("a partir de ") + ptbr::formatDate(inicio);
+    if (fim.isValid())
+        return QStringLiteral("até ") + ptbr::formatDate(fim);
+    return QStringLiteral("todo o período");
+}
+
+relatorio::Documento relatorioDePrestacao(const DadosDaPrestacao& dados, const QDateTime& quando) {
+    relatorio::Documento d;
+    d.titulo = QStringLiteral("Prestação de Contas");
+    d.bandas = {lancamentos::bandaDoCabecalho(d.titulo, 60.0),
+                resumoDaPrestacao(dados), cabecalhoDePagamentos(), linhaDePagamento()};
+    if (dados.pagamentos.isEmpty())
+        d.bandas << semPagamentos();
+    if (!dados.grafico.isNull())
+        d.bandas << graficoDaPrestacao(dados.grafico);
+    lancamentos::preencheCabecalho(d, dados.obra, quando);
+    const db::RowSet pagamentos = dados.pagamentos;
+    d.fontes = {{QStringLiteral("frxPagamentos"), [pagamentos] { return pagamentos.rowCount(); },
+                 [pagamentos](int linha, const QString& campo) {
+                     const int col = pagamentos.columnIndex(campo);
+                     return col < 0 ? QString()
+                                    : textoDoCampo(campo, pagamentos.value(linha, col));
+                 }}};
+    d.pagina();
+    return d;
+}
+
+}  // namespace contas

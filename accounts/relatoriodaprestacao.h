@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QImage>
+
+#include "accounts/graficodecustos.h"
+#include "accounts/prestacao.h"
+#include "db/rowset.h"
+#include "entries/relatorio.h"
+#include "report/documento.h"
+
+namespace contas {
+
+// What the statement of a work prints: the work, the period (an invalid date leaves its side
+// open), the figures, the payments of the period (DATA, VALOR, OBS) and the cost chart.
+struct DadosDaPrestacao {
+    lancamentos::CabecalhoDaObra obra;
+    QDate inicio, fim;
+    Prestacao valores;
+    db::RowSet pagamentos;
+    QImage grafico;
+};
+
+// The open work's statement and cost chart for a period (invalid dates: open sides), read from
+// the database now; `linhas` are the company's header lines.
+DadosDaPrestacao dadosDaPrestacao(const lancamentos::ObraAberta& aberta,
+                                  const std::pair<QString, QString>& linhas, const QDate& inicio,
+                                  const QDate& fim);
+DadosDoGrafico dadosDoGrafico(const lancamentos::ObraAberta& aberta, const QDate& inicio,
+                              const QDate& fim);
+
+// How the statement names a period: "01/03/2024 a 31/03/2024", "a partir de 01/03/2024",
+// "até 31/03/2024", "todo o período".
+QString descricaoDoPeriodo(const QDate& inicio, const QDate& fim);
+
+// "Prestação de Contas": the page header of the entries report under its own title, the
+// period and the figures, the payments received, and the cost chart, laid out on pages.
+relatorio::Documento relatorioDePrestacao(const DadosDaPrestacao& dados, const QDateTime& quando);
+
+}  // namespace contas
