@@ -10,7 +10,6 @@ namespace contas {
 namespace {
 
 using namespace relatorio;  // the template's builders and fonts
-using lancamentos::textoDoCampo;
 
 const Qt::Alignment kDireita = Qt::AlignRight;
 
@@ -58,6 +57,7 @@ Banda resumoDaPrestacao(const DadosDaPrestacao& dados) {
         b.objetos << texto(QLatin1String(x.nome), 30.0, y + 1.0, 110.0, 4.5, x.rotulo, f)
                   << texto(QLatin1String(x.nome) + QStringLiteral("Valor"), 140.0, y + 1.0, 56.0,
                            4.5, ptbr::formatCurrency(x.valor), f, kDireita);
+        b.objetos.last().valor = relatorio::Valor::dinheiro(x.valor);
         y += 5.5;
     }
     for (Objeto& o : b.objetos)
@@ -164,13 +164,7 @@ relatorio::Documento relatorioDePrestacao(const DadosDaPrestacao& dados, const Q
     if (!dados.grafico.isNull())
         d.bandas << graficoDaPrestacao(dados.grafico);
     lancamentos::preencheCabecalho(d, dados.obra, quando);
-    const db::RowSet pagamentos = dados.pagamentos;
-    d.fontes = {{QStringLiteral("frxPagamentos"), [pagamentos] { return pagamentos.rowCount(); },
-                 [pagamentos](int linha, const QString& campo) {
-                     const int col = pagamentos.columnIndex(campo);
-                     return col < 0 ? QString()
-                                    : textoDoCampo(campo, pagamentos.value(linha, col));
-                 }}};
+    d.fontes = {lancamentos::fonteDaLista(QStringLiteral("frxPagamentos"), dados.pagamentos)};
     d.pagina();
     return d;
 }

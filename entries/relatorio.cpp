@@ -19,6 +19,47 @@ QString textoDoCampo(const QString& campo, const QVariant& valor) {
     return valor.toString();
 }
 
+relatorio::Valor valorDoCampo(const QString& campo, const QVariant& valor) {
+    if (!valor.isValid())
+        return {};
+    if (campo == u"DATA")
+        return relatorio::Valor::emData(valor.toDate());
+    if (campo == u"QUANT")
+        return relatorio::Valor::quantidade(valor.value<db::Numeric>());
+    if (campo == u"VALOR" || campo == u"TOTAL")
+        return relatorio::Valor::dinheiro(valor.value<db::Numeric>());
+    return {};
+}
+
+relatorio::FonteDeDados fonteDaLista(const QString& nome, const db::DataSet& lista) {
+    const auto celula = [&lista](int linha, const QString& campo) {
+        const int col = lista.columnIndex(campo);
+        return col < 0 ? QVariant() : lista.value(linha, col);
+    };
+    return {nome, [&lista] { return lista.rowCount(); },
+            [celula](int linha, const QString& campo) {
+                return textoDoCampo(campo, celula(linha, campo));
+            },
+            [celula](int linha, const QString& campo) {
+                return valorDoCampo(campo, celula(linha, campo));
+            }};
+}
+
+relatorio::FonteDeDados fonteDaLista(const QString& nome, const db::RowSet& linhas) {
+    // A copy: the rows live as long as the document.
+    const auto celula = [linhas](int linha, const QString& campo) {
+        const int col = linhas.columnIndex(campo);
+        return col < 0 ? QVariant() : linhas.value(linha, col);
+    };
+    return {nome, [linhas] { return linhas.rowCount(); },
+            [celula](int linha, const QString& campo) {
+                return textoDoCampo(campo, celula(linha, campo));
+            },
+            [celula](int linha, const QString& campo) {
+                return valorDoCampo(campo, celula(linha, campo));
+            }};
+}
+
 std::function<QString(const QVariant&)> formatoDoCampo(const QString& campo) {
     return [campo](const QVariant& v) { return textoDoCampo(campo, v); };
 }
@@ -148,14 +189,6 @@ Banda sumario() {
     return b;
 }
 
-relatorio::FonteDeDados fonte(const QString& nome, const db::DataSet& cds) {
-    return {nome, [&cds] { return cds.rowCount(); },
-            [&cds](int linha, const QString& campo) {
-                const int col = cds.columnIndex(campo);
-                return col < 0 ? QString() : textoDoCampo(campo, cds.value(linha, col));
-            }};
-}
-
 }  // namespace
 
 void preencheCabecalho(relatorio::Documento& d, const CabecalhoDaObra& o, const QDateTime& quando) {
@@ -198,17 +231,20 @@ relatorio::Documento relatorioDeLancamentos(const ObraAberta& aberta,
     relatorio::Documento d = modeloDeLancamentos();
     preencheCabecalho(d, cabecalho, quando);
     const Totais t = aberta.totais();
-    const std::pair<const char*, QString> textos[] = {
-        {"lbTotalMateriais", kRotuloMateriais + ptbr::formatCurrency(t.materiais)},
-        {"lbTotalServicos", kRotuloServicos + ptbr::formatCurrency(t.servicos)},
-        {"lbTotal", kRotuloTotal + ptbr::formatCurrency(t.total)},
-        {"lbFiltroMateriais", aberta.filtro(Tipo::Materiais).descricao(Tipo::Materiais)},
-        {"lbFiltroServicos", aberta.filtro(Tipo::Servicos).descricao(Tipo::Servicos)},
+    const std::pair<const char*, relatorio::Valor> totais[] = {
+        {"lbTotalMateriais", relatorio::Valor::dinheiro(t.materiais, kRotuloMateriais)},
+        {"lbTotalServicos", relatorio::Valor::dinheiro(t.servicos, kRotuloServicos)},
+        {"lbTotal", relatorio::Valor::dinheiro(t.total, kRotuloTotal)},
     };
-    for (const auto& [nome, texto] : textos)
-        d.defineTexto(QLatin1String(nome), texto);
-    d.fontes = {fonte(QStringLiteral("frxDBDataset1"), aberta.dm().cdsMateriais),
-                fonte(QStringLiteral("frxDBDataset2"), aberta.dm().cdsServicos)};
+    for (const auto& [nome, valor] : totais)
+        d.defineTexto(QLatin1String(nome), valor.rotulo + ptbr::formatCurrency(valor.numero),
+                      valor);
+    for (Tipo tipo : {Tipo::Materiais, Tipo::Servicos})
+        d.defineTexto(tipo == Tipo::Materiais ? QStringLiteral("lbFiltroMateriais")
+                                              : QStringLiteral("lbFiltroServicos"),
+                      aberta.filtro(tipo).descricao(tipo));
+    d.fontes = {fonteDaLista(QStringLiteral("frxDBDataset1"), aberta.dm().cdsMateriais),
+                fonteDaLista(QStringLiteral("frxDBDataset2"), aberta.dm().cdsServicos)};
     d.pagina();
     return d;
 }

@@ -29,6 +29,13 @@ void preencheCabecalho(relatorio::Documento& d, const CabecalhoDaObra& o, const 
 // A field of an entries list as the lists and the report show it: dd/mm/yyyy, 1.234,500,
 // R$ 1.234,56, texts as stored.
 QString textoDoCampo(const QString& campo, const QVariant& valor);
+// What such a field stands for on paper: DATA a date, QUANT a quantity, VALOR and TOTAL money,
+// anything else a text.
+relatorio::Valor valorDoCampo(const QString& campo, const QVariant& valor);
+// A list's rows as a report's data source: each field as textoDoCampo prints it and with what
+// it stands for.
+relatorio::FonteDeDados fonteDaLista(const QString& nome, const db::RowSet& linhas);
+relatorio::FonteDeDados fonteDaLista(const QString& nome, const db::DataSet& lista);
 // The same as a grid column's formatter.
 std::function<QString(const QVariant&)> formatoDoCampo(const QString& campo);
 

@@ -10,6 +10,7 @@
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <mutex>
 
 #include "ui/arquivos.h"
@@ -39,12 +40,13 @@ QFont Fonte::qfont() const {
     return f;
 }
 
-bool Documento::defineTexto(const QString& nome, const QString& texto) {
+bool Documento::defineTexto(const QString& nome, const QString& texto, const Valor& valor) {
     bool achou = false;
     for (Banda& b : bandas)
         for (Objeto& o : b.objetos)
             if (o.nome == nome) {
                 o.texto = texto;
+                o.valor = valor;
                 o.literal = true;
                 achou = true;
             }
@@ -164,6 +166,14 @@ QString Documento::resolve(const QString& texto, int fonte, int linha, int pagin
     return out;
 }
 
+Valor Documento::valorDoCampo(const QString& texto, int fonte, int linha) const {
+    if (fonte < 0 || linha < 0 || !texto.startsWith(u'[') || !texto.endsWith(u']') ||
+        texto.indexOf(u'[', 1) >= 0)
+        return {};
+    const FonteDeDados& f = fontes.at(size_t(fonte));
+    return f.valor ? f.valor(linha, texto.mid(1, texto.size() - 2)) : Valor{};
+}
+
 QList<Item> Documento::itens(int pagina) const {
     if (!preparadas_.empty())
         return preparadas_.at(size_t(pagina));
@@ -182,8 +192,10 @@ QList<Item> Documento::itens(int pagina) const {
             if (o.centradoNaPagina)
                 r.moveLeft((largura - r.width()) / 2);
             i.mm = r.translated(margens.left(), margens.top() + c.topo);
-            if (o.tipo == Objeto::Tipo::Texto)
+            if (o.tipo == Objeto::Tipo::Texto) {
                 i.texto = o.literal ? o.texto : resolve(o.texto, banda.fonte, c.linha, pagina);
+                i.valor = o.literal ? o.valor : valorDoCampo(o.texto, banda.fonte, c.linha);
+            }
             else if (o.tipo == Objeto::Tipo::Figura)
                 i.figura = o.figura;
             out << i;
@@ -270,6 +282,56 @@ QJsonArray retangulo(const QRectF& r) {
     return {r.left(), r.top(), r.width(), r.height()};
 }
 
+// What a text stands for, in a prepared report: ["d", "1234.50", "label"] money,
+// ["q", "2.500"] a quantity, ["t", "2024-03-01"] a date; nothing for a plain text.
+QJsonValue valorEmJson(const Valor& v) {
+    switch (v.tipo) {
+        case Valor::Tipo::Texto:
+            return QJsonValue::Undefined;
+        case Valor::Tipo::Dinheiro:
+            return QJsonArray{QStringLiteral("d"), v.numero.toString(), v.rotulo};
+        case Valor::Tipo::Quantidade:
+            return QJsonArray{QStringLiteral("q"), v.numero.toString()};
+        case Valor::Tipo::Data:
+            return QJsonArray{QStringLiteral("t"), v.data.toString(Qt::ISODate)};
+    }
+    return QJsonValue::Undefined;
+}
+
+// "-1234.50" back to {-123450, -2}; none when it is not such a number.
+std::optional<db::Numeric> numeroDe(const QString& texto) {
+    static const QRegularExpression kNumero(QStringLiteral("^-?\\d{1,18}(\\.\\d{1,9})?$"));
+    if (!kNumero.match(texto).hasMatch())
+        return std::nullopt;
+    const qsizetype ponto = texto.indexOf(u'.');
+    const int casas = ponto < 0 ? 0 : int(texto.size() - ponto - 1);
+    bool ok = false;
+    const qint64 v = QString(texto).remove(u'.').toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return db::Numeric{v, -casas};
+}
+
+// None when the item's value is not one the program writes.
+std::optional<Valor> valorDeJson(const QJsonValue& json) {
+    if (json.isUndefined())
+        return Valor{};
+    const QJsonArray a = json.toArray();
+    const QString tipo = a.at(0).toString();
+    if (tipo == u"t") {
+        const QDate d = QDate::fromString(a.at(1).toString(), Qt::ISODate);
+        return d.isValid() ? std::optional<Valor>(Valor::emData(d)) : std::nullopt;
+    }
+    const auto n = numeroDe(a.at(1).toString());
+    if (!n)
+        return std::nullopt;
+    if (tipo == u"d")
+        return Valor::dinheiro(*n, a.at(2).toString());
+    if (tipo == u"q")
+        return Valor::quantidade(*n);
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool Documento::salva(const QString& caminho, QString* erro) const {
@@ -288,6 +350,8 @@ bool Documento::salva(const QString& caminho, QString* erro) const {
                 o["a"] = alinhamentoDe(i.alinhamento);
                 if (i.quebra)
                     o["q"] = true;
+                if (const QJsonValue v = valorEmJson(i.valor); !v.isUndefined())
+                    o["v"] = v;
             }
             itensDaPagina.append(o);
         }
@@ -365,6 +429,11 @@ std::optional<Documento> Documento::abre(const QString& caminho, QString* erro) 
                     Fonte{fonte.at(0).toString(), fonte.at(1).toDouble(), fonte.at(2).toBool()};
                 i.alinhamento = alinhamento(o.value("a").toString());
                 i.quebra = o.value("q").toBool();
+                const auto valor = valorDeJson(o.value("v"));
+                if (!valor)
+                    return falha(
+                        QStringLiteral("O arquivo não é um relatório preparado pelo sistema."));
+                i.valor = *valor;
             }
             itens << i;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "db/numeric.h"
 
 class QPagedPaintDevice;
 class QPainter;
@@ -29,6 +32,26 @@ struct Fonte {
     friend bool operator==(const Fonte&, const Fonte&) = default;
 };
 
+// What a printed text stands for, beside the text itself: an amount of money, a quantity or a
+// date, which exporters write as that value (a number with its format, a date) and never by
+// reading the printed text back. Anything else is a text and stays one.
+struct Valor {
+    enum class Tipo { Texto, Dinheiro, Quantidade, Data };
+    Tipo tipo = Tipo::Texto;
+    db::Numeric numero;  // Dinheiro and Quantidade
+    QDate data;          // Data
+    // Printed before the figure in the same text ("Valor total de materiais: " before
+    // "R$ 1.234,56"); the figure itself is formatted as its kind prints.
+    QString rotulo;
+
+    static Valor dinheiro(const db::Numeric& v, const QString& rotulo = {}) {
+        return {Tipo::Dinheiro, v, {}, rotulo};
+    }
+    static Valor quantidade(const db::Numeric& v) { return {Tipo::Quantidade, v, {}, {}}; }
+    static Valor emData(const QDate& d) { return {Tipo::Data, {}, d, {}}; }
+    friend bool operator==(const Valor&, const Valor&) = default;
+};
+
 struct Objeto {
     enum class Tipo { Texto, Linha, Figura };
     QString nome;
@@ -43,6 +66,7 @@ struct Objeto {
     bool centradoNaPagina = false;  // its left is set so that it sits in the page's middle
     bool literal = false;  // printed as it stands: no [CAMPO] in it (texts the program fills)
     QImage figura;          // a picture, scaled into its rectangle keeping its proportions
+    Valor valor;            // what a literal text stands for
 };
 
 struct Banda {
@@ -54,11 +78,13 @@ struct Banda {
     int fonte = -1;  // Cabecalho and Dados: the data source they belong to
 };
 
-// The rows of a data source: how many, and a field's text as it prints.
+// The rows of a data source: how many, a field's text as it prints and, for an object that
+// prints one field alone ("[VALOR]"), what that text stands for (optional: texts otherwise).
 struct FonteDeDados {
     QString nome;
     std::function<int()> linhas;
     std::function<QString(int linha, const QString& campo)> campo;
+    std::function<Valor(int linha, const QString& campo)> valor = {};
 };
 
 // What a page shows: texts, lines and pictures at their place on the paper, in millimetres from the
@@ -72,6 +98,7 @@ struct Item {
     Qt::Alignment alinhamento = Qt::AlignLeft;
     bool quebra = false;
     QImage figura;
+    Valor valor;
     // Where the picture prints: as large as fits its rectangle, centred across it, at its top.
     QRectF areaDaFigura() const;
     friend bool operator==(const Item&, const Item&) = default;
@@ -89,9 +116,9 @@ class Documento {
     std::vector<FonteDeDados> fontes;
     QString data, hora;  // of the run: [DATE], [TIME]
 
-    // Replaces the text of the objects named `nome`, printed as it stands (brackets and all);
-    // false when the template has none.
-    bool defineTexto(const QString& nome, const QString& texto);
+    // Replaces the text of the objects named `nome`, printed as it stands (brackets and all),
+    // with what it stands for; false when the template has none.
+    bool defineTexto(const QString& nome, const QString& texto, const Valor& valor = {});
     // Puts a picture in the picture objects named `nome`; false when the template has none.
     bool defineFigura(const QString& nome, const QImage& figura);
 
@@ -126,6 +153,8 @@ class Documento {
   private:
     std::vector<QList<Item>> preparadas_;  // the pages of an opened prepared report
     QString resolve(const QString& texto, int fonte, int linha, int pagina) const;
+    // What an object that prints one field alone stands for.
+    Valor valorDoCampo(const QString& texto, int fonte, int linha) const;
     std::vector<std::vector<Colocada>> paginas_;
 };
 

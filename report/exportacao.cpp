@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStringConverter>
 #include <algorithm>
 #include <cmath>
@@ -14,7 +13,6 @@
 
 #include "report/documento.h"
 #include "ui/arquivos.h"
-#include "ui/ptbr.h"
 
 namespace relatorio {
 
@@ -225,8 +223,6 @@ bool escreveXlsx(const Documento& d, const QString& caminho, const Progresso& pr
     if (!wb)
         return falha(erro, QStringLiteral("Não foi possível criar a planilha."));
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Relatório");
-    lxw_format* moeda = workbook_add_format(wb);
-    format_set_num_format(moeda, "\"R$ \"#,##0.00");
     lxw_format* quantidade = workbook_add_format(wb);
     format_set_num_format(quantidade, "#,##0.000");
     lxw_format* data = workbook_add_format(wb);
@@ -241,8 +237,23 @@ bool escreveXlsx(const Documento& d, const QString& caminho, const Progresso& pr
                              nullptr);
     }
 
-    static const QRegularExpression kDataRe(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
-    static const QRegularExpression kQuantRe(QStringLiteral("^-?[\\d.]+,\\d{3}$"));
+    // Money with a label before it ("Valor total de materiais: R$ 1.234,56") is still a number:
+    // the label goes into the cell's format, so the cell shows what the page prints.
+    std::map<std::pair<QString, bool>, lxw_format*> formatosDeDinheiro;
+    const auto dinheiro = [&](const QString& rotulo, bool negrito) {
+        lxw_format*& f = formatosDeDinheiro[{rotulo, negrito}];
+        if (!f) {
+            f = workbook_add_format(wb);
+            // A quote inside the label closes the literal, is written escaped, and reopens it.
+            const QString r = QString(rotulo).replace(u'"', QStringLiteral("\"\\\"\""));
+            const QString formato = u'"' + r + QStringLiteral("R$ \"#,##0.00;\"") + r +
+                                    QStringLiteral("-R$ \"#,##0.00");
+            format_set_num_format(f, formato.toUtf8().constData());
+            if (negrito)
+                format_set_bold(f);
+        }
+        return f;
+    };
     std::vector<lxw_row_t> quebras;
     lxw_row_t linha = 0;
     bool ok = true;
@@ -251,29 +262,26 @@ bool escreveXlsx(const Documento& d, const QString& caminho, const Progresso& pr
             quebras.push_back(linha);
         for (const auto& l : paginas[size_t(p)]) {
             for (const Item& i : l) {
-                const QString t = i.texto.trimmed();
                 const lxw_col_t c = coluna(i.mm.left());
-                lxw_format* negritoOuNada = i.fonte.negrito ? negrito : nullptr;
-                if (t.startsWith(u"R$ ") || t.startsWith(u"-R$ ")) {
-                    if (const auto v = ptbr::toDouble(SomenteNumeros(t))) {
-                        worksheet_write_number(ws, linha, c, *v, moeda);
+                const Valor& v = i.valor;
+                switch (v.tipo) {
+                    case Valor::Tipo::Dinheiro:
+                        worksheet_write_number(ws, linha, c, v.numero.toDouble(),
+                                               dinheiro(v.rotulo, i.fonte.negrito));
                         continue;
-                    }
-                }
-                if (kQuantRe.match(t).hasMatch()) {
-                    if (const auto v = ptbr::toDouble(SomenteNumeros(t))) {
-                        worksheet_write_number(ws, linha, c, *v, quantidade);
+                    case Valor::Tipo::Quantidade:
+                        worksheet_write_number(ws, linha, c, v.numero.toDouble(), quantidade);
                         continue;
-                    }
-                }
-                if (kDataRe.match(t).hasMatch()) {
-                    if (const auto dt = ptbr::parseDate(t)) {
-                        lxw_datetime x{dt->year(), dt->month(), dt->day(), 0, 0, 0};
+                    case Valor::Tipo::Data: {
+                        lxw_datetime x{v.data.year(), v.data.month(), v.data.day(), 0, 0, 0};
                         worksheet_write_datetime(ws, linha, c, &x, data);
                         continue;
                     }
+                    case Valor::Tipo::Texto:
+                        break;
                 }
-                worksheet_write_string(ws, linha, c, t.toUtf8().constData(), negritoOuNada);
+                worksheet_write_string(ws, linha, c, i.texto.trimmed().toUtf8().constData(),
+                                       i.fonte.negrito ? negrito : nullptr);
             }
             ++linha;
         }

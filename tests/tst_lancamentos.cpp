@@ -747,6 +747,109 @@ class TestRelatorioDeLancamentos : public QObject {
         QCOMPARE(t["frxDBDataset2NOME"], QStringLiteral("JOAO"));
     }
 
+    // One work, one period, one set of figures: the screen (both lists filtered to March), the
+    // entries report and the statement of March, read back from their PDFs with pdftotext and
+    // from the report's spreadsheet with openpyxl. Each list's half-cent rounds up on its own,
+    // so a total rounded from the exact sum would be a cent short of what the lines above it add
+    // up to. Then the same report is built by a second set of screens that were never shown,
+    // and with the first screen's labels and buttons scribbled over: it reads the open work,
+    // never a widget's text, and prints the same figures.
+    void oneSetOfFigures() {
+        Ledger s;
+        s.material(s.obra12, "2024-03-05", "0.5", "0.01");  // R$ 0,005
+        s.material(s.obra12, "2024-03-20", "3", "1234567.89");
+        s.material(s.obra12, "2024-02-28", "1", "1000");  // outside the period
+        s.servico(s.obra12, "2024-03-10", "0.5", "0.01");  // R$ 0,005
+        s.servico(s.obra12, "2024-04-01", "2", "500");     // outside
+        s.c.execute("INSERT INTO pagamentos (idobra, data, valor, obs) VALUES (:o, '2024-03-15', "
+                    "500, 'R$ 500 EM ESPECIE NA OBRA')",
+                    {{"o", s.obra12}});
+        s.load("12");
+        lancamentos::Filtro marco;
+        marco.dataInicial = "01/03/2024";
+        marco.dataFinal = "31/03/2024";
+        s.l.aberta->filtra(Tipo::Materiais, marco);
+        s.l.aberta->filtra(Tipo::Servicos, marco);
+        const QString materiais = "R$ 3.703.703,68", servicos = "R$ 0,01",
+                      total = "R$ 3.703.703,69";
+        QCOMPARE(s.totals(), QStringList({"Valor total de materiais: " + materiais,
+                                          "Valor total de serviços: " + servicos,
+                                          "Valor total de materiais + serviços:" + total}));
+
+        const QDateTime quando(QDate(2026, 12, 16), QTime(9, 30));
+        const auto relatorio = lancamentos::relatorioDeLancamentos(*s.l.aberta, s.cabecalho(),
+                                                                   quando);
+        const auto prestacao = contas::relatorioDePrestacao(
+            contas::dadosDaPrestacao(*s.l.aberta, s.cabec.linhas(), QDate(2024, 3, 1),
+                                     QDate(2024, 3, 31)),
+            quando);
+        QTemporaryDir dir;
+        const auto lido = [&](const QString& programa, const QStringList& args) {
+            QProcess p;
+            p.start(programa, args);
+            p.waitForFinished(30000);
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        QVERIFY(relatorio::escrevePdf(relatorio, dir.filePath("r.pdf")));
+        QVERIFY(relatorio::escrevePdf(prestacao, dir.filePath("p.pdf")));
+        const QString r = lido("pdftotext", {"-layout", dir.filePath("r.pdf"), "-"});
+        const QString p = lido("pdftotext", {"-layout", dir.filePath("p.pdf"), "-"});
+        QVERIFY2(r.contains("Valor total de materiais: " + materiais), qPrintable(r));
+        QVERIFY2(r.contains("Valor total de serviços: " + servicos), qPrintable(r));
+        QVERIFY2(r.contains("Valor total de materiais + serviços:" + total), qPrintable(r));
+        const auto linha = [](const QString& rotulo, const QString& valor) {
+            return QRegularExpression(QRegularExpression::escape(rotulo) + " +" +
+                                      QRegularExpression::escape(valor) + "\n");
+        };
+        QVERIFY2(p.contains(linha("Materiais", materiais)), qPrintable(p));
+        QVERIFY2(p.contains(linha("Serviços", servicos)), qPrintable(p));
+        QVERIFY2(p.contains(linha("Total dos custos", total)), qPrintable(p));
+        QVERIFY2(p.contains(linha("Pagamentos recebidos", "R$ 500,00")), qPrintable(p));
+
+        // The spreadsheets: amounts are numbers, the payment's note stays its words.
+        QVERIFY(relatorio::escreveXlsx(relatorio, dir.filePath("r.xlsx")));
+        QVERIFY(relatorio::escreveXlsx(prestacao, dir.filePath("p.xlsx")));
+        const QString celulas = lido(
+            "/usr/bin/python3",
+            {"-c",
+             "import sys, openpyxl\n"
+             "for f in sys.argv[1:]:\n"
+             "    for row in openpyxl.load_workbook(f).active.iter_rows():\n"
+             "        for c in row:\n"
+             "            v = c.value\n"
+             "            if isinstance(v, (int, float)):\n"
+             "                print('num %.5f' % v)\n"
+             "            elif v is not None:\n"
+             "                print(type(v).__name__, repr(v))\n",
+             dir.filePath("r.xlsx"), dir.filePath("p.xlsx")});
+        for (const char* numero : {"num 3703703.68000", "num 0.01000", "num 3703703.69000",
+                                   "num 500.00000", "num 3703703.67000"})  // 3 x 1.234.567,89
+            QVERIFY2(celulas.contains(numero), qPrintable(numero + ("\n" + celulas)));
+        QVERIFY2(celulas.contains("str 'R$ 500 EM ESPECIE NA OBRA'"), qPrintable(celulas));
+        // The report's total, and the statement's costs and amount due (the work has no fee).
+        QCOMPARE(celulas.count("num 3703703.69000"), 3);
+
+        // Built again from a second set of screens never shown, and with the first screen's
+        // labels and filter buttons saying something else: the same page.
+        s.tela.lbTotal->setText("Valor total de materiais + serviços:R$ 1,00");
+        s.tela.lbTotalMateriais->setText("R$ 2,00");
+        s.tela.btnFiltrarMaterial->setText("Filtrar");
+        registros::Cadastros r2{s.c};
+        lancamentos::Lancamentos l2{s.c, r2, s.cabec};
+        contas::Contas k2{s.c, l2, s.cabec};
+        l2.aberta->abre(s.obra12);
+        l2.aberta->filtra(Tipo::Materiais, marco);
+        l2.aberta->filtra(Tipo::Servicos, marco);
+        QVERIFY(!l2.fLancamentosObras->isVisible());
+        const auto deNovo = lancamentos::relatorioDeLancamentos(
+            *l2.aberta, lancamentos::cabecalhoDaObra(*l2.aberta, s.cabec.linhas()), quando);
+        QCOMPARE(deNovo.numeroDePaginas(), relatorio.numeroDePaginas());
+        QCOMPARE(deNovo.itens(0), relatorio.itens(0));
+        QCOMPARE(lancamentos::relatorioDeLancamentos(*s.l.aberta, s.cabecalho(), quando).itens(0),
+                 relatorio.itens(0));
+        QCOMPARE(l2.aberta->recebido(), (db::Numeric{50000, -2}));
+    }
+
     // "Imprimir" end to end: refused without a work; with one, the preview shows the pages and
     // exports a PDF whose text reads back.
     void printFromTheScreen() {

@@ -176,15 +176,34 @@ class TestExportacao : public QObject {
         valor.mm = QRectF(120, 0, 40, 4);
         valor.alinhamento = Qt::AlignRight;
         valor.texto = "R$ 1.234,56";
+        valor.literal = true;
+        valor.valor = relatorio::Valor::dinheiro({123456, -2});
         relatorio::Objeto quant = valor;
         quant.nome = "Q";
         quant.mm.moveLeft(160);
         quant.texto = "1.234,500";
+        quant.valor = relatorio::Valor::quantidade({1234500, -3});
         relatorio::Objeto data = valor;
         data.nome = "D";
         data.mm.moveLeft(60);
         data.texto = "16/12/2026";
-        d.bandas[2].objetos << valor << quant << data;
+        data.valor = relatorio::Valor::emData(QDate(2026, 12, 16));
+        // Texts that look like figures stay texts: only what a value stands for is one.
+        relatorio::Objeto nota = valor;
+        nota.nome = "N";
+        nota.mm = QRectF(0, 10, 100, 4);
+        nota.texto = "R$ 500 EM ESPECIE NA OBRA";
+        nota.valor = {};
+        relatorio::Objeto codigo = nota;
+        codigo.nome = "C";
+        codigo.mm.moveLeft(100);
+        codigo.texto = "01/02/2003";
+        relatorio::Objeto total = valor;
+        total.nome = "T";
+        total.mm = QRectF(120, 10, 76, 4);
+        total.texto = "Valor \"total\": -R$ 7,50";
+        total.valor = relatorio::Valor::dinheiro({-750, -2}, "Valor \"total\": ");
+        d.bandas[2].objetos << valor << quant << data << nota << codigo << total;
         d.pagina();
         return d;
     }
@@ -306,7 +325,13 @@ class TestExportacao : public QObject {
         QVERIFY(py.waitForFinished(30000));
         const QString out = QString::fromUtf8(py.readAllStandardOutput());
         QVERIFY2(py.exitCode() == 0, py.readAllStandardError().constData());
-        QVERIFY2(out.contains("float \"R$ \"#,##0.00 1234.56"), qPrintable(out));
+        QVERIFY2(out.contains("float \"R$ \"#,##0.00;\"-R$ \"#,##0.00 1234.56"), qPrintable(out));
+        QVERIFY2(out.contains("str General R$ 500 EM ESPECIE NA OBRA"), qPrintable(out));
+        QVERIFY2(out.contains("str General 01/02/2003"), qPrintable(out));
+        // A labelled amount is a number, its label in the format, the cell showing the text.
+        QVERIFY2(out.contains("float \"Valor \"\\\"\"total\"\\\"\": R$ \"#,##0.00;"
+                              "\"Valor \"\\\"\"total\"\\\"\": -R$ \"#,##0.00 -7.5"),
+                 qPrintable(out));
         QVERIFY2(out.contains("float #,##0.000 1234.5"), qPrintable(out));
         QVERIFY2(out.contains("datetime dd/mm/yyyy 2026-12-16"), qPrintable(out));
         QVERIFY2(out.contains("str General Ação"), qPrintable(out));
