@@ -28,13 +28,12 @@ Contas::Contas(db::Connection& c, lancamentos::Lancamentos& l, utilitarios::TdmC
                      [&aberta, &pagamentos] { aberta.defineRecebido(pagamentos.total()); });
     aberta.defineRecebido(pagamentos.total());
 
-    l.fLancamentosObras->ligaContas(
-        {[this] { ui::showModal(*fPagamentosObra); },
-         [this] { ui::showModal(*fPrestacaoDeContas); },
-         [this, &aberta] {
-             fGraficoDeCustos->dados = dadosDoGrafico(aberta, {}, {});
-             ui::showModal(*fGraficoDeCustos);
-         }});
+    l.fLancamentosObras->ligaContas({[this] { ui::showModal(*fPagamentosObra); },
+                                     [this] { ui::showModal(*fPrestacaoDeContas); },
+                                     [this, &aberta] {
+                                         fGraficoDeCustos->dados = dadosDoGrafico(aberta, {}, {});
+                                         ui::showModal(*fGraficoDeCustos);
+                                     }});
 }
 
 Contas::~Contas() = default;

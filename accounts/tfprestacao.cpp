@@ -59,16 +59,18 @@ std::optional<TfPrestacaoDeContas::Periodo> TfPrestacaoDeContas::periodo() {
             continue;
         const auto d = ptbr::parseDate(campo->text());
         if (!d) {
-            ui::informacao(QStringLiteral("A data informada não é válida, corrija a data ou "
-                                          "deixe o campo vazio e tente novamente."));
+            ui::informacao(
+                QStringLiteral("A data informada não é válida, corrija a data ou "
+                               "deixe o campo vazio e tente novamente."));
             campo->setFocus();
             return std::nullopt;
         }
         *data = *d;
     }
     if (p.inicio.isValid() && p.fim.isValid() && p.fim < p.inicio) {
-        ui::informacao(QStringLiteral("A data final é anterior à data inicial, corrija o período "
-                                      "e tente novamente."));
+        ui::informacao(
+            QStringLiteral("A data final é anterior à data inicial, corrija o período "
+                           "e tente novamente."));
         edDataFinal->setFocus();
         return std::nullopt;
     }
@@ -79,8 +81,9 @@ void TfPrestacaoDeContas::btnVisualizarClick() {
     const auto p = periodo();
     if (!p)
         return;
-    preview_.mostra(relatorioDePrestacao(dadosDaPrestacao(aberta_, cabec_.linhas(), p->inicio, p->fim),
-                                         QDateTime::currentDateTime()));
+    preview_.mostra(
+        relatorioDePrestacao(dadosDaPrestacao(aberta_, cabec_.linhas(), p->inicio, p->fim),
+                             QDateTime::currentDateTime()));
 }
 
 void TfPrestacaoDeContas::btnGraficoClick() {

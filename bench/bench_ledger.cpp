@@ -24,12 +24,12 @@
 #include <functional>
 #include <vector>
 
+#include "accounts/contas.h"
+#include "accounts/relatoriodaprestacao.h"
 #include "db/clientlibrary.h"
 #include "db/connection.h"
 #include "db/database.h"
 #include "db/fbapi.h"
-#include "accounts/contas.h"
-#include "accounts/relatoriodaprestacao.h"
 #include "entries/lancamentos.h"
 #include "entries/relatorio.h"
 #include "registers/cadastros.h"
@@ -417,7 +417,8 @@ int main(int argc, char** argv) {
     // payments, the months of the chart, the chart drawn, laid out and written to PDF, against
     // the bare fetch of the rows it sums.
     const auto statement = [&] {
-        const auto d = contas::relatorioDePrestacao(contas::dadosDaPrestacao(aberta, cabec.linhas(), {}, {}), quando);
+        const auto d = contas::relatorioDePrestacao(
+            contas::dadosDaPrestacao(aberta, cabec.linhas(), {}, {}), quando);
         relatorio::escrevePdf(d, pdfs.filePath(QStringLiteral("statement.pdf")));
     };
     bare();

@@ -2,8 +2,8 @@
 
 namespace relatorio {
 
-Objeto texto(const QString& nome, double x, double y, double w, double h, const QString& t,
-             Fonte f, Qt::Alignment a, bool quebra) {
+Objeto texto(const QString& nome, double x, double y, double w, double h, const QString& t, Fonte f,
+             Qt::Alignment a, bool quebra) {
     Objeto o;
     o.nome = nome;
     o.mm = QRectF(x, y, w, h);

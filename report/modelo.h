@@ -6,8 +6,8 @@
 // millimetres from the band's left margin and top, and the fonts the reports print in.
 namespace relatorio {
 
-Objeto texto(const QString& nome, double x, double y, double w, double h, const QString& t,
-             Fonte f, Qt::Alignment a = Qt::AlignLeft, bool quebra = false);
+Objeto texto(const QString& nome, double x, double y, double w, double h, const QString& t, Fonte f,
+             Qt::Alignment a = Qt::AlignLeft, bool quebra = false);
 // A horizontal rule from x1 to x2.
 Objeto linha(const QString& nome, double x1, double x2, double y);
 // A text centred on the page's width.

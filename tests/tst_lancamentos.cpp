@@ -1348,15 +1348,21 @@ class TestContasDaObra : public QObject {
                  figura->figura.size());
 
         // Paid more than owed, over April only: a credit, and no entries nor chart months.
-        d = contas::relatorioDePrestacao(contas::dadosDaPrestacao(*s.l.aberta, s.cabec.linhas(), QDate(2024, 4, 1), {}),
-                                              quando);
+        d = contas::relatorioDePrestacao(
+            contas::dadosDaPrestacao(*s.l.aberta, s.cabec.linhas(), QDate(2024, 4, 1), {}),
+            quando);
         t = textos(d, 0);
         QCOMPARE(t["lbPeriodo"], QStringLiteral("Período: a partir de 01/04/2024"));
         QCOMPARE(t["lbSaldo"] + ": " + t["lbSaldoValor"],
                  QStringLiteral("Saldo a favor do cliente: R$ 9.000,00"));
+        for (int pagina = 0; pagina < d.numeroDePaginas(); ++pagina)
+            for (const auto& i : d.itens(pagina))
+                QVERIFY2(i.nome != u"grafico" && i.texto != u"Gráfico de Custos",
+                         "a period without entries has no chart");
         // Without payments in the period: the line that says so.
-        d = contas::relatorioDePrestacao(contas::dadosDaPrestacao(*s.l.aberta, s.cabec.linhas(), {}, QDate(2024, 2, 29)),
-                                              quando);
+        d = contas::relatorioDePrestacao(
+            contas::dadosDaPrestacao(*s.l.aberta, s.cabec.linhas(), {}, QDate(2024, 2, 29)),
+            quando);
         t = textos(d, 0);
         QCOMPARE(t["lbPeriodo"], QStringLiteral("Período: até 29/02/2024"));
         QCOMPARE(t["lbSemPagamentos"], QStringLiteral("Nenhum pagamento recebido no período."));
