@@ -55,10 +55,6 @@ void ObraAberta::desfiltra(Tipo tipo) {
     recarrega();
 }
 
-Totais ObraAberta::totais() const {
-    return totaisDe(dm_.total(Tipo::Materiais), dm_.total(Tipo::Servicos));
-}
-
 void ObraAberta::defineRecebido(const db::Numeric& total) {
     if (total == recebido_)
         return;
@@ -71,6 +67,7 @@ void ObraAberta::defineRecebido(const db::Numeric& total) {
 void ObraAberta::listaRecarregada() {
     if (recarregando_ > 0)
         return;
+    totais_ = totaisDe(dm_.total(Tipo::Materiais), dm_.total(Tipo::Servicos));
     emit recarregada();
     emit mudou();
 }

@@ -60,7 +60,8 @@ class ObraAberta : public QObject {
     void filtra(Tipo tipo, const Filtro& criterios);
     void desfiltra(Tipo tipo);
 
-    Totais totais() const;
+    // Of the rows the lists show, summed as they were loaded.
+    const Totais& totais() const { return totais_; }
     db::Numeric recebido() const { return recebido_; }
     // The payments ledger tells what the client paid, after every reload and change.
     void defineRecebido(const db::Numeric& total);
@@ -89,6 +90,7 @@ class ObraAberta : public QObject {
     TdmLancamentosObras& dm_;
     Obra obra_;
     Filtro filtroMateriais_, filtroServicos_;
+    Totais totais_;
     db::Numeric recebido_{0, -2};
     int recarregando_ = 0;
 };
