@@ -10,7 +10,9 @@
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
-#include <mutex>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <cmath>
 
 #include "ui/arquivos.h"
 
@@ -18,24 +20,34 @@ namespace relatorio {
 
 namespace {
 // Tahoma comes from Wine's fonts in Debian (fonts-wine), which fontconfig does not list: the
-// report adds them itself. Arial and Courier New are Liberation's metric twins through
-// fontconfig.
-void registraFontes() {
-    static std::once_flag feito;
-    std::call_once(feito, [] {
-        for (const char* f :
-             {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-            QFontDatabase::addApplicationFont(QString::fromLatin1(f));
-    });
+// report adds it itself. Only the regular face: Wine's tahomabd.ttf has the bold face's wider
+// advances but the regular face's thin strokes, so it printed as spaced-out regular text. Bold
+// Tahoma is DejaVu Sans Condensed Bold (fonts-dejavu-extra), a real bold face of the same
+// humanist design whose widths are within 2 % of Tahoma Bold's, which the templates were laid out
+// for. Without it, Qt makes the bold from the regular face. Arial and Courier New are
+// Liberation's metric twins through fontconfig.
+const QString kNegritoDaTahoma = QStringLiteral("DejaVu Sans Condensed");
+
+bool registraFontes() {
+    static const bool negrito = [] {
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+        return QFontDatabase::hasFamily(kNegritoDaTahoma);
+    }();
+    return negrito;
 }
 }  // namespace
 
 QFont Fonte::qfont() const {
-    registraFontes();
-    QFont f(familia);
+    const bool negritoDaTahoma = registraFontes();
+    QFont f(negrito && negritoDaTahoma && familia == u"Tahoma" ? kNegritoDaTahoma : familia);
     f.setPointSizeF(pontos);
     f.setBold(negrito);
-    f.setKerning(false);  // the same advance on every device, as the layout assumed
+    // The same advances on every device, as the layout assumed: no kerning, no hinting (a
+    // screen's hinted widths would fit a text differently from the paper's), and no shaping,
+    // so that a PDF's text holds the letters typed ("fi", never the ligature's one character).
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
