@@ -321,9 +321,9 @@ Encaixe encaixa(const Item& i, const QFont& fonte, const QFontMetricsF& medidas,
     // At 70 %: the lines that fit whole, the last one ending in an ellipsis.
     const QFont f = reduzida(i.fonte, kMenor);
     const QFontMetricsF m(f, d);
-    const std::vector<Linha> linhas = i.quebra ? emLinhas(texto, f, d, largura)
-                                               : std::vector<Linha>{{0, texto.size(), 0,
-                                                                     m.height()}};
+    const std::vector<Linha> linhas = i.quebra
+                                          ? emLinhas(texto, f, d, largura)
+                                          : std::vector<Linha>{{0, texto.size(), 0, m.height()}};
     Encaixe e{f, {}, m.height()};
     for (size_t k = 0; k < linhas.size(); ++k) {
         const Linha& l = linhas[k];
@@ -386,9 +386,9 @@ void Documento::pintaPagina(int pagina, QPainter& p) const {
         const int flags = int(i.alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
                           Qt::TextSingleLine | Qt::TextDontClip;
         for (int k = 0; k < e.linhas.size(); ++k)
-            p.drawText(QRectF(caixa.left(), caixa.top() - acima + k * e.altura, caixa.width(),
-                              e.altura),
-                       flags, e.linhas.at(k));
+            p.drawText(
+                QRectF(caixa.left(), caixa.top() - acima + k * e.altura, caixa.width(), e.altura),
+                flags, e.linhas.at(k));
     }
     p.restore();
 }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QProgressDialog>
-#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -305,8 +305,8 @@ void TfPreview::mostraNaTela(const QRectF& mm) {
     const double py = folha_->logicalDpiY() / 25.4 * zoom_;
     const QRectF r(mm.left() * px, mm.top() * py, mm.width() * px, mm.height() * py);
     // The whole line in view, with a margin of a few lines above and below it.
-    area_->ensureVisible(int(r.center().x()), int(r.center().y()),
-                         int(r.width() / 2) + 20, int(r.height() / 2) + 60);
+    area_->ensureVisible(int(r.center().x()), int(r.center().y()), int(r.width() / 2) + 20,
+                         int(r.height() / 2) + 60);
 }
 
 bool TfPreview::localiza(const QString& texto) {

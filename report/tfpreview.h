@@ -70,7 +70,7 @@ class TfPreview : public ui::TelaModal {
   private:
     class Folha;
     void atualiza();
-    void topo();                           // the page's top left corner in view
+    void topo();                          // the page's top left corner in view
     void mostraNaTela(const QRectF& mm);  // a place of the page (mm) in view
 
     const Documento* documento_ = nullptr;

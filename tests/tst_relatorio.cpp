@@ -108,15 +108,27 @@ class Registro : public QPaintDevice {
   protected:
     int metric(PaintDeviceMetric m) const override {
         switch (m) {
-            case PdmWidth: return 2550;
-            case PdmHeight: return 3600;
-            case PdmWidthMM: return 216;
-            case PdmHeightMM: return 305;
-            case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 300;
-            case PdmDepth: return 32;
-            case PdmNumColors: return INT_MAX;
-            case PdmDevicePixelRatio: return 1;
-            case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+            case PdmWidth:
+                return 2550;
+            case PdmHeight:
+                return 3600;
+            case PdmWidthMM:
+                return 216;
+            case PdmHeightMM:
+                return 305;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 300;
+            case PdmDepth:
+                return 32;
+            case PdmNumColors:
+                return INT_MAX;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(devicePixelRatioFScale());
         }
         return 0;
     }
@@ -230,7 +242,9 @@ class TestRelatorio : public QObject {
         QVERIFY(negrito.bold());
         // A bold label and the regular text after it stand on one baseline.
         Documento d;
-        d.bandas = {Banda{"b", Banda::Tipo::Sumario, 10,
+        d.bandas = {Banda{"b",
+                          Banda::Tipo::Sumario,
+                          10,
                           {relatorio::texto("Memo8", 0, 5, 14, 4.5, "Cliente:", relatorio::kT9b),
                            relatorio::texto("lbNomeCli", 14, 5, 127, 4.5, "JOSÉ", relatorio::kT9)},
                           -1}};
@@ -259,29 +273,29 @@ class TestRelatorio : public QObject {
         QTest::addColumn<QString>("impresso");  // what prints: empty for the whole text
         QTest::addColumn<double>("menor");      // the least size it may take, of its own
         const QRectF nome(29, 0, 127, 4.5), codigo(15, 0, 23, 3.5), valor(146.9, 0, 21, 3.5);
-        QTest::newRow("client name") << "MARIA JOSÉ DA CONCEIÇÃO ASSUNÇÃO DE ALBUQUERQUE" << "T9"
-                                     << nome << false << "" << 1.0;
+        QTest::newRow("client name") << "MARIA JOSÉ DA CONCEIÇÃO ASSUNÇÃO DE ALBUQUERQUE"
+                                     << "T9" << nome << false << "" << 1.0;
         QTest::newRow("work name of 50 wide letters")
-            << "WWWWWWWWW MMMMMMMMM ÃÃÃÃÃÃÃÃÃ ÉÉÉÉÉÉÉÉÉ OOOOOOOOOO" << "T9" << nome << false
-            << "" << 0.7;
+            << "WWWWWWWWW MMMMMMMMM ÃÃÃÃÃÃÃÃÃ ÉÉÉÉÉÉÉÉÉ OOOOOOOOOO"
+            << "T9" << nome << false << "" << 0.7;
         QTest::newRow("material code right-aligned")
-            << "         026-000123" << "T8" << codigo << true << "026-000123" << 1.0;
-        QTest::newRow("material code of 15") << "CIM-ABCD-123456" << "T8" << codigo << true << ""
-                                             << 0.7;
+            << "         026-000123"
+            << "T8" << codigo << true << "026-000123" << 1.0;
+        QTest::newRow("material code of 15") << "CIM-ABCD-123456"
+                                             << "T8" << codigo << true << "" << 0.7;
         QTest::newRow("header line of 78")
             << "CONSTRUTORA E INCORPORADORA MARIA JOSÉ DA CONCEIÇÃO ASSUNÇÃO LTDA - CNPJ 12.34"
             << "A12b" << QRectF(0.5, 0, 194.9, 5.8) << false << "" << 0.7;
         QTest::newRow("header line of 80")
             << QString(80, u'M') << "A12b" << QRectF(0.5, 0, 194.9, 5.8) << false << "" << 0.0;
-        QTest::newRow("largest quantity") << "999.999.999.999,999" << "T8"
-                                          << QRectF(125.9, 0, 21, 3.5) << true << "" << 0.0;
-        QTest::newRow("largest unit value") << "R$ 9.999.999.999.999,99" << "T8" << valor << true
-                                            << "" << 0.0;
-        QTest::newRow("date") << "31/12/2026" << "T8" << QRectF(-1, 0, 16, 3.5) << false << ""
-                              << 1.0;
-        QTest::newRow("plain text far too long")
-            << QString("Observação longa ").repeated(8) << "T8" << QRectF(0, 0, 50, 3.5) << false
-            << "…" << 0.7;
+        QTest::newRow("largest quantity") << "999.999.999.999,999"
+                                          << "T8" << QRectF(125.9, 0, 21, 3.5) << true << "" << 0.0;
+        QTest::newRow("largest unit value") << "R$ 9.999.999.999.999,99"
+                                            << "T8" << valor << true << "" << 0.0;
+        QTest::newRow("date") << "31/12/2026"
+                              << "T8" << QRectF(-1, 0, 16, 3.5) << false << "" << 1.0;
+        QTest::newRow("plain text far too long") << QString("Observação longa ").repeated(8) << "T8"
+                                                 << QRectF(0, 0, 50, 3.5) << false << "…" << 0.7;
     }
     void textsFitTheirBoxes() {
         QFETCH(QString, texto);
@@ -292,9 +306,9 @@ class TestRelatorio : public QObject {
         QFETCH(double, menor);
         const relatorio::Fonte f{fonte.startsWith('A') ? "Arial" : "Tahoma",
                                  fonte.mid(1).remove('b').toDouble(), fonte.endsWith('b')};
-        const Documento d = umPorBanda(
-            {relatorio::texto("t", caixa.left(), 0, caixa.width(), caixa.height(), texto, f,
-                              direita ? Qt::AlignRight : Qt::AlignLeft)});
+        const Documento d =
+            umPorBanda({relatorio::texto("t", caixa.left(), 0, caixa.width(), caixa.height(), texto,
+                                         f, direita ? Qt::AlignRight : Qt::AlignLeft)});
         Registro r;
         QPainter p(&r);
         d.pintaPagina(0, p);
@@ -314,7 +328,9 @@ class TestRelatorio : public QObject {
                      direitaDaCaixa = (10 + caixa.right() - 0.5) * mm;
         QVERIFY2(t.esquerda >= esquerda - 0.5 && t.direita <= direitaDaCaixa + 0.5,
                  qPrintable(QStringLiteral("%1..%2 in %3..%4")
-                                .arg(t.esquerda).arg(t.direita).arg(esquerda)
+                                .arg(t.esquerda)
+                                .arg(t.direita)
+                                .arg(esquerda)
                                 .arg(direitaDaCaixa)));
     }
 
@@ -326,8 +342,8 @@ class TestRelatorio : public QObject {
         const QString nome = "MARIA JOSÉ DA CONCEIÇÃO ASSUNÇÃO DE ALBUQUERQUE WW";
         QCOMPARE(nome.size(), 50);  // the registers' names and descriptions
         const QString linha = ("CONSTRUTORA E INCORPORADORA " + nome + " LTDA").left(80);
-        const lancamentos::CabecalhoDaObra obra{linha, linha, "999999", nome, "999999",
-                                                nome, nome, "(011)9999-99999"};
+        const lancamentos::CabecalhoDaObra obra{linha,    linha, "999999", nome,
+                                                "999999", nome,  nome,     "(011)9999-99999"};
         const QDateTime quando(QDate(2026, 12, 31), QTime(23, 59, 59));
         const QString maior = "R$ 9.999.999.999.999,99";
 
@@ -349,13 +365,13 @@ class TestRelatorio : public QObject {
             {"NOME", {nome, nome}},
         };
         const auto fonte = [&](const QString& n) {
-            return relatorio::FonteDeDados{
-                n, [] { return 2; },
-                [&, n](int l, const QString& campo) {
-                    // A service's code has six digits.
-                    return n.endsWith('2') && campo == u"CODIGO" ? QStringLiteral("999999")
-                                                                : campos.value(campo).value(l);
-                }};
+            return relatorio::FonteDeDados{n, [] { return 2; },
+                                           [&, n](int l, const QString& campo) {
+                                               // A service's code has six digits.
+                                               return n.endsWith('2') && campo == u"CODIGO"
+                                                          ? QStringLiteral("999999")
+                                                          : campos.value(campo).value(l);
+                                           }};
         };
         lancamentos.fontes = {fonte("frxDBDataset1"), fonte("frxDBDataset2")};
         lancamentos.pagina();
@@ -383,8 +399,7 @@ class TestRelatorio : public QObject {
                                 r.moveLeft((195.9 - r.width()) / 2);
                             return o.tipo == relatorio::Objeto::Tipo::Texto ? r : QRectF();
                         };
-                        const QRectF comum =
-                            caixa(b.objetos[x]).intersected(caixa(b.objetos[y]));
+                        const QRectF comum = caixa(b.objetos[x]).intersected(caixa(b.objetos[y]));
                         QVERIFY2(comum.width() <= 0.5 || comum.height() <= 0.5,
                                  qPrintable(b.objetos[x].nome + " " + b.objetos[y].nome));
                     }
@@ -460,9 +475,9 @@ class TestRelatorio : public QObject {
     // The accents over capitals print whole in a box one line high, whatever the text's width.
     void accentsOverCapitals() {
         const QString nome = QString("ÉÂÃÊÕÇÁ ÍÓÚÀ ").repeated(8);
-        const Documento d = umPorBanda(
-            {relatorio::texto("t", 0, 10, 40, 3.5, nome, relatorio::kT9),
-             relatorio::texto("u", 0, 10, 195, 3.5, nome.left(12), relatorio::kT9)});
+        const Documento d =
+            umPorBanda({relatorio::texto("t", 0, 10, 40, 3.5, nome, relatorio::kT9),
+                        relatorio::texto("u", 0, 10, 195, 3.5, nome.left(12), relatorio::kT9)});
         QImage imagem(2550, 3600, QImage::Format_RGB32);
         imagem.setDotsPerMeterX(11811);
         imagem.setDotsPerMeterY(11811);
@@ -498,7 +513,10 @@ class TestRelatorio : public QObject {
                 const int regular = tinta(banda), negrito = tinta(banda + 1);
                 QVERIFY2(regular > 1000 && negrito > 1.3 * regular,
                          qPrintable(QStringLiteral("%1, band %2: %3 regular, %4 bold")
-                                        .arg(onde).arg(banda).arg(regular).arg(negrito)));
+                                        .arg(onde)
+                                        .arg(banda)
+                                        .arg(regular)
+                                        .arg(negrito)));
             }
         };
         QImage imagem(2550, 3600, QImage::Format_RGB32);
@@ -512,8 +530,8 @@ class TestRelatorio : public QObject {
 
         QTemporaryDir dir;
         QVERIFY(relatorio::escrevePdf(d, dir.filePath("b.pdf")));
-        QVERIFY(run("pdftoppm", {"-r", "300", "-gray", "-singlefile", dir.filePath("b.pdf"),
-                                 dir.filePath("b")})
+        QVERIFY(run("pdftoppm",
+                    {"-r", "300", "-gray", "-singlefile", dir.filePath("b.pdf"), dir.filePath("b")})
                     .isEmpty());
         compara(QImage(dir.filePath("b.pgm")), "PDF");
     }
@@ -547,7 +565,8 @@ class TestRelatorio : public QObject {
             QVERIFY2(barra->value() <= topo &&
                          topo + 4 * px <= barra->value() + area->viewport()->height(),
                      qPrintable(QStringLiteral("%1 in %2 + %3")
-                                    .arg(topo).arg(barra->value())
+                                    .arg(topo)
+                                    .arg(barra->value())
                                     .arg(area->viewport()->height())));
             p.edLocalizar->setFocus();
             QTest::keyClick(p.edLocalizar, Qt::Key_End, Qt::ControlModifier);
@@ -582,9 +601,9 @@ class TestRelatorio : public QObject {
         QVERIFY2(text.contains("m58"), qPrintable(text));
 
         // Letters as typed in the text layer: "fi", never the ligature that shaping makes.
-        const Documento grafico = umPorBanda(
-            {relatorio::texto("t", 0, 0, 70, 4.5, "Gráfico de Custos", relatorio::kT10b),
-             relatorio::texto("a", 0, 0, 70, 4.5, "Gráfico final", relatorio::kA10b)});
+        const Documento grafico =
+            umPorBanda({relatorio::texto("t", 0, 0, 70, 4.5, "Gráfico de Custos", relatorio::kT10b),
+                        relatorio::texto("a", 0, 0, 70, 4.5, "Gráfico final", relatorio::kA10b)});
         QTemporaryDir outro;
         QVERIFY(relatorio::escrevePdf(grafico, outro.filePath("g.pdf")));
         const QString letras = run("pdftotext", {outro.filePath("g.pdf"), "-"});
@@ -663,16 +682,26 @@ class TestExportacao : public QObject {
     void preparedReportOfNoPaper_data() {
         QTest::addColumn<QString>("chave");
         QTest::addColumn<QString>("valor");  // JSON
-        QTest::newRow("no width") << "papel" << "[0, 304.8]";
-        QTest::newRow("negative height") << "papel" << "[215.9, -304.8]";
-        QTest::newRow("a kilometre") << "papel" << "[1e6, 304.8]";
-        QTest::newRow("1e9 mm") << "papel" << "[215.9, 1e9]";
-        QTest::newRow("infinite") << "papel" << "[215.9, 1e999]";
-        QTest::newRow("not numbers") << "papel" << "[\"a\", null]";
-        QTest::newRow("margins past the paper") << "margens" << "[10, 10, 300, 10]";
-        QTest::newRow("item far away") << "item" << "[1e9, 10, 20, 4]";
-        QTest::newRow("item of a kilometre") << "item" << "[10, 10, 1e6, 4]";
-        QTest::newRow("font of 1e9 points") << "fonte" << "[\"Tahoma\", 1e9, false]";
+        QTest::newRow("no width") << "papel"
+                                  << "[0, 304.8]";
+        QTest::newRow("negative height") << "papel"
+                                         << "[215.9, -304.8]";
+        QTest::newRow("a kilometre") << "papel"
+                                     << "[1e6, 304.8]";
+        QTest::newRow("1e9 mm") << "papel"
+                                << "[215.9, 1e9]";
+        QTest::newRow("infinite") << "papel"
+                                  << "[215.9, 1e999]";
+        QTest::newRow("not numbers") << "papel"
+                                     << "[\"a\", null]";
+        QTest::newRow("margins past the paper") << "margens"
+                                                << "[10, 10, 300, 10]";
+        QTest::newRow("item far away") << "item"
+                                       << "[1e9, 10, 20, 4]";
+        QTest::newRow("item of a kilometre") << "item"
+                                             << "[10, 10, 1e6, 4]";
+        QTest::newRow("font of 1e9 points") << "fonte"
+                                            << "[\"Tahoma\", 1e9, false]";
     }
     void preparedReportOfNoPaper() {
         QFETCH(QString, chave);
@@ -755,7 +784,8 @@ class TestExportacao : public QObject {
         Documento outro = documento();
         outro.titulo = "Custos <A&B> 100%1";
         QVERIFY(relatorio::escreveHtml(outro, dir.filePath("o.html")));
-        QVERIFY(ler(dir.filePath("o.html")).contains("<title>Custos &lt;A&amp;B&gt; 100%1</title>"));
+        QVERIFY(
+            ler(dir.filePath("o.html")).contains("<title>Custos &lt;A&amp;B&gt; 100%1</title>"));
     }
 
     void text() {
