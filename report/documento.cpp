@@ -42,9 +42,9 @@ QFont Fonte::qfont() const {
     QFont f(negrito && negritoDaTahoma && familia == u"Tahoma" ? kNegritoDaTahoma : familia);
     f.setPointSizeF(pontos);
     f.setBold(negrito);
-    // The same advances on every device, as the layout assumed: no kerning, no hinting (a
-    // screen's hinted widths would fit a text differently from the paper's), and no shaping,
-    // so that a PDF's text holds the letters typed ("fi", never the ligature's one character).
+    // Advances as close to the paper's on every device as the font engine allows: no kerning,
+    // no hinting (it widens letters on a screen); and no shaping, so that a PDF's text holds the
+    // letters typed ("fi", never the ligature's one character).
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferNoShaping);
