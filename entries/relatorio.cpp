@@ -89,7 +89,7 @@ Banda bandaDoCabecalho(const QString& titulo, double larguraDoTitulo) {
               kDireita),
         // The material note object of the template lies in the right margin: not drawn.
         texto("lbObra", 0, 26.0, 10.0, 4.5, "Obra:", kT9b),
-        texto("lbCodObra", 10.0, 26.0, 12.0, 4.5, "lbCodObra", kT9),
+        texto("lbCodObra", 10.0, 26.0, 11.0, 4.5, "lbCodObra", kT9),  // up to the "/"
         texto("Memo7", 21.0, 26.0, 3.0, 4.5, "/", kT9b),
         texto("lbNomeObra", 24.0, 26.0, 127.0, 4.5, "lbNomeObra", kT9),
         texto("Memo8", 0, 31.0, 14.0, 4.5, "Cliente:", kT9b),
@@ -97,9 +97,11 @@ Banda bandaDoCabecalho(const QString& titulo, double larguraDoTitulo) {
         texto("Memo10", 26.0, 31.0, 3.0, 4.5, "/", kT9b),
         texto("lbNomeCli", 29.0, 31.0, 127.0, 4.5, "lbNomeCli", kT9),
         texto("Memo9", 0, 36.0, 23.0, 4.5, "Responsável:", kT9b),
-        texto("lbRespObra", 24.0, 36.0, 78.0, 4.5, "lbRespObra", kT9),
-        texto("Memo12", 103.0, 36.0, 16.0, 4.5, "Telefone:", kT9b),
-        texto("lbFoneObra", 119.0, 36.0, 63.0, 4.5, "lbFoneObra", kT9),
+        // A name of 50 letters takes up to 127 mm like the work's and the client's; a telephone
+        // of 15 characters 27.
+        texto("lbRespObra", 24.0, 36.0, 127.0, 4.5, "lbRespObra", kT9),
+        texto("Memo12", 152.0, 36.0, 16.0, 4.5, "Telefone:", kT9b),
+        texto("lbFoneObra", 168.0, 36.0, 28.0, 4.5, "lbFoneObra", kT9),
     };
     return b;
 }
@@ -112,11 +114,11 @@ Banda cabecalhoDeMateriais() {
         linha("Line1", 0, 196.0, 0),
         centrado("Memo2", 0, 70.0, 4.5, QStringLiteral("Lançamentos de Materiais"), kT10b),
         texto("lbFiltroMateriais", 0, 4.0, 196.0, 4.0, "lbFiltroMateriais", kT8b),
-        texto("Memo3", 0, 8.0, 17.0, 4.0, "Data", kT8b),
-        texto("Memo4", 17.0, 8.0, 16.0, 4.0, "Cód.Mat.", kT8b, kDireita),
-        texto("Memo5", 33.0, 8.0, 87.0, 4.0, "Descrição do Material", kT8b),
+        texto("Memo3", 0, 8.0, 15.0, 4.0, "Data", kT8b),
+        texto("Memo4", 15.0, 8.0, 23.0, 4.0, "Cód.Mat.", kT8b, kDireita),
+        texto("Memo5", 38.0, 8.0, 82.0, 4.0, "Descrição do Material", kT8b),
         texto("Memo6", 120.0, 8.0, 9.0, 4.0, "Unid.", kT8b),
-        texto("Memo11", 129.0, 8.0, 18.9, 4.0, "Quantidade", kT8b, kDireita),
+        texto("Memo11", 129.0, 8.0, 17.9, 4.0, "Quantidade", kT8b, kDireita),
         texto("Memo13", 150.0, 8.0, 17.9, 4.0, "V.Unitário", kT8b, kDireita),
         texto("Memo14", 173.0, 8.0, 23.0, 4.0, "Valor Total", kT8b, kDireita),
         linha("Line7", 0, 197.0, 12.0),
@@ -127,12 +129,14 @@ Banda cabecalhoDeMateriais() {
 Banda linhaDeMaterial() {
     Banda b{QStringLiteral("MasterData1"), Banda::Tipo::Dados, 4.0, {}, 0};
     b.objetos = {
-        texto("frxDBDataset1DATA", -1.0, 0, 18.0, 3.5, "[DATA]", kT8),
+        // The date needs 15 mm, a code of 15 characters 22 (the description gives it 5 mm).
+        texto("frxDBDataset1DATA", -1.0, 0, 16.0, 3.5, "[DATA]", kT8),
         // Right-aligned under its right-aligned title, as the screen's list shows it.
-        texto("frxDBDataset1CODIGO", 17.0, 0, 16.0, 3.5, "[CODIGO]", kT8, kDireita),
-        texto("frxDBDataset1DESCRICAO", 33.0, 0, 87.0, 3.5, "[DESCRICAO]", kT8),
+        texto("frxDBDataset1CODIGO", 15.0, 0, 23.0, 3.5, "[CODIGO]", kT8, kDireita),
+        texto("frxDBDataset1DESCRICAO", 38.0, 0, 82.0, 3.5, "[DESCRICAO]", kT8),
         texto("frxDBDataset1UNIDADE", 120.0, 0, 6.0, 5.0, "[UNIDADE]", kT8),
-        texto("frxDBDataset1QUANT", 125.9, 0, 22.0, 3.5, "[QUANT]", kT8, kDireita),
+        // Ends where the unit value starts (the template overlapped them by 1 mm).
+        texto("frxDBDataset1QUANT", 125.9, 0, 21.0, 3.5, "[QUANT]", kT8, kDireita),
         texto("frxDBDataset1VALOR", 146.9, 0, 21.0, 3.5, "[VALOR]", kT8, kDireita),
         texto("frxDBDataset1TOTAL", 167.9, 0, 28.0, 5.0, "[TOTAL]", kT8, kDireita),
     };
@@ -164,7 +168,8 @@ Banda linhaDeServico() {
     b.objetos = {
         texto("frxDBDataset2DATA", -1.0, 0, 17.0, 3.5, "[DATA]", kT8),
         texto("frxDBDataset2CODIGO", 16.0, 0, 13.0, 3.5, "[CODIGO]", kT8),
-        texto("frxDBDataset2DESCRICAO", 29.0, 0, 91.0, 5.0, "[DESCRICAO]", kT8, Qt::AlignLeft,
+        // Down to the provider's line, which it ran into when wrapped.
+        texto("frxDBDataset2DESCRICAO", 29.0, 0, 91.0, 3.2, "[DESCRICAO]", kT8, Qt::AlignLeft,
               true),
         texto("frxDBDataset2UNIDADE", 120.0, 0, 6.0, 3.5, "[UNIDADE]", kT8),
         texto("frxDBDataset2QUANT", 126.0, 0, 21.0, 3.5, "[QUANT]", kT8, kDireita),

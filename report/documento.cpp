@@ -11,6 +11,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTextLayout>
+#include <cmath>
 #include <mutex>
 
 #include "ui/arquivos.h"
@@ -19,24 +21,34 @@ namespace relatorio {
 
 namespace {
 // Tahoma comes from Wine's fonts in Debian (fonts-wine), which fontconfig does not list: the
-// report adds them itself. Arial and Courier New are Liberation's metric twins through
-// fontconfig.
-void registraFontes() {
-    static std::once_flag feito;
-    std::call_once(feito, [] {
-        for (const char* f :
-             {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-            QFontDatabase::addApplicationFont(QString::fromLatin1(f));
-    });
+// report adds it itself. Only the regular face: Wine's tahomabd.ttf has the bold face's wider
+// advances but the regular face's thin strokes, so it printed as spaced-out regular text. Bold
+// Tahoma is DejaVu Sans Condensed Bold (fonts-dejavu-extra), a real bold face of the same
+// humanist design whose widths are within 2 % of Tahoma Bold's, which the templates were laid out
+// for. Without it, Qt makes the bold from the regular face. Arial and Courier New are
+// Liberation's metric twins through fontconfig.
+const QString kNegritoDaTahoma = QStringLiteral("DejaVu Sans Condensed");
+
+bool registraFontes() {
+    static const bool negrito = [] {
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+        return QFontDatabase::hasFamily(kNegritoDaTahoma);
+    }();
+    return negrito;
 }
 }  // namespace
 
 QFont Fonte::qfont() const {
-    registraFontes();
-    QFont f(familia);
+    const bool negritoDaTahoma = registraFontes();
+    QFont f(negrito && negritoDaTahoma && familia == u"Tahoma" ? kNegritoDaTahoma : familia);
     f.setPointSizeF(pontos);
     f.setBold(negrito);
-    f.setKerning(false);  // the same advance on every device, as the layout assumed
+    // Advances as close to the paper's on every device as the font engine allows: no kerning,
+    // no hinting (it widens letters on a screen); and no shaping, so that a PDF's text holds the
+    // letters typed ("fi", never the ligature's one character).
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -204,8 +216,145 @@ QList<Item> Documento::itens(int pagina) const {
     return out;
 }
 
+namespace {
+
+// A text that must print whole or not at all: a figure (an amount, a quantity, a date, a code,
+// a page number) or a single word. It is made smaller as far as it takes, never cut.
+bool inteiro(const QString& texto) {
+    static const QRegularExpression figura(QStringLiteral("^(R\\$)?[\\s\\d.,:;/()%+\\-]*$"));
+    static const QRegularExpression espaco(QStringLiteral("\\s"));
+    const QString t = texto.trimmed();
+    return !t.contains(espaco) || figura.match(t).hasMatch();
+}
+
+// The text as it shows: the spaces on the far side of its alignment take no room (a material
+// code is right-aligned in 15 characters), and a line break is a space on one line.
+QString visivel(const Item& i) {
+    QString t = i.texto;
+    for (QChar& c : t)
+        if (c == u'\n' || c == u'\r')
+            c = i.quebra ? QChar(QChar::LineSeparator) : QChar(u' ');
+    qsizetype de = 0, ate = t.size();
+    if (i.alinhamento & (Qt::AlignRight | Qt::AlignHCenter))
+        while (de < ate && t.at(de).isSpace())
+            ++de;
+    if (!(i.alinhamento & Qt::AlignRight))
+        while (ate > de && t.at(ate - 1).isSpace())
+            --ate;
+    return de == 0 && ate == t.size() ? t : t.mid(de, ate - de);
+}
+
+QFont reduzida(const Fonte& fonte, double escala) {
+    QFont f = fonte.qfont();
+    f.setPointSizeF(fonte.pontos * escala);
+    return f;
+}
+
+// The lines of `texto` at `largura`, broken between words (inside a word only when the word
+// alone is wider than the line): where each starts, how long it is, its top and its height.
+struct Linha {
+    qsizetype inicio, tamanho;
+    double topo, altura;
+};
+std::vector<Linha> emLinhas(const QString& texto, const QFont& fonte, QPaintDevice* d,
+                            double largura) {
+    QTextLayout layout(texto, fonte, d);
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(opcao);
+    std::vector<Linha> linhas;
+    double y = 0;
+    layout.beginLayout();
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(largura);
+        linhas.push_back({l.textStart(), l.textLength(), y, l.height()});
+        y += l.height();
+    }
+    layout.endLayout();
+    return linhas;
+}
+
+// How a text goes into its box: at its size if it fits, else smaller down to 70 % of it, on
+// one line or, where the box has room for more, wrapped. What still does not fit then is a
+// figure or a single word, made as small as it takes, or a text that loses its end to an
+// ellipsis (whole lines of a wrapped one). Never cut across a line: the accents above capitals
+// rise beyond the font's ascent, and a box one line high has no room for them.
+struct Encaixe {
+    QFont fonte;
+    QStringList linhas;  // one each, from the box's top, `altura` apart
+    double altura = 0;
+};
+
+Encaixe encaixa(const Item& i, const QFont& fonte, const QFontMetricsF& medidas, QPaintDevice* d,
+                double largura, double altura, double folga) {
+    constexpr double kMenor = 0.7;
+    const QString texto = visivel(i);
+    if (largura <= 0)
+        return {fonte, {}, 0};
+    // Wrapped at a size, when every line fits the box.
+    const auto quebrada = [&](double escala) -> std::optional<Encaixe> {
+        const QFont f = reduzida(i.fonte, escala);
+        const std::vector<Linha> linhas = emLinhas(texto, f, d, largura);
+        if (linhas.empty() || linhas.back().topo + linhas.back().altura > altura + folga)
+            return std::nullopt;
+        const QFontMetricsF m(f, d);
+        Encaixe e{f, {}, linhas.front().altura};
+        for (const Linha& l : linhas) {
+            e.linhas << texto.mid(l.inicio, l.tamanho).trimmed();
+            if (m.horizontalAdvance(e.linhas.back()) > largura)
+                return std::nullopt;
+        }
+        return e;
+    };
+    // As the template has it.
+    if (i.quebra) {
+        if (auto e = quebrada(1.0))
+            return *e;
+    } else if (medidas.horizontalAdvance(texto) <= largura) {
+        return {fonte, {texto}, medidas.height()};
+    }
+    // On one line, smaller. Widths follow the size (no hinting): one step, a few more for
+    // rounding.
+    double escala = largura / medidas.horizontalAdvance(texto);
+    for (int k = 0; k < 8 && escala < 1; ++k) {
+        const QFont f = reduzida(i.fonte, escala);
+        const QFontMetricsF m(f, d);
+        if (m.horizontalAdvance(texto) <= largura) {
+            if (escala >= kMenor || inteiro(texto))
+                return {f, {texto}, m.height()};
+            break;
+        }
+        escala *= std::min(0.995, largura / m.horizontalAdvance(texto));
+    }
+    // Wrapped, smaller, where the box has room for more than one line.
+    for (double e = 0.95; e >= kMenor - 1e-9; e -= 0.05)
+        if (auto r = quebrada(e); r && r->linhas.size() > 1)
+            return *r;
+    // At 70 %: the lines that fit whole, the last one ending in an ellipsis.
+    const QFont f = reduzida(i.fonte, kMenor);
+    const QFontMetricsF m(f, d);
+    const std::vector<Linha> linhas = i.quebra
+                                          ? emLinhas(texto, f, d, largura)
+                                          : std::vector<Linha>{{0, texto.size(), 0, m.height()}};
+    Encaixe e{f, {}, m.height()};
+    for (size_t k = 0; k < linhas.size(); ++k) {
+        const Linha& l = linhas[k];
+        const bool ultima =
+            k + 1 == linhas.size() || linhas[k + 1].topo + linhas[k + 1].altura > altura + folga;
+        if (!ultima) {
+            e.linhas << texto.mid(l.inicio, l.tamanho).trimmed();
+            continue;
+        }
+        e.linhas << m.elidedText(texto.mid(l.inicio).trimmed(), Qt::ElideRight, largura);
+        break;
+    }
+    return e;
+}
+
+}  // namespace
+
 void Documento::pintaPagina(int pagina, QPainter& p) const {
-    const QPaintDevice* d = p.device();
+    QPaintDevice* d = p.device();
     const double sx = d->logicalDpiX() / 25.4;
     const double sy = d->logicalDpiY() / 25.4;
     const auto emPixels = [&](const QRectF& mm) {
@@ -214,6 +363,7 @@ void Documento::pintaPagina(int pagina, QPainter& p) const {
     p.save();
     p.setPen(QPen(Qt::black, 0.2 * sx));
     std::optional<Fonte> fonteAtual;
+    QFont fonte;
     std::optional<QFontMetricsF> medidas;
     for (const Item& i : itens(pagina)) {
         const QRectF r = emPixels(i.mm);
@@ -230,26 +380,27 @@ void Documento::pintaPagina(int pagina, QPainter& p) const {
             continue;
         if (fonteAtual != i.fonte) {
             fonteAtual = i.fonte;
-            p.setFont(i.fonte.qfont());
-            medidas.emplace(p.font(), d);
+            fonte = i.fonte.qfont();
+            medidas.emplace(fonte, d);
         }
-        const int flags =
-            int(i.alinhamento | Qt::AlignTop) | (i.quebra ? Qt::TextWordWrap : Qt::TextSingleLine);
-        // A text keeps half a millimetre from the sides of its box, as report engines do.
+        // A text keeps half a millimetre from the sides of its box, as report engines do, and
+        // may reach half a millimetre below it.
         const QRectF caixa = r.adjusted(0.5 * sx, 0, -0.5 * sx, 0);
-        // A text never runs into its neighbour: one that does not fit is cut at its box.
-        const bool cabe = i.quebra
-                              ? medidas->boundingRect(caixa, flags, i.texto).height() <= r.height()
-                              : medidas->horizontalAdvance(i.texto) <= caixa.width() &&
-                                    medidas->height() <= r.height() + 0.5 * sy;
-        if (cabe) {
-            p.drawText(caixa, flags, i.texto);
-            continue;
-        }
-        p.save();
-        p.setClipRect(r);
-        p.drawText(caixa, flags, i.texto);
-        p.restore();
+        const Encaixe e = encaixa(i, fonte, *medidas, d, caixa.width(), r.height(), 0.5 * sy);
+        p.setFont(e.fonte);
+        // Bold Tahoma is another face, taller above its baseline: it sits on Tahoma's, as the
+        // regular texts beside it do.
+        double acima = 0;
+        if (e.fonte.family() != i.fonte.familia)
+            acima = QFontMetricsF(e.fonte, d).ascent() -
+                    QFontMetricsF(Fonte{i.fonte.familia, e.fonte.pointSizeF(), false}.qfont(), d)
+                        .ascent();
+        const int flags = int(i.alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
+                          Qt::TextSingleLine | Qt::TextDontClip;
+        for (int k = 0; k < e.linhas.size(); ++k)
+            p.drawText(
+                QRectF(caixa.left(), caixa.top() - acima + k * e.altura, caixa.width(), e.altura),
+                flags, e.linhas.at(k));
     }
     p.restore();
 }
@@ -374,6 +525,35 @@ bool Documento::salva(const QString& caminho, QString* erro) const {
     return true;
 }
 
+namespace {
+// A prepared report's sheet and what lies on it, as the program could have made them: a paper
+// of a real size (from 1 cm to 1 m a side: a preview, a printer and an image of it can be made),
+// margins inside it, and items of a real size on or near the paper (templates place some a
+// little outside the margins, none beyond the paper's own size).
+bool plausivel(const QSizeF& papel, const QMarginsF& margens,
+               const std::vector<QList<Item>>& paginas) {
+    const auto entre = [](double v, double de, double ate) {
+        return std::isfinite(v) && v >= de && v <= ate;
+    };
+    const double w = papel.width(), h = papel.height();
+    if (!entre(w, 10, 1000) || !entre(h, 10, 1000) || !entre(margens.left(), 0, w) ||
+        !entre(margens.right(), 0, w - margens.left()) || !entre(margens.top(), 0, h) ||
+        !entre(margens.bottom(), 0, h - margens.top()))
+        return false;
+    for (const QList<Item>& pagina : paginas)
+        for (const Item& i : pagina) {
+            const QRectF& r = i.mm;
+            if (!entre(r.width(), 0, 2 * w) || !entre(r.height(), 0, 2 * h) ||
+                !entre(r.left(), -w, 2 * w - r.width()) || !entre(r.top(), -h, 2 * h - r.height()))
+                return false;
+            if (i.tipo == Objeto::Tipo::Texto && !i.texto.isEmpty() &&
+                !entre(i.fonte.pontos, 1, 200))
+                return false;
+        }
+    return true;
+}
+}  // namespace
+
 std::optional<Documento> Documento::abre(const QString& caminho, QString* erro) {
     const auto falha = [&](const QString& texto) {
         if (erro)
@@ -439,7 +619,7 @@ std::optional<Documento> Documento::abre(const QString& caminho, QString* erro) 
         }
         d.preparadas_.push_back(itens);
     }
-    if (d.preparadas_.empty())
+    if (d.preparadas_.empty() || !plausivel(d.papel, d.margens, d.preparadas_))
         return falha(QStringLiteral("O arquivo não é um relatório preparado pelo sistema."));
     return d;
 }

@@ -75,8 +75,10 @@ bool escreveHtml(const Documento& d, const QString& caminho, const Progresso& pr
     return salva(caminho, erro, [&](QIODevice& f) {
         const auto mm = [](double v) { return QString::number(v, 'f', 2) + QStringLiteral("mm"); };
         QString html =
+            QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") +
+            d.titulo.toHtmlEscaped() +
             QStringLiteral(
-                "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Relatório</title>\n"
+                "</title>\n"
                 "<style>.p{position:relative;width:%1;height:%2;margin-bottom:5mm;"
                 "border:1px solid #999}\n.t{position:absolute;overflow:hidden;white-space:pre}\n"
                 ".w{white-space:pre-wrap}\n.l{position:absolute;border-top:0.2mm solid black;"

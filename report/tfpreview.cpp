@@ -1,8 +1,10 @@
 #include "report/tfpreview.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +13,7 @@
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <map>
@@ -172,6 +175,21 @@ TfPreview::TfPreview(QWidget* parent) : TelaModal(parent) {
     tecla(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { vaiPara(0); });
     tecla(QKeySequence(Qt::CTRL | Qt::Key_End),
           [this] { vaiPara(documento_ ? documento_->numeroDePaginas() - 1 : 0); });
+    // A line edit keeps Ctrl+Home and Ctrl+End for its own text: here they turn the pages.
+    edLocalizar->installEventFilter(this);
+    edPagina->installEventFilter(this);
+}
+
+bool TfPreview::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() == Qt::ControlModifier &&
+            (k->key() == Qt::Key_Home || k->key() == Qt::Key_End)) {
+            e->ignore();
+            return true;
+        }
+    }
+    return TelaModal::eventFilter(o, e);
 }
 
 TfPreview::~TfPreview() = default;
@@ -189,7 +207,13 @@ void TfPreview::FormShow() {
     destaque_.clear();
     edLocalizar->clear();
     setZoom(1.0);
+    topo();
     btnFechar->setFocus();
+}
+
+void TfPreview::topo() {
+    area_->verticalScrollBar()->setValue(0);
+    area_->horizontalScrollBar()->setValue(0);
 }
 
 void TfPreview::setZoom(double zoom) {
@@ -202,7 +226,10 @@ void TfPreview::setZoom(double zoom) {
 void TfPreview::vaiPara(int pagina) {
     if (!documento_)
         return;
+    const int antes = pagina_;
     pagina_ = std::clamp(pagina, 0, std::max(0, documento_->numeroDePaginas() - 1));
+    if (pagina_ != antes)
+        topo();  // a new page is read from its top
     atualiza();
 }
 
@@ -265,8 +292,21 @@ void TfPreview::btnAbrirClick() {
     aberto_ = std::make_unique<Documento>(std::move(*aberto));
     documento_ = aberto_.get();
     pagina_ = 0;
+    destaque_.clear();
     folha_->ajusta();
+    topo();
     atualiza();
+}
+
+void TfPreview::mostraNaTela(const QRectF& mm) {
+    // The layout may not have sized the view yet (a preview just opened).
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const double px = folha_->logicalDpiX() / 25.4 * zoom_;
+    const double py = folha_->logicalDpiY() / 25.4 * zoom_;
+    const QRectF r(mm.left() * px, mm.top() * py, mm.width() * px, mm.height() * py);
+    // The whole line in view, with a margin of a few lines above and below it.
+    area_->ensureVisible(int(r.center().x()), int(r.center().y()), int(r.width() / 2) + 20,
+                         int(r.height() / 2) + 60);
 }
 
 bool TfPreview::localiza(const QString& texto) {
@@ -281,6 +321,7 @@ bool TfPreview::localiza(const QString& texto) {
         for (const Item& i : documento_->itens(p))
             if (i.texto.contains(texto, Qt::CaseInsensitive)) {
                 vaiPara(p);
+                mostraNaTela(i.mm);
                 return true;
             }
     }

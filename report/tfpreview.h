@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class QRectF;
 
 namespace ui {
 class TBitBtnK;
@@ -64,10 +65,13 @@ class TfPreview : public ui::TelaModal {
 
   protected:
     void FormShow() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     class Folha;
     void atualiza();
+    void topo();                          // the page's top left corner in view
+    void mostraNaTela(const QRectF& mm);  // a place of the page (mm) in view
 
     const Documento* documento_ = nullptr;
     std::unique_ptr<Documento> aberto_;  // a prepared report opened from a file

@@ -14,7 +14,7 @@ run=(
     breeze-icon-theme qt6-translations-l10n
     firebird-dev libfbclient2 firebird3.0-server-core
     libxlsxwriter-dev zlib1g-dev libssl-dev
-    fonts-liberation2 fonts-dejavu-core fonts-wine
+    fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-wine
     xvfb xauth
 )
 package=(dpkg-dev librsvg2-bin)

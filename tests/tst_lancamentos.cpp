@@ -699,7 +699,7 @@ class TestRelatorioDeLancamentos : public QObject {
             if (i.nome == u"SysMemo3")
                 QCOMPARE(i.mm, QRectF(169.9, 30.0, 34.0, 4.0));
             if (i.nome == u"lbFoneObra")
-                QCOMPARE(i.mm.topLeft(), QPointF(129.0, 46.0));
+                QCOMPARE(i.mm.topLeft(), QPointF(178.0, 46.0));
             if (i.nome == u"Memo1")  // centred on the page
                 QCOMPARE(i.mm.center().x(), 10 + 195.9 / 2);
         }

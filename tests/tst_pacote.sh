@@ -46,7 +46,7 @@ for f in usr/bin/tarvenil usr/share/applications/br.com.tarvenil.Tarvenil.deskto
 done
 [[ $(dpkg-deb -f "$deb" Package) == tarvenil ]] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libfbclient2 firebird3.0-server-core fonts-dejavu-core fonts-liberation2 fonts-wine \
+for d in libfbclient2 firebird3.0-server-core fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-wine \
          libqt6widgets6 libxlsxwriter libssl3 libqt6charts6; do
     [[ "$depends" == *"$d"* ]] || fail "Depends lacks $d: $depends"
 done

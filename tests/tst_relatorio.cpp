@@ -1,14 +1,29 @@
 // The band report: pages laid out by the pager, the texts and rectangles of a page, and the
 // PDF read back with poppler's own tools.
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextItem>
+#include <cmath>
 
+#include "accounts/relatoriodaprestacao.h"
+#include "entries/relatorio.h"
 #include "report/documento.h"
 #include "report/exportacao.h"
+#include "report/modelo.h"
 #include "report/pdf.h"
+#include "report/tfpreview.h"
 #include "support/fixture.h"
 
 using relatorio::Banda;
@@ -75,6 +90,100 @@ QString forma(const Documento& d) {
     return paginas.join(" | ");
 }
 
+// A sheet at 300 dpi that records the texts painted on it: each line as one text, its font,
+// where it starts and ends (pixels), and whether anything clipped it.
+class Registro : public QPaintDevice {
+  public:
+    struct Texto {
+        QString texto;
+        QFont fonte;
+        double esquerda, direita, base;
+        bool cortado;
+    };
+    QList<Texto> textos;
+
+    Registro() : motor_(*this) {}
+    QPaintEngine* paintEngine() const override { return &motor_; }
+
+  protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth:
+                return 2550;
+            case PdmHeight:
+                return 3600;
+            case PdmWidthMM:
+                return 216;
+            case PdmHeightMM:
+                return 305;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 300;
+            case PdmDepth:
+                return 32;
+            case PdmNumColors:
+                return INT_MAX;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+  private:
+    class Motor : public QPaintEngine {
+      public:
+        explicit Motor(Registro& r) : QPaintEngine(AllFeatures), r_(r) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawLines(const QLineF*, int) override {}
+        Type type() const override { return User; }
+        void drawTextItem(const QPointF& p, const QTextItem& t) override {
+            const bool cortado = painter()->hasClipping();
+            // The pieces of one line (a line is laid out in runs) come together.
+            if (!r_.textos.isEmpty() && r_.textos.last().base == p.y() &&
+                std::abs(r_.textos.last().direita - p.x()) < 0.5) {
+                r_.textos.last().texto += t.text();
+                r_.textos.last().direita = p.x() + t.width();
+                r_.textos.last().cortado |= cortado;
+                return;
+            }
+            r_.textos << Texto{t.text(), t.font(), p.x(), p.x() + t.width(), p.y(), cortado};
+        }
+
+      private:
+        Registro& r_;
+    };
+    mutable Motor motor_;
+};
+
+// A page of single items, one per band of 20 mm.
+Documento umPorBanda(const QList<relatorio::Objeto>& objetos) {
+    Documento d;
+    for (const relatorio::Objeto& o : objetos) {
+        Banda b{o.nome, Banda::Tipo::Sumario, 20, {o}, -1};
+        b.objetos.first().literal = true;
+        d.bandas << b;
+    }
+    d.pagina();
+    return d;
+}
+
+// Dark pixels of an image in a rectangle.
+int escuros(const QImage& imagem, const QRect& r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qGray(imagem.pixel(x, y)) < 128;
+    return n;
+}
+
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
@@ -122,13 +231,355 @@ class TestRelatorio : public QObject {
         QCOMPARE(page2.at(2).mm.top(), 10 + 41 + 13.0);
     }
 
-    // The template's fonts: Tahoma from Debian's Wine fonts, Arial as Liberation Sans.
+    // The template's fonts: Tahoma from Debian's Wine fonts, its bold a real bold face of
+    // the same widths (DejaVu Sans Condensed Bold), Arial as Liberation Sans.
     void fonts() {
-        const QFontInfo tahoma(relatorio::Fonte{"Tahoma", 10, true}.qfont());
+        const QFontInfo tahoma(relatorio::Fonte{"Tahoma", 10, false}.qfont());
         QCOMPARE(tahoma.family(), QStringLiteral("Tahoma"));
-        QVERIFY(tahoma.bold());
+        QVERIFY(!tahoma.bold());
+        const QFontInfo negrito(relatorio::kT10b.qfont());
+        QCOMPARE(negrito.family(), QStringLiteral("DejaVu Sans Condensed"));
+        QVERIFY(negrito.bold());
+        // A bold label and the regular text after it stand on one baseline.
+        Documento d;
+        d.bandas = {Banda{"b",
+                          Banda::Tipo::Sumario,
+                          10,
+                          {relatorio::texto("Memo8", 0, 5, 14, 4.5, "Cliente:", relatorio::kT9b),
+                           relatorio::texto("lbNomeCli", 14, 5, 127, 4.5, "JOSÉ", relatorio::kT9)},
+                          -1}};
+        d.pagina();
+        Registro r;
+        QPainter p(&r);
+        d.pintaPagina(0, p);
+        p.end();
+        QCOMPARE(r.textos.size(), 2);
+        QVERIFY2(std::abs(r.textos[0].base - r.textos[1].base) < 0.5,
+                 qPrintable(QStringLiteral("%1 %2").arg(r.textos[0].base).arg(r.textos[1].base)));
         const QFontInfo arial(relatorio::Fonte{"Arial", 12, true}.qfont());
         QCOMPARE(arial.family(), QStringLiteral("Liberation Sans"));
+    }
+
+    // The longest values the registers hold go whole into the template's boxes, at 70 % of
+    // their size at least: names of 50 letters, codes of 15, the settings' header lines of 80,
+    // the largest quantities and amounts (these made as small as they need). A text that
+    // cannot fit even so loses its end to an ellipsis, never half a letter. Nothing is ever
+    // clipped: the accents above capitals rise beyond the font's ascent.
+    void textsFitTheirBoxes_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("fonte");  // family, points, bold ("b")
+        QTest::addColumn<QRectF>("caixa");
+        QTest::addColumn<bool>("direita");
+        QTest::addColumn<QString>("impresso");  // what prints: empty for the whole text
+        QTest::addColumn<double>("menor");      // the least size it may take, of its own
+        const QRectF nome(29, 0, 127, 4.5), codigo(15, 0, 23, 3.5), valor(146.9, 0, 21, 3.5);
+        QTest::newRow("client name") << "MARIA JOSÉ DA CONCEIÇÃO ASSUNÇÃO DE ALBUQUERQUE"
+                                     << "T9" << nome << false << "" << 1.0;
+        QTest::newRow("work name of 50 wide letters")
+            << "WWWWWWWWW MMMMMMMMM ÃÃÃÃÃÃÃÃÃ ÉÉÉÉÉÉÉÉÉ OOOOOOOOOO"
+            << "T9" << nome << false << "" << 0.7;
+        QTest::newRow("material code right-aligned")
+            << "         026-000123"
+            << "T8" << codigo << true << "026-000123" << 1.0;
+        QTest::newRow("material code of 15") << "CIM-ABCD-123456"
+                                             << "T8" << codigo << true << "" << 0.7;
+        QTest::newRow("header line of 78")
+            << "CONSTRUTORA E INCORPORADORA MARIA JOSÉ DA CONCEIÇÃO ASSUNÇÃO LTDA - CNPJ 12.34"
+            << "A12b" << QRectF(0.5, 0, 194.9, 5.8) << false << "" << 0.7;
+        QTest::newRow("header line of 80")
+            << QString(80, u'M') << "A12b" << QRectF(0.5, 0, 194.9, 5.8) << false << "" << 0.0;
+        QTest::newRow("largest quantity") << "999.999.999.999,999"
+                                          << "T8" << QRectF(125.9, 0, 21, 3.5) << true << "" << 0.0;
+        QTest::newRow("largest unit value") << "R$ 9.999.999.999.999,99"
+                                            << "T8" << valor << true << "" << 0.0;
+        QTest::newRow("date") << "31/12/2026"
+                              << "T8" << QRectF(-1, 0, 16, 3.5) << false << "" << 1.0;
+        QTest::newRow("plain text far too long") << QString("Observação longa ").repeated(8) << "T8"
+                                                 << QRectF(0, 0, 50, 3.5) << false << "…" << 0.7;
+    }
+    void textsFitTheirBoxes() {
+        QFETCH(QString, texto);
+        QFETCH(QString, fonte);
+        QFETCH(QRectF, caixa);
+        QFETCH(bool, direita);
+        QFETCH(QString, impresso);
+        QFETCH(double, menor);
+        const relatorio::Fonte f{fonte.startsWith('A') ? "Arial" : "Tahoma",
+                                 fonte.mid(1).remove('b').toDouble(), fonte.endsWith('b')};
+        const Documento d =
+            umPorBanda({relatorio::texto("t", caixa.left(), 0, caixa.width(), caixa.height(), texto,
+                                         f, direita ? Qt::AlignRight : Qt::AlignLeft)});
+        Registro r;
+        QPainter p(&r);
+        d.pintaPagina(0, p);
+        p.end();
+        QCOMPARE(r.textos.size(), 1);
+        const Registro::Texto& t = r.textos.first();
+        if (impresso == u"…")  // its start, and an ellipsis
+            QVERIFY2(t.texto.endsWith(u'…') && texto.startsWith(t.texto.chopped(1)),
+                     qPrintable(t.texto));
+        else
+            QCOMPARE(t.texto, impresso.isEmpty() ? texto : impresso);
+        QVERIFY(!t.cortado);
+        QVERIFY2(t.fonte.pointSizeF() >= f.pontos * menor - 1e-6,
+                 qPrintable(QString::number(t.fonte.pointSizeF())));
+        // Inside its box, half a millimetre from its sides.
+        const double mm = 300 / 25.4, esquerda = (10 + caixa.left() + 0.5) * mm,
+                     direitaDaCaixa = (10 + caixa.right() - 0.5) * mm;
+        QVERIFY2(t.esquerda >= esquerda - 0.5 && t.direita <= direitaDaCaixa + 0.5,
+                 qPrintable(QStringLiteral("%1..%2 in %3..%4")
+                                .arg(t.esquerda)
+                                .arg(t.direita)
+                                .arg(esquerda)
+                                .arg(direitaDaCaixa)));
+    }
+
+    // The two reports' templates: no text box runs into another of its band (by more than the
+    // half millimetre that rows 3.2 mm apart in boxes of 3.5 share), and the registers' longest
+    // values print in them whole, at 70 % of their size at least (figures as small as they
+    // need), never clipped.
+    void templatesHoldTheLongestValues() {
+        const QString nome = "MARIA JOSÉ DA CONCEIÇÃO ASSUNÇÃO DE ALBUQUERQUE WW";
+        QCOMPARE(nome.size(), 50);  // the registers' names and descriptions
+        const QString linha = ("CONSTRUTORA E INCORPORADORA " + nome + " LTDA").left(80);
+        const lancamentos::CabecalhoDaObra obra{linha,    linha, "999999", nome,
+                                                "999999", nome,  nome,     "(011)9999-99999"};
+        const QDateTime quando(QDate(2026, 12, 31), QTime(23, 59, 59));
+        const QString maior = "R$ 9.999.999.999.999,99";
+
+        Documento lancamentos = lancamentos::modeloDeLancamentos();
+        lancamentos::preencheCabecalho(lancamentos, obra, quando);
+        for (const char* n : {"lbTotalMateriais", "lbTotalServicos", "lbTotal"})
+            lancamentos.defineTexto(n, "Valor total de materiais + serviços:" + maior);
+        lancamentos.defineTexto("lbFiltroMateriais", {});
+        lancamentos.defineTexto("lbFiltroServicos", {});
+        const QMap<QString, QStringList> campos = {
+            {"DATA", {"31/12/2026", "01/01/2026"}},
+            {"CODIGO", {"         026-000123", "CIM-ABCD-123456"}},
+            {"DESCRICAO", {nome, nome}},
+            {"UNIDADE", {"KG.", "M3"}},
+            {"QUANT", {"999.999.999.999,999", "9.999,999"}},
+            {"VALOR", {maior, "R$ 1.234.567,89"}},
+            {"TOTAL", {maior, maior}},
+            {"CODIGOPRESTADOR", {"999999", "000001"}},
+            {"NOME", {nome, nome}},
+        };
+        const auto fonte = [&](const QString& n) {
+            return relatorio::FonteDeDados{n, [] { return 2; },
+                                           [&, n](int l, const QString& campo) {
+                                               // A service's code has six digits.
+                                               return n.endsWith('2') && campo == u"CODIGO"
+                                                          ? QStringLiteral("999999")
+                                                          : campos.value(campo).value(l);
+                                           }};
+        };
+        lancamentos.fontes = {fonte("frxDBDataset1"), fonte("frxDBDataset2")};
+        lancamentos.pagina();
+
+        contas::DadosDaPrestacao dados;
+        dados.obra = obra;
+        dados.inicio = QDate(2026, 1, 1);
+        dados.fim = QDate(2026, 12, 31);
+        for (db::Numeric* v : {&dados.valores.materiais, &dados.valores.servicos,
+                               &dados.valores.custos, &dados.valores.taxa, &dados.valores.devido,
+                               &dados.valores.pago, &dados.valores.saldo})
+            *v = db::Numeric{999999999999999, -2};
+        dados.valores.orcamento = db::Numeric{999999999999999, -2};
+        dados.valores.taxaPercentual = db::Numeric{9999, -2};
+        const Documento prestacao = contas::relatorioDePrestacao(dados, quando);
+
+        static const QRegularExpression figura("^(R\\$)?[\\d.,/:() -]*$");
+        for (const Documento* d : {static_cast<const Documento*>(&lancamentos), &prestacao}) {
+            for (const Banda& b : d->bandas)
+                for (qsizetype x = 0; x < b.objetos.size(); ++x)
+                    for (qsizetype y = x + 1; y < b.objetos.size(); ++y) {
+                        const auto caixa = [&](const relatorio::Objeto& o) {
+                            QRectF r = o.mm;
+                            if (o.centradoNaPagina)
+                                r.moveLeft((195.9 - r.width()) / 2);
+                            return o.tipo == relatorio::Objeto::Tipo::Texto ? r : QRectF();
+                        };
+                        const QRectF comum = caixa(b.objetos[x]).intersected(caixa(b.objetos[y]));
+                        QVERIFY2(comum.width() <= 0.5 || comum.height() <= 0.5,
+                                 qPrintable(b.objetos[x].nome + " " + b.objetos[y].nome));
+                    }
+            for (int pagina = 0; pagina < d->numeroDePaginas(); ++pagina) {
+                Registro r;
+                QPainter p(&r);
+                d->pintaPagina(pagina, p);
+                p.end();
+                QList<relatorio::Item> textos;
+                for (const relatorio::Item& i : d->itens(pagina))
+                    if (i.tipo == relatorio::Objeto::Tipo::Texto && !i.texto.trimmed().isEmpty())
+                        textos << i;
+                QCOMPARE(r.textos.size(), textos.size());
+                const double mm = 300 / 25.4;
+                for (qsizetype k = 0; k < textos.size(); ++k) {
+                    const relatorio::Item& i = textos[k];
+                    const Registro::Texto& t = r.textos[k];
+                    QCOMPARE(t.texto.trimmed(), i.texto.trimmed());
+                    QVERIFY2(!t.cortado, qPrintable(i.nome));
+                    QVERIFY2(figura.match(i.texto).hasMatch() ||
+                                 t.fonte.pointSizeF() >= i.fonte.pontos * 0.7 - 1e-6,
+                             qPrintable(i.nome));
+                    QVERIFY2(t.esquerda >= (i.mm.left() + 0.5) * mm - 0.5 &&
+                                 t.direita <= (i.mm.right() - 0.5) * mm + 0.5,
+                             qPrintable(i.nome));
+                }
+            }
+        }
+    }
+
+    // A text wrapped in its box: at its size when its lines fit; smaller on one line when they
+    // do not; and with the lines that fit whole, the last with an ellipsis, when even 70 % is
+    // too large.
+    void wrappedTexts() {
+        const QString curto = "Parede de alvenaria";
+        const QString longo = QString("Assentamento de tijolos cerâmicos ").repeated(10);
+        const QList<relatorio::Objeto> objetos = {
+            relatorio::texto("curto", 0, 0, 60, 3.5, curto, relatorio::kT8, Qt::AlignLeft, true),
+            relatorio::texto("duas", 0, 0, 60, 8, QString(longo).left(60), relatorio::kT8,
+                             Qt::AlignLeft, true),
+            relatorio::texto("uma", 0, 0, 60, 3.5, longo.left(45), relatorio::kT8, Qt::AlignLeft,
+                             true),
+            relatorio::texto("longo", 0, 0, 60, 8, longo, relatorio::kT8, Qt::AlignLeft, true),
+        };
+        Registro r;
+        QPainter p(&r);
+        umPorBanda(objetos).pintaPagina(0, p);
+        p.end();
+        for (const auto& t : r.textos) {
+            QVERIFY(!t.cortado);
+            QVERIFY(t.direita <= (10 + 59.5) * 300 / 25.4 + 0.5);
+        }
+        QVERIFY(r.textos.size() > 1 + 2 + 1 + 1);
+        QCOMPARE(r.textos[0].texto, curto);
+        QCOMPARE(r.textos[0].fonte.pointSizeF(), 8.0);
+        QCOMPARE(r.textos[1].fonte.pointSizeF(), 8.0);  // two lines at its size
+        QCOMPARE(r.textos[1].texto + " " + r.textos[2].texto, longo.left(60).trimmed());
+        QVERIFY(r.textos[3].fonte.pointSizeF() < 8.0);  // one line, smaller
+        QCOMPARE(r.textos[3].texto, longo.left(45).trimmed());
+        // The long one: whole lines down to its box's foot, the last ending in an ellipsis.
+        QStringList resto;
+        for (qsizetype k = 4; k < r.textos.size(); ++k) {
+            QCOMPARE(r.textos[k].fonte.pointSizeF(), 8 * 0.7);
+            resto << r.textos[k].texto;
+        }
+        QVERIFY(resto.last().endsWith(u'…'));
+        resto.last().chop(1);
+        QVERIFY2(longo.startsWith(resto.join(' ')), qPrintable(resto.join('|')));
+        const double baseDaUltima = r.textos.last().base / (300 / 25.4);
+        QVERIFY(baseDaUltima <= 10 + 3 * 20 + 8);  // the box of band 3 ends at 78 mm
+    }
+
+    // The accents over capitals print whole in a box one line high, whatever the text's width.
+    void accentsOverCapitals() {
+        const QString nome = QString("ÉÂÃÊÕÇÁ ÍÓÚÀ ").repeated(8);
+        const Documento d =
+            umPorBanda({relatorio::texto("t", 0, 10, 40, 3.5, nome, relatorio::kT9),
+                        relatorio::texto("u", 0, 10, 195, 3.5, nome.left(12), relatorio::kT9)});
+        QImage imagem(2550, 3600, QImage::Format_RGB32);
+        imagem.setDotsPerMeterX(11811);
+        imagem.setDotsPerMeterY(11811);
+        imagem.fill(Qt::white);
+        QPainter p(&imagem);
+        d.pintaPagina(0, p);
+        p.end();
+        const double mm = 300 / 25.4;
+        for (int banda : {0, 1}) {
+            // Above the box: the accents, and nothing else of the text.
+            const int topo = int((10 + 20 * banda + 10) * mm);
+            QVERIFY2(escuros(imagem, QRect(0, topo - int(1.5 * mm), 2550, int(1.5 * mm))) > 100,
+                     qPrintable(QString::number(banda)));
+        }
+    }
+
+    // Bold Tahoma is bold: the same text in bold has much more ink than in regular, in an image
+    // and in the PDF.
+    void boldIsBold() {
+        const QString texto = "Lançamentos de Materiais";
+        const Documento d = umPorBanda(
+            {relatorio::texto("r", 0, 0, 150, 5, texto, relatorio::Fonte{"Tahoma", 10, false}),
+             relatorio::texto("b", 0, 0, 150, 5, texto, relatorio::kT10b),
+             relatorio::texto("ar", 0, 0, 150, 5, texto, relatorio::Fonte{"Arial", 10, false}),
+             relatorio::texto("ab", 0, 0, 150, 5, texto, relatorio::kA10b)});
+        const double mm = 300 / 25.4;
+        const auto compara = [&](const QImage& imagem, const char* onde) {
+            for (int banda : {0, 2}) {
+                const auto tinta = [&](int b) {
+                    return escuros(imagem, QRect(int(5 * mm), int((10 + 20 * b - 1) * mm),
+                                                 int(160 * mm), int(7 * mm)));
+                };
+                const int regular = tinta(banda), negrito = tinta(banda + 1);
+                QVERIFY2(regular > 1000 && negrito > 1.3 * regular,
+                         qPrintable(QStringLiteral("%1, band %2: %3 regular, %4 bold")
+                                        .arg(onde)
+                                        .arg(banda)
+                                        .arg(regular)
+                                        .arg(negrito)));
+            }
+        };
+        QImage imagem(2550, 3600, QImage::Format_RGB32);
+        imagem.setDotsPerMeterX(11811);
+        imagem.setDotsPerMeterY(11811);
+        imagem.fill(Qt::white);
+        QPainter p(&imagem);
+        d.pintaPagina(0, p);
+        p.end();
+        compara(imagem, "image");
+
+        QTemporaryDir dir;
+        QVERIFY(relatorio::escrevePdf(d, dir.filePath("b.pdf")));
+        QVERIFY(run("pdftoppm",
+                    {"-r", "300", "-gray", "-singlefile", dir.filePath("b.pdf"), dir.filePath("b")})
+                    .isEmpty());
+        compara(QImage(dir.filePath("b.pgm")), "PDF");
+    }
+
+    // The preview: a new report opens at the top of its first page, wherever the last one was
+    // scrolled to; find brings the match into view; Ctrl+Home and Ctrl+End go to the first and
+    // last page from the find field too.
+    void preview() {
+        testing::resetScreens();
+        relatorio::TfPreview p;
+        const Documento tres = exemplo(100, 30), uma = exemplo(5, 0);
+        QScrollBar* barra = p.findChild<QScrollArea*>()->verticalScrollBar();
+        testing::modalHost().scripts.push_back([&](QDialog&) {
+            QVERIFY(barra->maximum() > 0);
+            barra->setValue(barra->maximum());
+        });
+        p.mostra(tres);
+        testing::modalHost().scripts.push_back([&](QDialog& d) {
+            QCOMPARE(barra->value(), 0);
+            QApplication::setActiveWindow(&d);
+            // "s5" is the last row of page 2, near the paper's foot.
+            QVERIFY(p.localiza("s5"));
+            QCOMPARE(p.paginaAtual(), 1);
+            const double px = p.logicalDpiY() / 25.4;
+            const QScrollArea* area = p.findChild<QScrollArea*>();
+            double topo = 0;
+            for (const auto& i : tres.itens(1))
+                if (i.texto == u"s5")
+                    topo = i.mm.top() * px;
+            QVERIFY(topo > area->viewport()->height());
+            QVERIFY2(barra->value() <= topo &&
+                         topo + 4 * px <= barra->value() + area->viewport()->height(),
+                     qPrintable(QStringLiteral("%1 in %2 + %3")
+                                    .arg(topo)
+                                    .arg(barra->value())
+                                    .arg(area->viewport()->height())));
+            p.edLocalizar->setFocus();
+            QTest::keyClick(p.edLocalizar, Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(p.paginaAtual(), 2);
+            QCOMPARE(barra->value(), 0);
+            QTest::keyClick(p.edLocalizar, Qt::Key_Home, Qt::ControlModifier);
+            QCOMPARE(p.paginaAtual(), 0);
+            barra->setValue(barra->maximum());
+        });
+        p.mostra(tres);
+        testing::modalHost().scripts.push_back([&](QDialog&) { QCOMPARE(barra->value(), 0); });
+        p.mostra(uma);
+        QVERIFY(testing::modalHost().scripts.empty());
     }
 
     // The PDF has the pages, its text can be read back (Windows-1252 letters intact), and a
@@ -148,6 +599,16 @@ class TestRelatorio : public QObject {
         QVERIFY2(text.contains("Página: 1 de 2"), qPrintable(text));
         QVERIFY2(text.contains("Ação é você"), qPrintable(text));
         QVERIFY2(text.contains("m58"), qPrintable(text));
+
+        // Letters as typed in the text layer: "fi", never the ligature that shaping makes.
+        const Documento grafico =
+            umPorBanda({relatorio::texto("t", 0, 0, 70, 4.5, "Gráfico de Custos", relatorio::kT10b),
+                        relatorio::texto("a", 0, 0, 70, 4.5, "Gráfico final", relatorio::kA10b)});
+        QTemporaryDir outro;
+        QVERIFY(relatorio::escrevePdf(grafico, outro.filePath("g.pdf")));
+        const QString letras = run("pdftotext", {outro.filePath("g.pdf"), "-"});
+        QVERIFY2(letras.contains("Gráfico de Custos") && letras.contains("Gráfico final"),
+                 qPrintable(letras));
 
         const QByteArray before = [&] {
             QFile f(file);
@@ -235,6 +696,65 @@ class TestExportacao : public QObject {
         QCOMPARE(erro, QStringLiteral("O arquivo não é um relatório preparado pelo sistema."));
     }
 
+    // A prepared report whose paper could not be printed, or with an item far off its paper,
+    // is refused like any other file that is not one.
+    void preparedReportOfNoPaper_data() {
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("valor");  // JSON
+        QTest::newRow("no width") << "papel"
+                                  << "[0, 304.8]";
+        QTest::newRow("negative height") << "papel"
+                                         << "[215.9, -304.8]";
+        QTest::newRow("a kilometre") << "papel"
+                                     << "[1e6, 304.8]";
+        QTest::newRow("1e9 mm") << "papel"
+                                << "[215.9, 1e9]";
+        QTest::newRow("infinite") << "papel"
+                                  << "[215.9, 1e999]";
+        QTest::newRow("not numbers") << "papel"
+                                     << "[\"a\", null]";
+        QTest::newRow("margins past the paper") << "margens"
+                                                << "[10, 10, 300, 10]";
+        QTest::newRow("item far away") << "item"
+                                       << "[1e9, 10, 20, 4]";
+        QTest::newRow("item of a kilometre") << "item"
+                                             << "[10, 10, 1e6, 4]";
+        QTest::newRow("font of 1e9 points") << "fonte"
+                                            << "[\"Tahoma\", 1e9, false]";
+    }
+    void preparedReportOfNoPaper() {
+        QFETCH(QString, chave);
+        QFETCH(QString, valor);
+        QTemporaryDir dir;
+        QVERIFY(documento().salva(dir.filePath("r.tvr")));
+        QFile f(dir.filePath("r.tvr"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QJsonObject raiz = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        QVERIFY(Documento::abre(f.fileName()));  // as saved
+        // The new value goes in as text, so that what JSON cannot hold (1e999) is tried too.
+        const QString marca = "\"MARCA\"";
+        if (chave == "item" || chave == "fonte") {
+            QJsonArray paginas = raiz["paginas"].toArray();
+            QJsonArray itens = paginas[0].toArray();
+            QJsonObject item = itens[0].toObject();
+            item[chave == "item" ? "r" : "f"] = "MARCA";
+            itens[0] = item;
+            paginas[0] = itens;
+            raiz["paginas"] = paginas;
+        } else {
+            raiz[chave] = "MARCA";
+        }
+        QByteArray json = QJsonDocument(raiz).toJson();
+        json.replace(marca.toUtf8(), valor.toUtf8());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(json);
+        f.close();
+        QString erro;
+        QVERIFY(!Documento::abre(f.fileName(), &erro));
+        QCOMPARE(erro, QStringLiteral("O arquivo não é um relatório preparado pelo sistema."));
+    }
+
     // Every format, cancelled after its first page, leaves an older file under the chosen name
     // as it was and no temporary file beside it.
     void cancelled_data() {
@@ -279,6 +799,12 @@ class TestExportacao : public QObject {
         QVERIFY(html.contains("Página: 2 de 2"));
         QVERIFY(!html.contains("background"));
         QVERIFY(html.contains("width:40.00mm"));  // fixed widths
+        QVERIFY(html.contains("<title>Relatório</title>"));
+        Documento outro = documento();
+        outro.titulo = "Custos <A&B> 100%1";
+        QVERIFY(relatorio::escreveHtml(outro, dir.filePath("o.html")));
+        QVERIFY(
+            ler(dir.filePath("o.html")).contains("<title>Custos &lt;A&amp;B&gt; 100%1</title>"));
     }
 
     void text() {
