@@ -144,10 +144,13 @@ class TestGrades : public QObject {
                  QStringLiteral("R$ 9.999.999.999.999,99"));
         QCOMPARE(s.tela.DBGridMateriais->rowTexts(0).at(5), QStringLiteral("999.999.999.999,999"));
         for (const QSize& size : {QSize(1005, 680), QSize(640, 480), QSize(1900, 1000)}) {
-            s.tela.resize(size);
+            s.tela.setFixedSize(size);  // as a window manager that maximises it would
             QApplication::processEvents();
             for (ui::TDBGrid* g : {s.tela.DBGridMateriais, s.tela.DBGridServicos}) {
                 fitsWhole(g);
+                // Side to side from the date to the note on a maximised screen; scrolling on
+                // the default one and narrower.
+                QCOMPARE(g->horizontalScrollBar()->maximum() > 0, size.width() < 1900);
                 if (QTest::currentTestFailed())
                     QFAIL(qPrintable(
                         QStringLiteral("%1 at %2 px wide").arg(g->objectName()).arg(size.width())));
@@ -157,7 +160,7 @@ class TestGrades : public QObject {
         modalHost().scripts = {[&](QDialog&) {
             QCOMPARE(lista.DBGridPagamentos->model()->rowCount(), 3);
             for (const QSize& size : {QSize(640, 420), QSize(300, 420)}) {
-                lista.resize(size);
+                lista.setFixedSize(size);
                 QApplication::processEvents();
                 fitsWhole(lista.DBGridPagamentos);
             }
