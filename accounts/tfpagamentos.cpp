@@ -44,16 +44,19 @@ TfPagamentosObra::TfPagamentosObra(TdmPagamentos& dm, const lancamentos::ObraAbe
     lbObra->setAutoFillBackground(false);
     DBGridPagamentos = new ui::TDBGrid(this);
     DBGridPagamentos->setObjectName(QStringLiteral("DBGridPagamentos"));
-    DBGridPagamentos->setDataSet(
-        dm_.cdsPagamentos,
-        {{"ID", {}, 0},
-         {"DATA", "Data", 10, Qt::AlignLeft | Qt::AlignVCenter, lancamentos::formatoDoCampo(QStringLiteral("DATA"))},
-         {"VALOR", "Valor", 16, Qt::AlignRight | Qt::AlignVCenter, lancamentos::formatoDoCampo(QStringLiteral("VALOR"))},
-         {"OBS", "Observações", 40}},
-        QString());
+    // Date and amount as wide as the widest they can be (a payment holds up to the largest
+    // amount), the note the rest.
+    DBGridPagamentos->setDataSet(dm_.cdsPagamentos,
+                                 {{"ID", {}, 0},
+                                  {"DATA", "Data", 10, Qt::AlignLeft | Qt::AlignVCenter,
+                                   lancamentos::formatoDoCampo(QStringLiteral("DATA")),
+                                   ptbr::formatDate(QDate(2088, 12, 28))},
+                                  {"VALOR", "Valor", 16, Qt::AlignRight | Qt::AlignVCenter,
+                                   lancamentos::formatoDoCampo(QStringLiteral("VALOR")),
+                                   ptbr::formatCurrency(db::kMaiorValor)},
+                                  {"OBS", "Observações", 40}},
+                                 QString());
     DBGridPagamentos->setColumnHidden(0, true);
-    DBGridPagamentos->setColumnWidth(1, 90);
-    DBGridPagamentos->setColumnWidth(2, 130);
 
     btnNovoPagamento = ui::botao(this, QStringLiteral("btnNovoPagamento"),
                                  QStringLiteral("Novo Pagamento"), QStringLiteral("document-new"),

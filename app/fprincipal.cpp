@@ -206,6 +206,11 @@ void TfPrincipal::setComando(Comando comando, std::function<void()> action) {
 }
 
 void TfPrincipal::executa(Comando comando) {
+    // The screens are modal. A menu bar item keeps its highlight until the pointer leaves it,
+    // which a window under a modal screen is never told: the item lets go before the screen
+    // opens, as it would when the pointer left.
+    QEvent saida(QEvent::Leave);
+    QCoreApplication::sendEvent(MainMenu1, &saida);
     if (auto it = comandos_.find(comando); it != comandos_.end() && it->second)
         it->second();
 }

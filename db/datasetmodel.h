@@ -21,6 +21,9 @@ class DataSetModel : public QAbstractTableModel {
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
         // Display text of a value; default: the text of the value as stored.
         std::function<QString(const QVariant&)> format = {};
+        // The widest text the column can show (a figure at its column's bounds, as displayed):
+        // the grid never makes the column narrower than it, nor than its title.
+        QString widest = {};
     };
     using RowColour = std::function<std::optional<QColor>(const DataSet&, int row)>;
     using RowBackground = std::function<std::optional<QColor>(int row)>;

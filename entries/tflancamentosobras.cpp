@@ -28,18 +28,29 @@ namespace {
 QList<db::DataSetModel::ColumnSpec> colunas(Tipo tipo) {
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment esquerda = Qt::AlignLeft | Qt::AlignVCenter;
-    QList<db::DataSetModel::ColumnSpec> c{{"ID", {}, 0},
-                                          {"DATA", "Data", 10, esquerda, formatoDoCampo("DATA")}};
+    // The widest figure of each column, as shown: an entry holds up to 15 digits of quantity
+    // (3 decimals) and of unit value (2), and its total is refused beyond the largest amount.
+    const auto maior = [](const char* campo, const QVariant& valor) {
+        return textoDoCampo(QLatin1String(campo), valor);
+    };
+    const QString data = maior("DATA", QDate(2088, 12, 28));
+    const QString quant = maior("QUANT", QVariant::fromValue(db::Numeric{999999999999999, -3}));
+    const QString valor = maior("VALOR", QVariant::fromValue(db::kMaiorValor));
+    QList<db::DataSetModel::ColumnSpec> c{
+        {"ID", {}, 0}, {"DATA", "Data", 10, esquerda, formatoDoCampo("DATA"), data}};
     if (tipo == Tipo::Materiais)
-        c += {{"CODIGO", "Cód.Material", 15, direita}, {"DESCRICAO", "Descrição do Material", 34}};
+        c += {{"CODIGO", "Cód.Material", 15, direita, {}, QStringLiteral("999999999999999")},
+              {"DESCRICAO", "Descrição do Material", 34}};
     else
-        c += {{"CODIGO", "Cód.Serviço", 6}, {"DESCRICAO", "Descrição do Serviço", 34}};
-    c += {{"UNIDADE", "Unidade", 3},
-          {"QUANT", "Quantidade", 10, direita, formatoDoCampo("QUANT")},
-          {"VALOR", "V.Unitário", 12, direita, formatoDoCampo("VALOR")},
-          {"TOTAL", "Valor Total", 13, direita, formatoDoCampo("TOTAL")}};
+        c += {{"CODIGO", "Cód.Serviço", 6, esquerda, {}, QStringLiteral("999999")},
+              {"DESCRICAO", "Descrição do Serviço", 34}};
+    c += {{"UNIDADE", "Unidade", 3, esquerda, {}, QStringLiteral("WWW")},
+          {"QUANT", "Quantidade", 10, direita, formatoDoCampo("QUANT"), quant},
+          {"VALOR", "V.Unitário", 12, direita, formatoDoCampo("VALOR"), valor},
+          {"TOTAL", "Valor Total", 13, direita, formatoDoCampo("TOTAL"), valor}};
     if (tipo == Tipo::Servicos)
-        c += {{"CODIGOPRESTADOR", "Cód.Prest.", 6}, {"NOME", "Nome do Prestador de Serviços", 30}};
+        c += {{"CODIGOPRESTADOR", "Cód.Prest.", 6, esquerda, {}, QStringLiteral("999999")},
+              {"NOME", "Nome do Prestador de Serviços", 30}};
     c += {{"OBS", "Observações", 40}};
     return c;
 }
@@ -126,11 +137,11 @@ TfLancamentosObras::TfLancamentosObras(ObraAberta& aberta, obras::TfBuscaObras& 
                                : QStringLiteral("DBGridServicos"));
         grade->setDataSet(dm_.lista(tipo), colunas(tipo), QString());
         grade->setColumnHidden(0, true);
-        // Every column but the note in view on the screen's 1005 pixels; the note takes the rest.
-        const QList<int> larguras = m ? QList<int>{0, 80, 110, 235, 55, 85, 100, 105}
-                                      : QList<int>{0, 78, 78, 180, 60, 80, 88, 98, 72, 175};
-        for (int i = 1; i < larguras.size(); ++i)
-            grade->setColumnWidth(i, larguras.at(i));
+        // The descriptions and the provider's name; the figures and codes take what their
+        // widest value needs (the grid's minimum), the note the rest.
+        for (const auto& [coluna, largura] : m ? QList<std::pair<int, int>>{{3, 235}}
+                                               : QList<std::pair<int, int>>{{3, 180}, {9, 175}})
+            grade->setColumnWidth(coluna, largura);
         corpo->addWidget(grade, 1);
         const QString sufixo = m ? QStringLiteral("Material") : QStringLiteral("Servico");
         novo = ui::botao(this, QStringLiteral("btnNovo") + sufixo, legendaNovo,

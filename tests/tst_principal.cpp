@@ -2,7 +2,9 @@
 // embedded database; a second copy of the real program started while the first runs.
 #include <signal.h>
 #include <unistd.h>
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStatusBar>
@@ -301,6 +303,44 @@ class TestPrincipal : public QObject {
         QVERIFY(s.w.isVisible());
         QTest::mouseClick(s.w.ToolButton13, Qt::LeftButton);
         QVERIFY(!s.w.isVisible());
+    }
+
+    // The menu bar lets go of the item that opened a screen (the screens are modal): nothing is
+    // lit while the screen is up nor after it closes, whether the item was clicked on the bar,
+    // chosen in a menu or reached by its Alt key.
+    void menuLetsGoOfTheItemWhileTheScreenIsUp() {
+        Session s;
+        QMenuBar* bar = s.w.MainMenu1;
+        QList<QAction*> litWhileUp;
+        QMenu* cadastros = bar->actions().first()->menu();
+        bool menuShownWhileUp = false;
+        const auto screen = [&] {
+            litWhileUp << bar->activeAction();
+            menuShownWhileUp = menuShownWhileUp || cadastros->isVisible();
+        };
+        s.w.setComando(TfPrincipal::Comando::Lancamentos, screen);
+        s.w.setComando(TfPrincipal::Comando::Obras, screen);
+        s.w.show();
+        QApplication::setActiveWindow(&s.w);
+        QVERIFY(QTest::qWaitForWindowActive(&s.w));
+
+        const QPoint lancamentos = bar->actionGeometry(s.w.LanamentosdeObras1).center();
+        QTest::mouseMove(bar, lancamentos);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, lancamentos);
+        QCOMPARE(bar->activeAction(), nullptr);
+
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(cadastros->menuAction()).center());
+        QTRY_VERIFY(cadastros->isVisible());
+        QTest::mouseClick(cadastros, Qt::LeftButton, {},
+                          cadastros->actionGeometry(s.w.Obras1).center());
+        QCOMPARE(bar->activeAction(), nullptr);
+
+        QTest::keyClick(&s.w, Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(bar->activeAction(), nullptr);
+
+        QCOMPARE(litWhileUp, QList<QAction*>({nullptr, nullptr, nullptr}));
+        QVERIFY(!menuShownWhileUp);
     }
 
     // The pages get the version as a query value, whatever it holds.

@@ -1,6 +1,7 @@
 #include "ui/dbgrid.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
@@ -8,7 +9,8 @@ namespace ui {
 
 namespace {
 
-// Red stays red on the selection's background too.
+// Red stays red on the selection's background too. Without the focus the current row keeps a
+// pale tint of the selection colour, so the full colour marks the grid that has the focus.
 class GridDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -16,6 +18,19 @@ class GridDelegate : public QStyledItemDelegate {
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
+        if ((option->state & QStyle::State_Selected) && option->widget &&
+            !option->widget->hasFocus()) {
+            for (auto group : {QPalette::Active, QPalette::Inactive}) {
+                const QColor base = option->palette.color(group, QPalette::Base);
+                const QColor mark = option->palette.color(group, QPalette::Highlight);
+                option->palette.setColor(
+                    group, QPalette::Highlight,
+                    QColor((mark.red() + 3 * base.red()) / 4, (mark.green() + 3 * base.green()) / 4,
+                           (mark.blue() + 3 * base.blue()) / 4));
+                option->palette.setColor(group, QPalette::HighlightedText,
+                                         option->palette.color(group, QPalette::Text));
+            }
+        }
         const QVariant fg = index.data(Qt::ForegroundRole);
         if (fg.isValid()) {
             const QColor c =
@@ -35,15 +50,18 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
     setSortingEnabled(false);
     setTabKeyNavigation(false);  // Tab leaves the grid for the next control
     setAlternatingRowColors(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setItemDelegate(new GridDelegate(this));
     verticalHeader()->setDefaultSectionSize(22);
     verticalHeader()->setFixedWidth(14);  // the row indicator column
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
-    horizontalHeader()->setStretchLastSection(true);
+    // The last column is fitted here (fitColumns), never below its own minimum.
+    horizontalHeader()->setStretchLastSection(false);
     QFont header = horizontalHeader()->font();
     header.setBold(true);
     horizontalHeader()->setFont(header);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { fitColumns(); });
 }
 
 void TDBGrid::setDataSet(db::DataSet& data, QList<db::DataSetModel::ColumnSpec> columns,
@@ -65,14 +83,16 @@ void TDBGrid::setDataSet(db::DataSet& data, QList<db::DataSetModel::ColumnSpec> 
     });
     setModel(model_);
     const QFontMetrics cells(font());
-    const QFontMetrics titles(horizontalHeader()->font());
     for (int c = 0; c < model_->columnCount(); ++c) {
         const auto& coluna = model_->columnSpec(c);
-        // The registers keep their texts in capitals, wider than the average character; a short
+        // A column that names its widest text gets just the room for it (or its title). The
+        // registers keep their texts in capitals, wider than the average character; a short
         // column (a code, a unit) shows its widest possible text whole.
         const QChar sample = coluna.chars <= 15 ? u'W' : u'N';
-        setColumnWidth(c, std::max(titles.horizontalAdvance(coluna.title) + 16,
-                                   cells.horizontalAdvance(sample) * coluna.chars + 12));
+        setColumnWidth(c, coluna.widest.isEmpty()
+                              ? std::max(minimumColumnWidth(c),
+                                         cells.horizontalAdvance(sample) * coluna.chars + 12)
+                              : minimumColumnWidth(c));
     }
 
     connect(&data, &db::DataSet::reset, this, [this] { followDataSet(); });
@@ -85,12 +105,114 @@ void TDBGrid::setDataSet(db::DataSet& data, QList<db::DataSetModel::ColumnSpec> 
     followDataSet();
 }
 
+int TDBGrid::minimumColumnWidth(int column) const {
+    if (!model_ || column < 0 || column >= model_->columnCount())
+        return 0;
+    const auto& coluna = model_->columnSpec(column);
+    // The title as the header lays it out, in the header's (bold) font and margins.
+    QStyleOptionHeader header;
+    header.initFrom(horizontalHeader());
+    header.fontMetrics = QFontMetrics(horizontalHeader()->font());
+    header.text = coluna.title;
+    header.section = column;
+    int width = coluna.title.isEmpty() ? 0
+                                       : style()
+                                             ->sizeFromContents(QStyle::CT_HeaderSection, &header,
+                                                                QSize(), horizontalHeader())
+                                             .width();
+    // The widest text as a cell lays it out (text margins), plus the grid line.
+    if (!coluna.widest.isEmpty()) {
+        QStyleOptionViewItem cell;
+        initViewItemOption(&cell);
+        cell.text = coluna.widest;
+        cell.features |= QStyleOptionViewItem::HasDisplay;
+        cell.displayAlignment = coluna.alignment;
+        width = std::max(
+            width,
+            style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), this).width() +
+                (showGrid() ? 1 : 0));
+    }
+    return width;
+}
+
+void TDBGrid::fitColumns() {
+    if (fitting_ || !model_)
+        return;
+    fitting_ = true;
+    const int last = lastVisibleColumn();
+    int used = 0;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c) || c == last)
+            continue;
+        if (columnWidth(c) < minimumColumnWidth(c))
+            setColumnWidth(c, minimumColumnWidth(c));
+        used += columnWidth(c);
+    }
+    if (last >= 0)
+        setColumnWidth(last, std::max(minimumColumnWidth(last), viewport()->width() - used));
+    fitting_ = false;
+}
+
+void TDBGrid::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    fitColumns();
+}
+
+int TDBGrid::firstVisibleColumn() const {
+    const QHeaderView* h = horizontalHeader();
+    for (int v = 0; v < h->count(); ++v)
+        if (!h->isSectionHidden(h->logicalIndex(v)))
+            return h->logicalIndex(v);
+    return -1;
+}
+
+int TDBGrid::lastVisibleColumn() const {
+    const QHeaderView* h = horizontalHeader();
+    for (int v = h->count() - 1; v >= 0; --v)
+        if (!h->isSectionHidden(h->logicalIndex(v)))
+            return h->logicalIndex(v);
+    return -1;
+}
+
+int TDBGrid::currentColumn() const {
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !isColumnHidden(current.column()))
+        return current.column();
+    return std::max(0, firstVisibleColumn());
+}
+
+void TDBGrid::focusInEvent(QFocusEvent* e) {
+    // However the focus comes (Tab, a click, a screen that gives it), the current index lies on
+    // a visible cell of the current row, the first row when there is none, so the arrows move
+    // it and the row shows.
+    if (model_ && model_->rowCount() > 0) {
+        const QModelIndex current = currentIndex();
+        const int row = current.isValid() ? current.row() : std::max(0, data_->currentRow());
+        const int column = currentColumn();
+        if (row != current.row() || column != current.column())
+            selectionModel()->setCurrentIndex(
+                model_->index(row, column),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    QTableView::focusInEvent(e);
+}
+
+QModelIndex TDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // Moving from a hidden column (the key that the screens hide) would go nowhere.
+    const QModelIndex current = currentIndex();
+    if (model_ && current.isValid() && current.column() != currentColumn())
+        selectionModel()->setCurrentIndex(model_->index(current.row(), currentColumn()),
+                                          QItemSelectionModel::NoUpdate);
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void TDBGrid::followDataSet() {
     const int row = data_->currentRow();
     if (row < 0)
         return;
-    if (currentIndex().row() != row) {
-        const QModelIndex index = model_->index(row, 0);
+    const int column = currentColumn();
+    if (currentIndex().row() != row || currentIndex().column() != column) {
+        const QModelIndex index = model_->index(row, column);
         selectionModel()->setCurrentIndex(
             index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(index);
