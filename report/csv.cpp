@@ -15,13 +15,13 @@ namespace {
 // in English, whole or in three letters; AM and PM (and A, P); the exponent's E; the R of R$.
 bool palavraDeNumero(const QString& palavra) {
     static const QSet<QString> palavras = {
-        "JAN",       "FEV",      "FEB",       "MAR",      "ABR",      "APR",     "MAI",
-        "MAY",       "JUN",      "JUL",       "AGO",      "AUG",      "SET",     "SEP",
-        "OUT",       "OCT",      "NOV",       "DEZ",      "DEC",      "JANEIRO", "FEVEREIRO",
-        "MARÇO",     "MARCO",    "ABRIL",     "MAIO",     "JUNHO",    "JULHO",   "AGOSTO",
-        "SETEMBRO",  "OUTUBRO",  "NOVEMBRO",  "DEZEMBRO", "JANUARY",  "FEBRUARY", "MARCH",
-        "APRIL",     "JUNE",     "JULY",      "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER",
-        "DECEMBER",  "AM",       "PM",        "A",        "P",        "E",       "R"};
+        "JAN",      "FEV",     "FEB",      "MAR",      "ABR",       "APR",      "MAI",
+        "MAY",      "JUN",     "JUL",      "AGO",      "AUG",       "SET",      "SEP",
+        "OUT",      "OCT",     "NOV",      "DEZ",      "DEC",       "JANEIRO",  "FEVEREIRO",
+        "MARÇO",    "MARCO",   "ABRIL",    "MAIO",     "JUNHO",     "JULHO",    "AGOSTO",
+        "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO", "JANUARY",   "FEBRUARY", "MARCH",
+        "APRIL",    "JUNE",    "JULY",     "AUGUST",   "SEPTEMBER", "OCTOBER",  "NOVEMBER",
+        "DECEMBER", "AM",      "PM",       "A",        "P",         "E",        "R"};
     return palavras.contains(palavra.toUpper());
 }
 
