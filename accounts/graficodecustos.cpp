@@ -6,6 +6,8 @@
 #include <QChart>
 #include <QCategoryAxis>
 #include <QChartView>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLineSeries>
 #include <QPainter>
@@ -33,6 +35,59 @@ int casasDoPasso(double passo) {
             break;
     }
     return casas;
+}
+
+// The plot's width on the chart screen as it opens: the months are named for it until the chart
+// is laid out.
+constexpr double kLarguraInicial = 860;
+
+// Names the months under a plot `largura` pixels wide, each on its centre and whole. The axis
+// cuts a label to the plot's width shared among its labels less its padding (4 pixels each
+// side), so every month is named when each label fits that share; otherwise one in 2, 3, 4, 6,
+// 12 or 24, on the calendar's steps (every January, every quarter...), the first and the last
+// far enough from the plot's edges to print under it, neighbours apart. `primeiro` is the first
+// month (year * 12 + month - 1).
+void nomeiaMeses(QCategoryAxis* eixo, const QStringList& meses, int primeiro, double largura) {
+    const int n = int(meses.size());
+    if (n == 0 || largura <= 0)
+        return;
+    // A label's width as the axis measures it: the text and a pixel of margin each side, and
+    // half a pixel for the rounding of the measure.
+    const QFontMetricsF fm(eixo->labelsFont());
+    const auto largo = [&](int i) { return fm.horizontalAdvance(meses.at(i)) + 2.5; };
+    double maisLargo = 0;
+    for (int i = 0; i < n; ++i)
+        maisLargo = std::max(maisLargo, largo(i));
+    const double mes = largura / n;
+    // The months whose label stays within the plot, centred on them.
+    const int desde = std::max(0, int(std::ceil(maisLargo / 2 / mes - 0.5)));
+    const int ate = std::min(n - 1, int(std::floor(n - 0.5 - maisLargo / 2 / mes)));
+    QList<int> nomeados;
+    for (int passo : {1, 2, 3, 4, 6, 12, 24}) {
+        nomeados.clear();
+        double maior = 0;
+        for (int i = desde; i <= ate; ++i)
+            if ((primeiro + i) % passo == 0) {
+                nomeados << i;
+                maior = std::max(maior, largo(i));
+            }
+        if (!nomeados.isEmpty() && largura / (nomeados.size() + 1) - 2 * 4 >= maior &&
+            passo * mes >= maior + 4)
+            break;
+        nomeados.clear();
+    }
+    if (nomeados.isEmpty())  // no room even so: the month in the middle
+        nomeados << (n - 1) / 2;
+    QStringList novos;
+    for (int i : nomeados)
+        novos << meses.at(i);
+    const QStringList atuais = eixo->categoriesLabels();
+    if (novos == atuais)
+        return;  // the plot's width changed, not the months named
+    for (const QString& c : atuais)
+        eixo->remove(c);
+    for (int i : nomeados)
+        eixo->append(meses.at(i), i);
 }
 
 }  // namespace
@@ -127,14 +182,10 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
         topo = std::max(topo, o);
     }
 
-    // Months named on their centres: every one up to a year and a half, then one in so many
-    // that about twelve are named and none is cut short.
+    // Months named on their centres, as many as print whole for the plot's width (below).
     auto* eixoX = new QCategoryAxis;
     eixoX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     eixoX->setStartValue(-0.5);
-    const int passo = n <= 18 ? 1 : (n + 11) / 12;
-    for (int i = 0; i < n; i += passo)
-        eixoX->append(categorias.at(i), i);
     eixoX->setRange(-0.5, std::max(n, 1) - 0.5);
     if (fora > 0) {
         const auto mes = [&](size_t i) {
@@ -160,15 +211,32 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
         s->attachAxis(eixoX);
         s->attachAxis(eixoY);
     }
+    // Named for the screen's width until laid out, then for the width the plot gets, each time
+    // it changes (the screen resized).
+    const int primeiro =
+        n > 0 ? dados.meses[fora].mes.year() * 12 + dados.meses[fora].mes.month() - 1 : 0;
+    nomeiaMeses(eixoX, categorias, primeiro, kLarguraInicial);
+    QObject::connect(chart, &QChart::plotAreaChanged, eixoX,
+                     [eixoX, categorias, primeiro](const QRectF& area) {
+                         nomeiaMeses(eixoX, categorias, primeiro, area.width());
+                     });
+    return chart;
+}
+
+QChart* graficoDisposto(const DadosDoGrafico& dados, QGraphicsScene& cena, QSizeF tamanho) {
+    QChart* chart = graficoDeCustos(dados);
+    cena.addItem(chart);  // the scene owns it from here
+    chart->setGeometry(QRectF(QPointF(0, 0), tamanho));
+    // The months were named again for the plot this size leaves: lay that out now.
+    if (QGraphicsLayout* disposicao = chart->layout())
+        disposicao->activate();
+    cena.setSceneRect(chart->geometry());
     return chart;
 }
 
 QImage imagemDoGrafico(const DadosDoGrafico& dados, QSize tamanho, double escala) {
     QGraphicsScene cena;
-    QChart* chart = graficoDeCustos(dados);
-    cena.addItem(chart);  // the scene owns it from here
-    chart->setGeometry(QRectF(QPointF(0, 0), tamanho));
-    cena.setSceneRect(chart->geometry());
+    graficoDisposto(dados, cena, tamanho);
     QImage img(tamanho * escala, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);

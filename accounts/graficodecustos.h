@@ -9,6 +9,7 @@
 
 class QChart;
 class QChartView;
+class QGraphicsScene;
 
 namespace ui {
 class TBitBtnK;
@@ -32,8 +33,13 @@ inline constexpr int kMesesNoGrafico = 120;
 // The chart: the cumulative spending, materials below and services stacked on them, the budget
 // as a line across, and each month's spending as a bar. Of a longer span, the last
 // kMesesNoGrafico months: what the earlier ones spent starts the cumulative curves, and a note
-// under the months says how much and from when. The caller owns it.
+// under the months says how much and from when. The months are named as many as print whole
+// (every one, or one in 2, 3, 4, 6, 12 or 24 on the calendar's steps) for the width the plot is
+// laid out to, and named again when that width changes. The caller owns it.
 QChart* graficoDeCustos(const DadosDoGrafico& dados);
+
+// The chart laid out at `tamanho` in `cena`, which owns it, as the picture below draws it.
+QChart* graficoDisposto(const DadosDoGrafico& dados, QGraphicsScene& cena, QSizeF tamanho);
 
 // The chart drawn on a white picture of `tamanho` screen pixels, at `escala` times that
 // resolution (2: sharp on paper and on dense screens).

@@ -122,7 +122,8 @@ class TestCatalogo : public QObject {
     }
 
     // The list as a Brazilian spreadsheet opens it, read back by Python's csv reader: ";"
-    // between fields, "," for decimals, texts with ";" and quotes intact, UTF-8 with a BOM.
+    // between fields, "," for decimals, texts with ";" and quotes intact, codes as the formula
+    // of their text (they stay texts), UTF-8 with a BOM.
     void csvExport() {
         Catalogo s;
         s.add("materiais", QString(13, ' ') + "12", "TUBO 1/2\"; PVC", 1234.5);
@@ -145,8 +146,8 @@ class TestCatalogo : public QObject {
                   dir.filePath("materiais.csv")});
         QVERIFY(py.waitForFinished(30000));
         QCOMPARE(QString::fromUtf8(py.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
-                 QStringList({"Código|Descrição|Unidade|Valor", "13|CAÇAMBA|UN|0,10",
-                              "12|TUBO 1/2\"; PVC|UN|1234,50"}));
+                 QStringList({"Código|Descrição|Unidade|Valor", "=\"13\"|CAÇAMBA|UN|0,10",
+                              "=\"12\"|TUBO 1/2\"; PVC|UN|1234,50"}));
         s.listaM->btnFecharClick();
     }
 

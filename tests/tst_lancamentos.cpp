@@ -1171,14 +1171,15 @@ class TestContasDaObra : public QObject {
         const QImage png = contas::imagemDoGrafico(g, {400, 300}, 2);
         QCOMPARE(png.size(), QSize(800, 600));
         QVERIFY(!contas::imagemDoGrafico({"Sem lançamentos", {}, {}}).isNull());
-        // Two and a half years: one month in three named, none cut to "...".
+        // Two and a half years on the screen: every other month named (January, March...), the
+        // first one far enough from the edge to print whole.
         contas::DadosDoGrafico longo{"Longo", {}, {}};
         for (int i = 0; i < 30; ++i)
             longo.meses.push_back({QDate(2024, 1, 1).addMonths(i)});
         chart.reset(contas::graficoDeCustos(longo));
         auto* eixo = static_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).first());
-        QCOMPARE(eixo->categoriesLabels().size(), 10);
-        QCOMPARE(eixo->categoriesLabels().at(1), QStringLiteral("abr./24"));
+        QCOMPARE(eixo->categoriesLabels().size(), 14);
+        QCOMPARE(eixo->categoriesLabels().at(0), QStringLiteral("mar./24"));
         int pintados = 0;  // the areas and the bar are drawn: far from a blank picture
         for (int y = 0; y < png.height(); y += 10)
             for (int x = 0; x < png.width(); x += 10)
@@ -1201,7 +1202,8 @@ class TestContasDaObra : public QObject {
         const auto* barras = static_cast<QBarSeries*>(chart->series().at(2));
         QCOMPARE(barras->barSets().first()->count(), contas::kMesesNoGrafico);
         auto* eixo = static_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).first());
-        QCOMPARE(eixo->categoriesLabels().first(), QStringLiteral("fev./14"));
+        // From fev./14: its first January is named first.
+        QCOMPARE(eixo->categoriesLabels().first(), QStringLiteral("jan./15"));
         QCOMPARE(eixo->titleText(),
                  QStringLiteral("Fora do gráfico: R$ 1,00 gastos de jan./0001 a jan./2014, já "
                                 "somados no início dos acumulados."));
@@ -1220,6 +1222,69 @@ class TestContasDaObra : public QObject {
         QCOMPARE(chart->axes(Qt::Horizontal).first()->titleText(),
                  QStringLiteral("Fora do gráfico: R$ 2,50 gastos em dez./2013, já somados no "
                                 "início dos acumulados."));
+    }
+
+    // The months named under the chart print whole, none cut to "mar./..." nor hidden nor over
+    // its neighbour, in the statement's picture and on the screen (also made smaller), from one
+    // month to the most the chart shows. TARVENIL_GRAFICOS=FOLDER keeps the pictures there.
+    void monthLabelsWhole_data() {
+        QTest::addColumn<int>("meses");
+        for (int n : {1, 12, 24, 60, 120})
+            QTest::addRow("%d months", n) << n;
+    }
+    void monthLabelsWhole() {
+        QFETCH(int, meses);
+        contas::DadosDoGrafico g{"Obra de " + QString::number(meses) + " meses", {},
+                                 db::Numeric{meses * 150000LL, -2}};
+        for (int i = 0; i < meses; ++i)
+            g.meses.push_back({QDate(2023, 3, 1).addMonths(i), db::Numeric{100000 + i * 3700, -2},
+                               db::Numeric{20000 + (i % 7) * 11000, -2}});
+        const QRegularExpression mes(
+            QStringLiteral("^(jan|fev|mar|abr|mai|jun|jul|ago|set|out|nov|dez)\\."));
+        // The month labels drawn, left to right, against the axis' categories.
+        const auto confere = [&](QChart* chart, const char* onde) {
+            auto* eixo = static_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).first());
+            const QStringList nomes = eixo->categoriesLabels();
+            QVERIFY2(!nomes.isEmpty(), onde);
+            std::vector<std::pair<QRectF, QString>> desenhados;
+            for (QGraphicsItem* item : chart->scene()->items())
+                if (auto* texto = dynamic_cast<QGraphicsTextItem*>(item))
+                    if (texto->isVisible() && mes.match(texto->toPlainText()).hasMatch())
+                        desenhados.emplace_back(texto->sceneBoundingRect(), texto->toPlainText());
+            std::sort(desenhados.begin(), desenhados.end(),
+                      [](const auto& a, const auto& b) { return a.first.left() < b.first.left(); });
+            QStringList lidos;
+            for (size_t i = 0; i < desenhados.size(); ++i) {
+                lidos << desenhados[i].second;
+                QVERIFY2(chart->mapRectToScene(chart->rect()).contains(desenhados[i].first), onde);
+                if (i > 0)
+                    QVERIFY2(desenhados[i - 1].first.right() <= desenhados[i].first.left(), onde);
+            }
+            QCOMPARE(lidos, nomes);
+            // As many named as fit: a year has every month or every other one.
+            if (meses == 12)
+                QVERIFY2(nomes.size() >= 6, onde);
+        };
+
+        QGraphicsScene cena;  // as the statement draws it
+        confere(contas::graficoDisposto(g, cena, {760, 430}), "statement");
+        if (QTest::currentTestFailed())
+            return;
+        const QString pasta = qEnvironmentVariable("TARVENIL_GRAFICOS");
+        if (!pasta.isEmpty())
+            QVERIFY(contas::imagemDoGrafico(g, {760, 430}, 2.5)
+                        .save(pasta + "/prestacao-" + QString::number(meses) + ".png"));
+
+        contas::TfGraficoDeCustos tela;
+        tela.dados = g;
+        open(tela);
+        confere(tela.grafico->chart(), "screen");
+        if (!pasta.isEmpty())
+            QVERIFY(tela.grab().save(pasta + "/tela-" + QString::number(meses) + ".png"));
+        tela.resize(640, 420);  // made smaller: named again for the width left
+        QApplication::processEvents();
+        confere(tela.grafico->chart(), "smaller screen");
+        tela.close();
     }
 
     // The value axis as drawn, bottom to top: round steps, each written in pt-BR with the

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,9 +17,10 @@
 #include "db/clientlibrary.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/numeric.h"
 #include "db/servicemanager.h"
 #include "accounts/graficodecustos.h"
-#include "registers/common/csv.h"
+#include "report/csv.h"
 #include "report/documento.h"
 #include "report/exportacao.h"
 #include "support/fixture.h"
@@ -72,10 +76,7 @@ std::map<QString, Escritor> escritores(const relatorio::Documento& d) {
          }},
         {"l.csv",
          [](const QString& c) {
-             // A list's export: a grid of the register's rows; none needs a database here.
-             static db::Connection semBanco;
-             db::DataSet lista(semBanco);
-             return registros::exportaCsv(lista, {{"CODIGO", "Código", 6}}, c, nullptr);
+             return relatorio::escreveCsv({"Código"}, {{QStringLiteral("000002")}}, c);
          }},
     };
 }
@@ -379,8 +380,85 @@ class TestUtilidades : public QObject {
         QCOMPARE(header(), QStringList({"A|B"}));
         f.btnFecharClick();
     }
-};
 
+    // A list for a spreadsheet, hostile and tricky cells read back by Python's csv reader as a
+    // spreadsheet gets them: amounts, quantities and dates stay values, a negative amount too; a
+    // text that would run as a formula gets a quote before it; one that would turn into a number
+    // or a date is the formula of its own text; ";", quotes, line breaks and accents intact; the
+    // texts without their padding. The file: UTF-8 with a BOM, a CRLF after each row.
+    void csvCells() {
+        struct Caso {
+            QString nome;
+            QVariant celula;
+            QString lido;  // the field as a CSV reader gives it to the spreadsheet
+        };
+        const QList<Caso> casos = {
+            {"formula", QStringLiteral("=1+1 ANA"), QStringLiteral("'=1+1 ANA")},
+            {"minus", QStringLiteral("-SALDO"), QStringLiteral("'-SALDO")},
+            {"at", QStringLiteral("@SUM(A1)"), QStringLiteral("'@SUM(A1)")},
+            {"plus", QStringLiteral("+CMD|' /C calc'!A0"), QStringLiteral("'+CMD|' /C calc'!A0")},
+            {"link", QStringLiteral("=HIPERLINK(\"http://x\";\"clique\")"),
+             QStringLiteral("'=HIPERLINK(\"http://x\";\"clique\")")},
+            {"tab", QStringLiteral("\t=1+1"), QStringLiteral("'=1+1")},
+            {"zeros", QStringLiteral("000002"), QStringLiteral("=\"000002\"")},
+            {"padded", QStringLiteral("            123"), QStringLiteral("=\"123\"")},
+            {"half", QStringLiteral("1/2"), QStringLiteral("=\"1/2\"")},
+            {"phone", QStringLiteral("(11) 3333-4444"), QStringLiteral("=\"(11) 3333-4444\"")},
+            {"intl", QStringLiteral("+55 11 98888-7777"),
+             QStringLiteral("=\"+55 11 98888-7777\"")},
+            {"negtext", QStringLiteral("-5"), QStringLiteral("=\"-5\"")},
+            {"exponent", QStringLiteral("12E3"), QStringLiteral("=\"12E3\"")},
+            {"month", QStringLiteral("MAR/24"), QStringLiteral("=\"MAR/24\"")},
+            {"time", QStringLiteral("10:30"), QStringLiteral("=\"10:30\"")},
+            {"truth", QStringLiteral("VERDADEIRO"), QStringLiteral("=\"VERDADEIRO\"")},
+            {"words", QStringLiteral("TUBO 1/2 PVC"), QStringLiteral("TUBO 1/2 PVC")},
+            {"semicolon", QStringLiteral("TUBO 1/2\"; PVC"), QStringLiteral("TUBO 1/2\"; PVC")},
+            {"lines", QStringLiteral("LINHA 1\nLINHA 2"), QStringLiteral("LINHA 1\nLINHA 2")},
+            {"accents", QStringLiteral("CAÇAMBA – AÇÃO"), QStringLiteral("CAÇAMBA – AÇÃO")},
+            {"amount", QVariant::fromValue(db::Numeric{123450, -2}), QStringLiteral("1234,50")},
+            {"negative", QVariant::fromValue(db::Numeric{-123450, -2}),
+             QStringLiteral("-1234,50")},
+            {"quantity", QVariant::fromValue(db::Numeric{100, -3}), QStringLiteral("0,100")},
+            {"largest", QVariant::fromValue(db::Numeric{999999999999999, -2}),
+             QStringLiteral("9999999999999,99")},
+            {"integer", QVariant::fromValue<qlonglong>(-7), QStringLiteral("-7")},
+            {"date", QDate(2024, 2, 29), QStringLiteral("29/02/2024")},
+            {"null", QVariant(), QString()},
+            {"empty", QString(), QString()},
+        };
+        QList<QVariantList> linhas;
+        for (const Caso& c : casos)
+            linhas.append({c.nome, c.celula});
+        QTemporaryDir dir;
+        const QString caminho = dir.filePath("lista.csv");
+        QVERIFY(relatorio::escreveCsv({"Caso", "Célula"}, linhas, caminho));
+
+        QFile arquivo(caminho);
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        const QByteArray bruto = arquivo.readAll();
+        QVERIFY(bruto.startsWith("\xEF\xBB\xBF" "Caso;Célula\r\n"));
+        QVERIFY(bruto.endsWith("empty;\r\n"));
+        QCOMPARE(bruto.count("\r\n"), casos.size() + 1);  // the line break in a cell is its own
+        // The values bare, so that a spreadsheet reads them as values.
+        for (const char* linha : {"\r\nnegative;-1234,50\r\n", "\r\ndate;29/02/2024\r\n",
+                                  "\r\nzeros;\"=\"\"000002\"\"\"\r\n"})
+            QVERIFY2(bruto.contains(linha), linha);
+
+        QProcess py;
+        py.start("/usr/bin/python3",
+                 {"-c",
+                  "import csv, json, sys\n"
+                  "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                  "    print(json.dumps(list(csv.reader(f, delimiter=';'))))\n",
+                  caminho});
+        QVERIFY(py.waitForFinished(30000));
+        const QJsonArray lidas = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
+        QCOMPARE(lidas.size(), casos.size() + 1);
+        QCOMPARE(lidas.at(0).toVariant().toStringList(), QStringList({"Caso", "Célula"}));
+        for (int i = 0; i < casos.size(); ++i)
+            QCOMPARE(lidas.at(i + 1).toVariant().toStringList(),
+                     QStringList({casos[i].nome, casos[i].lido}));
+    }
 
     // Every file the program writes for the user ends read-write for its owner only, whatever
     // the umask, and whatever mode an older file of that name had: the exports in each format,
@@ -446,5 +524,7 @@ class TestUtilidades : public QObject {
         antigos.sort();
         QCOMPARE(testing::filesIn(disk.path()), antigos);
     }
+};
+
 TARVENIL_TEST_MAIN(TestUtilidades)
 #include "tst_utilidades.moc"

@@ -5,9 +5,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "registers/common/csv.h"
 #include "registers/common/tdmregistro.h"
 #include "registers/common/tfdadosregistro.h"
+#include "report/csv.h"
 #include "ui/controls.h"
 #include "ui/dbgrid.h"
 #include "ui/editk.h"
@@ -178,8 +178,24 @@ void TfManutRegistro::btnExportarClick() {
     const QString caminho = ui::fileDialogs().arquivoParaSalvar(
         {QStringLiteral("Exportar para CSV"), windowTitle() + QStringLiteral(".csv"),
          QStringLiteral("*.csv")});
+    if (caminho.isEmpty())
+        return;
+    // The rows as the grid lists them, each cell with its type.
+    const db::DataSet& lista = dm().cds;
+    QStringList titulos;
+    std::vector<int> colunas;
+    for (const auto& c : registro().grade) {
+        titulos << c.title;
+        colunas.push_back(lista.columnIndex(c.field));
+    }
+    QList<QVariantList> linhas;
+    for (int r = 0; r < lista.rowCount(); ++r) {
+        QVariantList& linha = linhas.emplace_back();
+        for (int i : colunas)
+            linha << (i < 0 ? QVariant() : lista.value(r, i));
+    }
     QString erro;
-    if (!caminho.isEmpty() && !exportaCsv(dm().cds, registro().grade, caminho, &erro))
+    if (!relatorio::escreveCsv(titulos, linhas, caminho, &erro))
         ui::aviso(QStringLiteral("Não consegui exportar a lista.\rMensagem de erro:  ") + erro);
 }
 
