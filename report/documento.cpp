@@ -218,11 +218,14 @@ QList<Item> Documento::itens(int pagina) const {
 
 namespace {
 
-// A text that must print whole or not at all: a figure (an amount, a quantity, a date, a code,
-// a page number) or a single word. It is made smaller as far as it takes, never cut.
-bool inteiro(const QString& texto) {
+// A text that must print whole or not at all: a figure (an amount, a quantity or a date,
+// labelled or not, a code, a page number) or a single word. It is made smaller as far as it
+// takes, never cut.
+bool inteiro(const Item& i, const QString& texto) {
     static const QRegularExpression figura(QStringLiteral("^(R\\$)?[\\s\\d.,:;/()%+\\-]*$"));
     static const QRegularExpression espaco(QStringLiteral("\\s"));
+    if (i.valor.tipo != Valor::Tipo::Texto)
+        return true;
     const QString t = texto.trimmed();
     return !t.contains(espaco) || figura.match(t).hasMatch();
 }
@@ -320,7 +323,7 @@ Encaixe encaixa(const Item& i, const QFont& fonte, const QFontMetricsF& medidas,
         const QFont f = reduzida(i.fonte, escala);
         const QFontMetricsF m(f, d);
         if (m.horizontalAdvance(texto) <= largura) {
-            if (escala >= kMenor || inteiro(texto))
+            if (escala >= kMenor || inteiro(i, texto))
                 return {f, {texto}, m.height()};
             break;
         }

@@ -334,6 +334,23 @@ class TestRelatorio : public QObject {
                                 .arg(direitaDaCaixa)));
     }
 
+    // An amount with its label in front is a figure like any other: smaller, never cut.
+    void labelledAmountPrintsWhole() {
+        const QString texto = "Valor total de materiais + serviços:R$ 9.999.999.999.999,99";
+        relatorio::Objeto o = relatorio::texto("t", 100, 0, 60, 5, texto,
+                                               {"Arial", 10, true}, Qt::AlignRight);
+        o.literal = true;
+        o.valor = relatorio::Valor::dinheiro({999999999999999, -2},
+                                             "Valor total de materiais + serviços:");
+        Registro r;
+        QPainter p(&r);
+        umPorBanda({o}).pintaPagina(0, p);
+        p.end();
+        QCOMPARE(r.textos.size(), 1);
+        QCOMPARE(r.textos.first().texto, texto);
+        QVERIFY(!r.textos.first().cortado);
+    }
+
     // The two reports' templates: no text box runs into another of its band (by more than the
     // half millimetre that rows 3.2 mm apart in boxes of 3.5 share), and the registers' longest
     // values print in them whole, at 70 % of their size at least (figures as small as they
