@@ -149,6 +149,7 @@ class TestLancamentos : public QObject {
         s.load("12");
         QCOMPARE(s.tela.edCodObra->text(), QStringLiteral("000012"));
         QCOMPARE(s.tela.edNomeObra->text(), QStringLiteral("CASA DA PRAIA"));
+        QCOMPARE(s.tela.edNomeObra->cursorPosition(), 0);  // a long name shows its start
         QCOMPARE(s.tela.edRespObra->text(), QStringLiteral("JOSE"));
         QCOMPARE(s.tela.edFoneObra->text(), QStringLiteral("1234-5678"));
         QCOMPARE(s.l.aberta->id(), s.obra12);

@@ -109,6 +109,8 @@ void CampoCodigo::mostraEscolha(const Escolha& e) {
                 campo->setText(e.fone);
                 break;
         }
+        // A name longer than its field shows its start, not its end.
+        campo->setCursorPosition(0);
     }
 }
 
