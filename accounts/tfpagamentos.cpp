@@ -14,7 +14,6 @@
 #include "ui/messages.h"
 #include "ui/modalhost.h"
 #include "ui/ptbr.h"
-#include "ui/silentabort.h"
 
 namespace contas {
 
@@ -150,17 +149,11 @@ void TfPagamentosObra::btnExcluirPagamentoClick() {
     }
     if (!ui::confirma(QStringLiteral("Deseja realmente excluir o pagamento ?")))
         return;
-    try {
-        dm_.exclui(id);
-        ui::informacao(QStringLiteral("Pagamento excluído com sucesso."));
-    } catch (const ui::SilentAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        ui::aviso(QStringLiteral("Não consegui fazer a exclusão do pagamento, tente novamente, "
+    if (ui::tenta(QStringLiteral("Não consegui fazer a exclusão do pagamento, tente novamente, "
                                  "caso o problema persista entre em contato com o suporte "
-                                 "técnico.\rMensagem de erro:  ") +
-                  QString::fromStdString(e.what()));
-    }
+                                 "técnico."),
+                  [&] { dm_.exclui(id); }))
+        ui::informacao(QStringLiteral("Pagamento excluído com sucesso."));
     atualiza();
 }
 
@@ -250,38 +243,34 @@ void TfPagamentoObra::btnGravarClick() {
         return;
     }
     Pagamento p{lista_.idObra(), *data, *valor, edObs->text(), versao_};
-    try {
-        if (!alterando) {
-            if (!dm_.insere(p)) {
-                // The work went with another station meanwhile: nothing was stored.
-                ui::informacao(QStringLiteral("A obra não foi encontrada, ela pode ter sido "
-                                              "excluída por outra estação. O pagamento não foi "
-                                              "registrado."));
-                btnFecharClick();
-                return;
-            }
-        } else if (const auto feito = dm_.altera(idPagamento, p); feito != db::Alteracao::Feita) {
-            // Deleted, or changed, by another station since it was read: nothing was saved.
-            if (feito == db::Alteracao::Mudou) {
-                ui::informacao(ui::mudouEmOutraEstacao());
-                lista_.atualiza();
-                carrega();
-                return;
-            }
-            ui::informacao(kNaoEncontrado);
-            btnFecharClick();
-            return;
-        }
-    } catch (const ui::SilentAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        ui::aviso((alterando ? QStringLiteral("Não consegui fazer a alteração do pagamento, tente "
-                                              "novamente, caso o problema persista entre em "
-                                              "contato com o suporte técnico.")
-                             : QStringLiteral("Não consegui registrar o pagamento, tente "
-                                              "novamente, caso o problema persista entre em "
-                                              "contato com o suporte técnico.")) +
-                  QStringLiteral("\rMensagem de erro:  ") + QString::fromStdString(e.what()));
+    const QString falha = alterando ? QStringLiteral("Não consegui fazer a alteração do pagamento, "
+                                                     "tente novamente, caso o problema persista "
+                                                     "entre em contato com o suporte técnico.")
+                                    : QStringLiteral("Não consegui registrar o pagamento, tente "
+                                                     "novamente, caso o problema persista entre "
+                                                     "em contato com o suporte técnico.");
+    db::Alteracao feito = db::Alteracao::Feita;
+    if (!ui::tenta(falha, [&] {
+            if (!alterando)
+                feito = dm_.insere(p) ? db::Alteracao::Feita : db::Alteracao::NaoEncontrada;
+            else
+                feito = dm_.altera(idPagamento, p);
+        }))
+        return;
+    if (feito == db::Alteracao::Mudou) {
+        // Changed by another station since it was read: nothing was saved.
+        ui::informacao(ui::mudouEmOutraEstacao());
+        lista_.atualiza();
+        carrega();
+        return;
+    }
+    if (feito == db::Alteracao::NaoEncontrada) {
+        // The work, or the payment, went with another station meanwhile: nothing was stored.
+        ui::informacao(alterando ? kNaoEncontrado
+                                 : QStringLiteral("A obra não foi encontrada, ela pode ter sido "
+                                                  "excluída por outra estação. O pagamento não foi "
+                                                  "registrado."));
+        btnFecharClick();
         return;
     }
     if (alterando) {

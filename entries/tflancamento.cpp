@@ -11,7 +11,6 @@
 #include "ui/gravacao.h"
 #include "ui/messages.h"
 #include "ui/ptbr.h"
-#include "ui/silentabort.h"
 
 namespace lancamentos {
 
@@ -193,53 +192,49 @@ void TfLancamentoObra::btnGravarClick() {
 
 void TfLancamentoObra::grava(Lancamento& l) {
     const bool alterando = operacao == registros::Operacao::Alterar;
-    try {
-        const auto data = ptbr::parseDate(edData->text());
-        if (!data)
-            throw std::runtime_error(
-                QStringLiteral("'%1' não é uma data válida.").arg(edData->text()).toStdString());
-        const auto valor = edVUnitario->valor();
-        if (!valor)
-            throw std::runtime_error(
-                (edVUnitario->recusa().isEmpty()
-                     ? QStringLiteral("'%1' não é um valor válido.").arg(edVUnitario->text())
-                     : edVUnitario->recusa())
-                    .toStdString());
-        l.data = *data;
-        l.valor = *valor;
-        l.obs = edObs->text();
-        if (!alterando) {
-            l.idObra = tela_.aberta().id();
-            if (!dm_.insere(tipo_, l)) {
-                ui::informacao(kSemObraOuItem);
-                btnFecharClick();
-                return;
+    const QString falha =
+        alterando ? textos_.falhaAlteracao
+                  : QStringLiteral("Não consegui fazer a inclusão do novo lançamento da obra, "
+                                   "tente novamente, caso o problema persista entre em contato "
+                                   "com o suporte técnico.");
+    db::Alteracao feito = db::Alteracao::Feita;
+    if (!ui::tenta(falha, [&] {
+            const auto data = ptbr::parseDate(edData->text());
+            if (!data)
+                throw std::runtime_error(QStringLiteral("'%1' não é uma data válida.")
+                                             .arg(edData->text())
+                                             .toStdString());
+            const auto valor = edVUnitario->valor();
+            if (!valor)
+                throw std::runtime_error(
+                    (edVUnitario->recusa().isEmpty()
+                         ? QStringLiteral("'%1' não é um valor válido.").arg(edVUnitario->text())
+                         : edVUnitario->recusa())
+                        .toStdString());
+            l.data = *data;
+            l.valor = *valor;
+            l.obs = edObs->text();
+            if (!alterando) {
+                l.idObra = tela_.aberta().id();
+                if (!dm_.insere(tipo_, l))
+                    feito = db::Alteracao::NaoEncontrada;
+            } else {
+                l.versao = versao_;
+                feito = dm_.altera(tipo_, idLancamento, l);
             }
-        } else {
-            l.versao = versao_;
-            const db::Alteracao feito = dm_.altera(tipo_, idLancamento, l);
-            if (feito == db::Alteracao::Mudou) {
-                // The other station's change stays: shown, for the user to decide again.
-                ui::informacao(ui::mudouEmOutraEstacao());
-                tela_.aberta().recarrega();
-                carrega();
-                return;
-            }
-            if (feito == db::Alteracao::NaoEncontrada) {
-                // Deleted by another station since it was read: nothing was saved.
-                ui::informacao(kNaoEncontrado);
-                btnFecharClick();
-                return;
-            }
-        }
-    } catch (const ui::SilentAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        ui::aviso((alterando ? textos_.falhaAlteracao
-                             : QStringLiteral("Não consegui fazer a inclusão do novo lançamento da "
-                                              "obra, tente novamente, caso o problema persista "
-                                              "entre em contato com o suporte técnico.")) +
-                  QStringLiteral("\rMensagem de erro:  ") + QString::fromStdString(e.what()));
+        }))
+        return;
+    if (feito == db::Alteracao::Mudou) {
+        // The other station's change stays: shown, for the user to decide again.
+        ui::informacao(ui::mudouEmOutraEstacao());
+        tela_.aberta().recarrega();
+        carrega();
+        return;
+    }
+    if (feito == db::Alteracao::NaoEncontrada) {
+        // The work, the item or the entry went with another station: nothing was saved.
+        ui::informacao(alterando ? kNaoEncontrado : kSemObraOuItem);
+        btnFecharClick();
         return;
     }
     if (alterando) {

@@ -15,6 +15,7 @@
 #include "ui/controls.h"
 #include "ui/dbgrid.h"
 #include "ui/editk.h"
+#include "ui/gravacao.h"
 #include "ui/messages.h"
 #include "ui/modalhost.h"
 #include "ui/ptbr.h"
@@ -327,22 +328,18 @@ void TfLancamentosObras::btnExcluirClick(Tipo tipo) {
     }
     if (!ui::confirma(QStringLiteral("Deseja realmente excluir o lançamento ?")))
         return;
-    try {
-        dm_.exclui(tipo, id);
-        ui::informacao(QStringLiteral("Lançamento excluído com sucesso."));
-        aberta_.recarrega();
-    } catch (const ui::SilentAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        ui::aviso((tipo == Tipo::Materiais
-                       ? QStringLiteral("Não consegui fazer a exclusão do lançamento de material "
-                                        "da obra, tente novamente, caso o problema persista entre "
-                                        "em contato com o suporte técnico.\rMensagem de erro:  ")
-                       : QStringLiteral("Não consegui fazer a exclusão do lançamento de serviço "
-                                        "da obra, tente novamente, caso o problema persista entre "
-                                        "em contato com o suporte técnico.\rMensagem de erro:  ")) +
-                  QString::fromStdString(e.what()));
-    }
+    const QString falha =
+        tipo == Tipo::Materiais
+            ? QStringLiteral("Não consegui fazer a exclusão do lançamento de material da obra, "
+                             "tente novamente, caso o problema persista entre em contato com o "
+                             "suporte técnico.")
+            : QStringLiteral("Não consegui fazer a exclusão do lançamento de serviço da obra, "
+                             "tente novamente, caso o problema persista entre em contato com o "
+                             "suporte técnico.");
+    if (!ui::tenta(falha, [&] { dm_.exclui(tipo, id); }))
+        return;
+    ui::informacao(QStringLiteral("Lançamento excluído com sucesso."));
+    aberta_.recarrega();
 }
 
 void TfLancamentosObras::btnFiltrarClick(Tipo tipo) {

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "ui/messages.h"
+#include "ui/silentabort.h"
 
 namespace ui {
 
@@ -11,22 +12,30 @@ static QString mensagemDeErro(const QString& mensagem, const QString& erro) {
     return mensagem + QStringLiteral("\rMensagem de erro:  ") + erro;
 }
 
-bool grava(db::Connection& connection, const QString& mensagem,
-           const std::function<void()>& write) {
+bool tenta(const QString& mensagem, const std::function<void()>& acao) {
     QString erro;
     try {
-        db::Transaction t(connection);
-        write();
-        t.commit();
+        acao();
         return true;
+    } catch (const SilentAbort&) {
+        throw;
     } catch (const db::DbError& e) {
         erro = e.message();
     } catch (const std::exception& e) {
         erro = QString::fromUtf8(e.what());
     }
-    // The transaction guard has rolled back by now.
     aviso(mensagemDeErro(mensagem, erro));
     return false;
+}
+
+bool grava(db::Connection& connection, const QString& mensagem,
+           const std::function<void()>& write) {
+    // On an error the transaction guard rolls back before the warning shows.
+    return tenta(mensagem, [&] {
+        db::Transaction t(connection);
+        write();
+        t.commit();
+    });
 }
 
 const QString& mudouEmOutraEstacao() {
