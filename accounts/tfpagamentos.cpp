@@ -128,7 +128,7 @@ qint64 TfPagamentosObra::idSelecionado() const {
 }
 
 void TfPagamentosObra::btnNovoPagamentoClick() {
-    dialogo_->alterando = false;
+    dialogo_->operacao = registros::Operacao::Novo;
     ui::showModal(*dialogo_);
 }
 
@@ -137,7 +137,7 @@ void TfPagamentosObra::btnAlterarPagamentoClick() {
         ui::informacao(QStringLiteral("É necessário selecionar o pagamento que deseja alterar."));
         return;
     }
-    dialogo_->alterando = true;
+    dialogo_->operacao = registros::Operacao::Alterar;
     ui::showModal(*dialogo_);
 }
 
@@ -199,6 +199,7 @@ void TfPagamentoObra::limpa() {
 
 void TfPagamentoObra::FormShow() {
     limpa();
+    const bool alterando = operacao == registros::Operacao::Alterar;
     setWindowTitle(alterando ? QStringLiteral("Alteração de Pagamento")
                              : QStringLiteral("Pagamento do Cliente"));
     if (!alterando)
@@ -243,6 +244,7 @@ void TfPagamentoObra::btnGravarClick() {
         return;
     }
     Pagamento p{lista_.idObra(), *data, *valor, edObs->text(), versao_};
+    const bool alterando = operacao == registros::Operacao::Alterar;
     const QString falha = alterando ? QStringLiteral("Não consegui fazer a alteração do pagamento, "
                                                      "tente novamente, caso o problema persista "
                                                      "entre em contato com o suporte técnico.")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/numeric.h"
+#include "registers/common/operacao.h"
 #include "ui/telamodal.h"
 
 namespace lancamentos {
@@ -68,7 +69,8 @@ class TfPagamentoObra : public ui::TelaModal {
   public:
     TfPagamentoObra(TdmPagamentos& dm, TfPagamentosObra& lista, QWidget* parent = nullptr);
 
-    bool alterando = false;
+    // Novo records a payment, Alterar corrects the list's current one.
+    registros::Operacao operacao = registros::Operacao::Novo;
     qint64 idPagamento = 0;
 
     ui::TEditK* edData = nullptr;

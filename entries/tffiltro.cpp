@@ -23,8 +23,8 @@ TfFiltroLancamentos::TfFiltroLancamentos(Tipo tipo, TdmLancamentosObras& dm,
     setWindowTitle(m ? QStringLiteral("Filtro de Lançamentos de Materiais")
                      : QStringLiteral("Filtro de Lançamentos de Serviços"));
     resize(570, m ? 165 : 185);
-    const QString modulo =
-        m ? QStringLiteral("FiltroMateriaisObras") : QStringLiteral("FiltroServicosObras");
+    const registros::Destino destino = m ? registros::Destino::FiltroMateriaisObras
+                                         : registros::Destino::FiltroServicosObras;
 
     edCodigo = ui::campo(
         this, m ? QStringLiteral("edCodigoMaterial") : QStringLiteral("edCodigoServico"), 15);
@@ -45,7 +45,7 @@ TfFiltroLancamentos::TfFiltroLancamentos(Tipo tipo, TdmLancamentosObras& dm,
     item_ = new registros::CampoCodigo(edCodigo, r, this);
     item_->mostra(edDescricao, registros::CampoCodigo::Parte::Descricao);
     btnBusca = item_->ligaBusca(
-        busca, modulo, m ? QStringLiteral("btnBMaterial") : QStringLiteral("btnBServico"), {});
+        busca, destino, m ? QStringLiteral("btnBMaterial") : QStringLiteral("btnBServico"), {});
     connect(edCodigo, &ui::TEditK::exited, this, [this] { item_->sai(); });
 
     edDataInicial = ui::campo(this, QStringLiteral("edDataInicial"), 10);
@@ -88,7 +88,7 @@ TfFiltroLancamentos::TfFiltroLancamentos(Tipo tipo, TdmLancamentosObras& dm,
         prestador_ = new registros::CampoCodigo(edCodigoPrestador, p, this);
         prestador_->mostra(edNomePrestador, registros::CampoCodigo::Parte::Descricao);
         btnBPRestador =
-            prestador_->ligaBusca(*buscaPrestadores, modulo, QStringLiteral("btnBPRestador"), {});
+            prestador_->ligaBusca(*buscaPrestadores, destino, QStringLiteral("btnBPRestador"), {});
         connect(edCodigoPrestador, &ui::TEditK::exited, this, [this] { prestador_->sai(); });
         ui::rotulado(g, linha, 0, 1, QStringLiteral("Cód.Prestador"), edCodigoPrestador);
         ui::rotulado(g, linha, 1, 2, QStringLiteral("Nome do Prestador de Serviço"),

@@ -74,7 +74,7 @@ TfLancamentoObra::TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancament
     const QString sufixo = m ? QStringLiteral("Material") : QStringLiteral("Servico");
     item = new registros::CampoCodigo(edCodigo, r, this);
     btnBusca = item->ligaBusca(
-        busca, m ? QStringLiteral("MateriaisObras") : QStringLiteral("ServicosObras"),
+        busca, m ? registros::Destino::MateriaisObras : registros::Destino::ServicosObras,
         QStringLiteral("btnB") + sufixo, textos.dicaBusca);
     btnNovo = item->ligaNovo(editor, registros::Operacao::NovoFora, QStringLiteral("btnN") + sufixo,
                              textos.dicaNovo);
@@ -320,7 +320,7 @@ TfServicosObras::TfServicosObras(TdmLancamentosObras& dm, TfLancamentosObras& te
     prestador = new registros::CampoCodigo(edCodigoPrestador, p, this);
     prestador->mostra(edNomePrestador, registros::CampoCodigo::Parte::Descricao);
     btnBPrestador = prestador->ligaBusca(
-        buscaPrestadores, QStringLiteral("ServicosObras"), QStringLiteral("btnBPrestador"),
+        buscaPrestadores, registros::Destino::ServicosObras, QStringLiteral("btnBPrestador"),
         QStringLiteral("Faz a busca de um prestador de serviço já cadastrado."));
     btnNPrestador = prestador->ligaNovo(dadosPrestadores, registros::Operacao::NovoFora,
                                         QStringLiteral("btnNPrestador"),

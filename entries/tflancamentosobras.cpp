@@ -105,7 +105,7 @@ TfLancamentosObras::TfLancamentosObras(ObraAberta& aberta, obras::TfBuscaObras& 
     btnNObra = obra->ligaNovo(dadosObras, registros::Operacao::NovoFora, QStringLiteral("btnNObra"),
                               QStringLiteral("Cadastra uma nova obra"));
     btnBObra =
-        obra->ligaBusca(buscaObras, QStringLiteral("LancamentosObras"), QStringLiteral("btnBObra"),
+        obra->ligaBusca(buscaObras, registros::Destino::LancamentosObras, QStringLiteral("btnBObra"),
                         QStringLiteral("Faz a busca de uma obra já cadastrada"));
     btnDObras = ui::botaoDeFigura(
         this, QStringLiteral("btnDObras"), QStringLiteral("Consulta os demais dados da obra"),

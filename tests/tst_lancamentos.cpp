@@ -364,7 +364,7 @@ class TestLancamentos : public QObject {
                               "TfDadosMateriais", "TfBuscaServicos", "TfBuscaPrestadores",
                               "TfDadosServicos", "TfDadosPrestadores", "TfBuscaServicos",
                               "TfBuscaPrestadores"}));
-        QCOMPARE(s.r.fBuscaPrestadores->modulo, QStringLiteral("FiltroServicosObras"));
+        QVERIFY(s.r.fBuscaPrestadores->destino == registros::Destino::FiltroServicosObras);
         fs.btnFecharClick();
     }
 
@@ -1031,7 +1031,7 @@ class TestContasDaObra : public QObject {
         Ledger s;
         s.load("12");
         auto& d = *s.k.fPagamentoObra;
-        d.alterando = false;
+        d.operacao = registros::Operacao::Novo;
         open(d);
         d.edData->setText(data);
         d.edValor->setText(valor);
@@ -1082,7 +1082,7 @@ class TestContasDaObra : public QObject {
         if (screen == u"pagamento") {
             s.load("12");
             auto& d = *s.k.fPagamentoObra;
-            d.alterando = false;
+            d.operacao = registros::Operacao::Novo;
             open(d);
             d.edData->setText("01/03/2024");
             type(d.edValor, valor);

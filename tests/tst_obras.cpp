@@ -207,7 +207,7 @@ class TestObras : public QObject {
         open(*s.editor);
         modalHost().scripts.push_back([&](QDialog& d) {
             auto& b = static_cast<clientes::TfBuscaClientes&>(d);
-            QCOMPARE(b.modulo, QStringLiteral("Obras"));
+            QVERIFY(b.destino == registros::Destino::Obras);
             click(b.btnSelecionar);
         });
         click(s.editor->btnBCli);
@@ -322,8 +322,8 @@ class TestObras : public QObject {
         QVERIFY(!s.lista->grade->isRowRed(0));
 
         Receiver entries;
-        s.busca->registraDestino("LancamentosObras", &entries);
-        s.busca->modulo = "LancamentosObras";
+        s.busca->registraDestino(registros::Destino::LancamentosObras, &entries);
+        s.busca->destino = registros::Destino::LancamentosObras;
         open(*s.busca);
         QVERIFY(!s.busca->cbInativos);  // works have no active flag
         QCOMPARE(s.busca->windowTitle(), QStringLiteral("Busca de Obras"));

@@ -468,9 +468,9 @@ class TestRegistros : public QObject {
         Clientes s;
         Receiver receiver;
         receiver.window.show();
-        s.busca->registraDestino("Obras", &receiver);
+        s.busca->registraDestino(registros::Destino::Obras, &receiver);
         s.add("clientes", "000001", "ZECA", "", "I");
-        s.busca->modulo = "Obras";
+        s.busca->destino = registros::Destino::Obras;
         open(*s.busca);
         QTRY_VERIFY(!s.busca->isVisible());
         QCOMPARE(messages().texts(), QStringList({"Nenhum cliente cadastrado, faça o cadastro do "
@@ -492,17 +492,17 @@ class TestRegistros : public QObject {
         QCOMPARE(receiver.name, QStringLiteral("ZECA"));
         QCOMPARE(receiver.window.focusWidget(), receiver.code);
 
-        // The check box keeps its state to the next showing; another screen's key only
-        // closes, and a key that no screen has is a programming error.
-        s.busca->modulo = "FiltroServicosObras";
+        // The check box keeps its state to the next showing; a lookup opened for another
+        // screen, or for none, only closes.
+        s.busca->destino = registros::Destino::FiltroServicosObras;
         open(*s.busca);
         QVERIFY(s.busca->cbInativos->isChecked());
         QCOMPARE(s.dm->cds.rowCount(), 2);
         receiver.code->clear();
-        s.busca->modulo = "Outro";
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, s.busca->btnSelecionarClick());
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, s.busca->registraDestino("Outro", &receiver));
-        s.busca->modulo = "FiltroServicosObras";
+        click(s.busca->btnSelecionar);
+        QVERIFY(!s.busca->isVisible());
+        s.busca->destino.reset();
+        open(*s.busca);
         click(s.busca->btnSelecionar);
         QVERIFY(!s.busca->isVisible());
         QCOMPARE(receiver.code->text(), QString());
@@ -551,8 +551,8 @@ class TestRegistros : public QObject {
 
         // The lookup opens on an empty grid without a message and hands back an empty code.
         Receiver receiver;
-        s.buscaP->registraDestino("ServicosObras", &receiver);
-        s.buscaP->modulo = "ServicosObras";
+        s.buscaP->registraDestino(registros::Destino::ServicosObras, &receiver);
+        s.buscaP->destino = registros::Destino::ServicosObras;
         messages().clear();
         receiver.code->setText("X");
         open(*s.buscaP);

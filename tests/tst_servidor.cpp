@@ -311,7 +311,7 @@ class TestServidor : public QObject {
         // B records a client payment through its dialog; A's received total and statement
         // show it after A's next reload.
         auto& pagamentoB = *sb.k.fPagamentoObra;
-        pagamentoB.alterando = false;
+        pagamentoB.operacao = registros::Operacao::Novo;
         testing::open(pagamentoB);
         testing::type(pagamentoB.edValor, "1500,25");
         testing::leave(pagamentoB.edValor);
@@ -386,7 +386,7 @@ class TestServidor : public QObject {
             {"payment",
              [&]() -> QDialog& {
                  testing::open(*k.fPagamentosObra);
-                 k.fPagamentoObra->alterando = true;
+                 k.fPagamentoObra->operacao = registros::Operacao::Alterar;
                  testing::open(*k.fPagamentoObra);
                  return *k.fPagamentoObra;
              },
@@ -471,7 +471,7 @@ class TestServidor : public QObject {
         b.execute("INSERT INTO obras (codigo, nome) VALUES ('000051', 'MURO')");
         station.load("51");
         auto& pagamento = *k.fPagamentoObra;
-        pagamento.alterando = false;
+        pagamento.operacao = registros::Operacao::Novo;
         testing::open(pagamento);
         testing::type(pagamento.edValor, "700");
         testing::leave(pagamento.edValor);

@@ -18,15 +18,15 @@ void CampoCodigo::mostra(ui::TEditK* campo, Parte parte) {
     nomes_.append({campo, parte});
 }
 
-ui::TBitBtnK* CampoCodigo::ligaBusca(TfBuscaRegistro& busca, const QString& modulo,
+ui::TBitBtnK* CampoCodigo::ligaBusca(TfBuscaRegistro& busca, Destino destino,
                                      const QString& nomeBotao, const QString& dica, bool trazNome) {
     trazNome_ = trazNome;
-    busca.registraDestino(modulo, this);
+    busca.registraDestino(destino, this);
     btnBusca =
         ui::botaoDeFigura(edCodigo->parentWidget(), nomeBotao, dica, QStringLiteral("edit-find"),
                           QStringLiteral("?"), QColor(0x2a, 0x6f, 0xb0));
     busca_ = &busca;
-    modulo_ = modulo;
+    destino_ = destino;
     connect(btnBusca, &QPushButton::clicked, this, &CampoCodigo::abreBusca);
     return btnBusca;
 }
@@ -43,7 +43,7 @@ ui::TBitBtnK* CampoCodigo::ligaNovo(TfDadosRegistro& editor, Operacao operacao,
 }
 
 void CampoCodigo::abreBusca() {
-    busca_->modulo = modulo_;
+    busca_->destino = destino_;
     ui::showModal(*busca_);
 }
 

@@ -49,9 +49,9 @@ class CampoCodigo : public QObject, public DestinoBusca {
     ui::TBitBtnK* btnNovo = nullptr;
 
     void mostra(ui::TEditK* campo, Parte parte);
-    // The lookup button: opens `busca` with `modulo`; the lookup hands its choice back here.
+    // The lookup button: opens `busca` for `destino`; the lookup hands its choice back here.
     // With `trazNome` the chosen name is shown at once, not only when the field is left.
-    ui::TBitBtnK* ligaBusca(TfBuscaRegistro& busca, const QString& modulo, const QString& nomeBotao,
+    ui::TBitBtnK* ligaBusca(TfBuscaRegistro& busca, Destino destino, const QString& nomeBotao,
                             const QString& dica, bool trazNome = false);
     // The new-record button: opens `editor` in `operacao`; nothing comes back.
     ui::TBitBtnK* ligaNovo(TfDadosRegistro& editor, Operacao operacao, const QString& nomeBotao,
@@ -80,7 +80,7 @@ class CampoCodigo : public QObject, public DestinoBusca {
 
     RegrasDoCampo regras_;
     TfBuscaRegistro* busca_ = nullptr;
-    QString modulo_;
+    Destino destino_ = Destino::Obras;
     TfDadosRegistro* editor_ = nullptr;
     Operacao operacaoNovo_ = Operacao::NovoFora;
     QList<std::pair<ui::TEditK*, Parte>> nomes_;

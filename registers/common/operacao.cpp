@@ -41,11 +41,4 @@ Operacao operacaoDe(const QString& nome) {
 
 namespace registros {
 
-void confereModulo(const QString& modulo) {
-    for (const char16_t* m : kModulos)
-        if (modulo == QStringView(m))
-            return;
-    throw std::logic_error(("módulo de busca desconhecido: '" + modulo + "'").toStdString());
-}
-
 }  // namespace registros

@@ -24,16 +24,14 @@ Operacao operacaoDe(const QString& nome);
 
 namespace registros {
 
-// The screens a lookup hands its choice to, by the `modulo` key their opener sets.
-// A key outside this list is a programming error: confereModulo throws std::logic_error.
-inline constexpr const char16_t* kModulos[] = {
-    u"Obras",                 // client lookup -> work editor
-    u"LancamentosObras",      // work lookup -> work entries screen
-    u"MateriaisObras",        // material lookup -> material entry dialog
-    u"FiltroMateriaisObras",  // material lookup -> material filter
-    u"ServicosObras",         // service and provider lookups -> service entry dialog
-    u"FiltroServicosObras",   // service and provider lookups -> service filter
+// The screens a lookup hands its choice to; the opener says which.
+enum class Destino {
+    Obras,                 // client lookup -> work editor
+    LancamentosObras,      // work lookup -> work entries screen
+    MateriaisObras,        // material lookup -> material entry dialog
+    FiltroMateriaisObras,  // material lookup -> material filter
+    ServicosObras,         // service and provider lookups -> service entry dialog
+    FiltroServicosObras,   // service and provider lookups -> service filter
 };
-void confereModulo(const QString& modulo);
 
 }  // namespace registros

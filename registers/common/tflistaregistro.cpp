@@ -253,13 +253,13 @@ void TfBuscaRegistro::FormShow() {
 }
 
 void TfBuscaRegistro::btnSelecionarClick() {
-    confereModulo(modulo);
     const db::DataSet& cds = dm().cds;
     const Escolha escolha =
         cds.isEmpty() ? Escolha{} : escolhaDe(cds.rows(), cds.sourceRow(cds.currentRow()));
-    // A known screen that did not register here (a lookup opened for another) only closes.
-    if (DestinoBusca* destino = destinos_.value(modulo))
-        destino->recebeBusca(escolha);
+    // A screen that did not register here (a lookup opened for another) only closes it.
+    if (const auto it = destino ? destinos_.find(*destino) : destinos_.end();
+        it != destinos_.end())
+        it->second->recebeBusca(escolha);
     fecha(QDialog::Accepted);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMap>
+#include <map>
+#include <optional>
 
 #include "registers/common/escolha.h"
 #include "registers/common/operacao.h"
@@ -106,21 +107,19 @@ class DestinoBusca {
 };
 
 // The lookup of a register: hides inactive records unless asked, and hands the chosen code
-// back to the screen named by `modulo`.
+// back to the screen its opener named.
 class TfBuscaRegistro : public TfListaRegistro {
     Q_OBJECT
   public:
     explicit TfBuscaRegistro(TdmRegistro& dm, QWidget* parent = nullptr);
 
-    QString modulo;
+    // Where the choice goes; none: the lookup only closes.
+    std::optional<Destino> destino;
     ui::TCheckBoxK* cbInativos = nullptr;  // only in registers with an active flag
     ui::TBitBtnK* btnSelecionar = nullptr;
 
-    // The screens that receive the choice, by the `modulo` their opener sets.
-    void registraDestino(const QString& modulo, DestinoBusca* destino) {
-        confereModulo(modulo);
-        destinos_[modulo] = destino;
-    }
+    // The screen that receives the choice when its opener names `destino`.
+    void registraDestino(Destino destino, DestinoBusca* tela) { destinos_[destino] = tela; }
     void btnSelecionarClick();
 
   protected:
@@ -128,7 +127,7 @@ class TfBuscaRegistro : public TfListaRegistro {
     bool somenteAtivos() const override;
 
   private:
-    QMap<QString, DestinoBusca*> destinos_;
+    std::map<Destino, DestinoBusca*> destinos_;
 };
 
 }  // namespace registros
