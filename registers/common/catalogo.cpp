@@ -23,16 +23,8 @@ Registro registroDeCatalogo(const QString& tabela, RegraCodigo regra, const Text
     r.textos.codigoVazio = QStringLiteral(
         "O campo do código precisa ser preenchido, preencha o campo do código e tente novamente.");
 
-    Sql& s = r.sql;
-    s.tabela = tabela;
+    Sql& s = r.sql = sqlDaTabela(tabela);
     s.colunasLista = QStringLiteral("id, codigo, descricao, unidade, valor, ai");
-    s.carrega =
-        QStringLiteral("SELECT t.*, t.rdb$record_version AS versao FROM %1 t WHERE t.id = :id")
-            .arg(tabela);
-    s.maiorCodigo = QStringLiteral("SELECT MAX(codigo) AS maior FROM %1").arg(tabela);
-    s.codigoDeOutro =
-        QStringLiteral("SELECT codigo FROM %1 WHERE codigo = :codigo AND id != :id").arg(tabela);
-    s.codigo = QStringLiteral("SELECT codigo FROM %1 WHERE codigo = :codigo").arg(tabela);
     s.insere = QStringLiteral(
                    "INSERT INTO %1 (codigo, descricao, valor, unidade, obs, ai, mi)\n"
                    "VALUES (:codigo, :descricao, :valor, :unidade, :obs, :ai, :mi)")
@@ -43,7 +35,6 @@ Registro registroDeCatalogo(const QString& tabela, RegraCodigo regra, const Text
                    "rdb$record_version = :versao")
                    .arg(tabela);
     s.emUso = emUso;
-    s.exclui = {QStringLiteral("DELETE FROM %1 WHERE id=:id").arg(tabela)};
 
     using T = TipoCampo;
     const int larguraCodigo = regra == RegraCodigo::Material ? 15 : 6;

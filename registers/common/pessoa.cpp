@@ -13,16 +13,8 @@ Registro registroDePessoa(const QString& tabela, const Textos& textos, const QSt
         "social "
         "e tente novamente.");
 
-    Sql& s = r.sql;
-    s.tabela = tabela;
+    Sql& s = r.sql = sqlDaTabela(tabela);
     s.colunasLista = QStringLiteral("id, codigo, nome, fanta, cnpj, fone1, fone2, fone3, ai");
-    s.carrega =
-        QStringLiteral("SELECT t.*, t.rdb$record_version AS versao FROM %1 t WHERE t.id = :id")
-            .arg(tabela);
-    s.maiorCodigo = QStringLiteral("SELECT MAX(codigo) AS maior FROM %1").arg(tabela);
-    s.codigoDeOutro =
-        QStringLiteral("SELECT codigo FROM %1 WHERE codigo = :codigo AND id != :id").arg(tabela);
-    s.codigo = QStringLiteral("SELECT codigo FROM %1 WHERE codigo = :codigo").arg(tabela);
     s.insere =
         QStringList(
             {
@@ -54,7 +46,6 @@ Registro registroDePessoa(const QString& tabela, const Textos& textos, const QSt
             })
             .join(u'\n');
     s.emUso = emUso;
-    s.exclui = {QStringLiteral("DELETE FROM %1 WHERE id=:id").arg(tabela)};
 
     // The form, row by row on a grid of 12 columns; the order is the tab order.
     using T = TipoCampo;

@@ -70,6 +70,11 @@ struct Sql {
     QStringList exclui;  // run in one transaction, in this order
 };
 
+// The statements every register runs on its own table: a record by id with its version, the
+// highest code, a code taken by another record or by any, and the deletion of a record. The
+// list's source, columns, insertion and alteration are the register's own.
+Sql sqlDaTabela(const QString& tabela);
+
 struct Registro {
     RegraCodigo regra = RegraCodigo::SeisDigitos;
     Sql sql;

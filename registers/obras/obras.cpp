@@ -56,17 +56,12 @@ const registros::Registro& registro() {
             QStringLiteral("É necessário selecionar a obra que deseja consultar.");
         t.selecioneExcluir = QStringLiteral("É necessário selecionar a obra que deseja excluir.");
 
-        registros::Sql& s = r.sql;
+        registros::Sql& s = r.sql = registros::sqlDaTabela(QStringLiteral("obras"));
+        // The list shows each work with its client.
         s.tabela = QStringLiteral("obras o LEFT OUTER JOIN clientes c ON (o.idcli=c.id)");
         s.alias = QStringLiteral("o.");
         s.colunasLista = QStringLiteral(
             "o.id, o.codigo, o.nome, o.responsavel, o.fone, c.codigo AS codcli, c.nome AS nomecli");
-        s.carrega = QStringLiteral(
-            "SELECT o.*, o.rdb$record_version AS versao FROM obras o WHERE o.id = :id");
-        s.maiorCodigo = QStringLiteral("SELECT MAX(codigo) AS maior FROM obras");
-        s.codigoDeOutro =
-            QStringLiteral("SELECT codigo FROM obras WHERE codigo = :codigo AND id != :id");
-        s.codigo = QStringLiteral("SELECT codigo FROM obras WHERE codigo = :codigo");
         s.insere = QStringLiteral(
             "INSERT INTO obras (idcli, codigo, nome, ender, numero, bairro, cidade, uf, cep,\n"
             "comple, fone, responsavel, obs, orcamento, taxaadm) VALUES (\n"
@@ -79,10 +74,10 @@ const registros::Registro& registro() {
             "taxaadm=:taxaadm WHERE id=:id AND rdb$record_version = :versao");
         // Never refused: the work's entries and the client's payments go with it, in the same
         // transaction, before it (the database holds them to their work).
-        s.exclui = {QStringLiteral("DELETE FROM materiaisobras WHERE idobra=:id"),
-                    QStringLiteral("DELETE FROM servicosobras WHERE idobra=:id"),
-                    QStringLiteral("DELETE FROM pagamentos WHERE idobra=:id"),
-                    QStringLiteral("DELETE FROM obras WHERE id=:id")};
+        s.exclui = QStringList{QStringLiteral("DELETE FROM materiaisobras WHERE idobra=:id"),
+                               QStringLiteral("DELETE FROM servicosobras WHERE idobra=:id"),
+                               QStringLiteral("DELETE FROM pagamentos WHERE idobra=:id")} +
+                   s.exclui;
 
         using T = registros::TipoCampo;
         r.campos = {
