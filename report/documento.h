@@ -21,7 +21,8 @@ class QPainter;
 // data sources whose rows print one band each. The pager lays the bands out on pages first
 // (headers repeated on each new page while their rows continue, a band never split), so the
 // number of pages is known before a page is painted; then any page can be turned into its
-// items, the one description that painting, PDF and every other export read.
+// items, the one description that painting, PDF and every other export read. The pager is
+// documento.cpp, the painter pintura.cpp, the prepared report's file relatoriopreparado.cpp.
 namespace relatorio {
 
 struct Fonte {
