@@ -1,6 +1,7 @@
 #include "app/fprincipal.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include "ui/gravacao.h"
 #include "ui/icons.h"
 #include "ui/messages.h"
+#include "utilities/tdmconfig.h"
 
 namespace app {
 
@@ -262,63 +264,40 @@ bool TfPrincipal::gravaVersao() {
     static const QString falha = QStringLiteral(
         "Não foi possível gravar o número da versão do sistema no banco de dados, tente novamente, "
         "caso o problema persista entre em contato com o suporte técnico.");
-    db::Query& q = dmVersao->sqlqVersao;
-    q.setSql(QStringLiteral("SELECT versao FROM versao"));
-    q.open();
-    QString gravada;
-    if (!q.isEmpty()) {
-        gravada = q.field(QStringLiteral("versao")).asString().trimmed();
-    } else {
-        ui::grava(q.connection(), falha, [&] {
-            q.setSql(QStringLiteral("INSERT INTO versao (versao) VALUES (:versao)"));
-            q.setParam(QStringLiteral("versao"), Versao);
-            q.execSql();
-        });
-        gravada = Versao;
+    const std::optional<QString> gravada = dmConfig->versao();
+    if (!gravada) {
+        ui::tenta(falha, [&] { dmConfig->defineVersao(Versao); });
+        return true;
     }
-    if (gravada == Versao)
+    if (*gravada == Versao)
         return true;
 
-    if (dataDaVersao(gravada) > dataDaVersao(Versao)) {
+    if (dataDaVersao(*gravada) > dataDaVersao(Versao)) {
         ui::informacao(
             QStringLiteral(
                 "Você está tentando acessar o sistema com uma versão menor que a versão do "
                 "seu banco de dados, você precisa da versão ") +
-            gravada + QStringLiteral(" instalada para utilizar o sistema, em nosso site ") +
+            *gravada + QStringLiteral(" instalada para utilizar o sistema, em nosso site ") +
             settings_.oldVersionsPage +
             QStringLiteral(
                 " temos todas as versões já lançadas do sistema disponíveis para download."));
         terminate();
         return false;
     }
-    const bool ok = ui::grava(q.connection(), falha, [&] {
-        q.setSql(QStringLiteral("UPDATE versao SET versao= :versao"));
-        q.setParam(QStringLiteral("versao"), Versao);
-        q.execSql();
-    });
-    if (ok)
+    if (ui::tenta(falha, [&] { dmConfig->defineVersao(Versao); }))
         ui::informacao(QStringLiteral("Versao atualizada com sucesso."));
     return true;
 }
 
 void TfPrincipal::gravaConfiguracoes() {
-    db::Query& q = dmConfig->sqlqConfig;
-    q.setSql(QStringLiteral("SELECT * FROM config"));
-    q.open();
-    if (!q.isEmpty()) {
-        MostrarNovasVersoes = q.field(QStringLiteral("mostrarnovasversoes")).asString();
+    if (const auto valor = dmConfig->mostrarNovasVersoes()) {
+        MostrarNovasVersoes = *valor;
         return;
     }
-    ui::grava(q.connection(),
-              QStringLiteral("Não foi possível gerar as configurações padrões do sistema, tente "
+    ui::tenta(QStringLiteral("Não foi possível gerar as configurações padrões do sistema, tente "
                              "novamente, caso o problema persista entre em contato com o suporte "
                              "técnico."),
-              [&] {
-                  q.setSql(QStringLiteral(
-                      "INSERT INTO config (mostrarnovasversoes) VALUES (:mostrarnovasversoes)"));
-                  q.setParam(QStringLiteral("mostrarnovasversoes"), QStringLiteral("S"));
-                  q.execSql();
-              });
+              [&] { dmConfig->defineMostrarNovasVersoes(QStringLiteral("S")); });
     MostrarNovasVersoes = QStringLiteral("S");
 }
 

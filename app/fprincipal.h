@@ -4,26 +4,18 @@
 #include <functional>
 #include <map>
 
-#include "db/query.h"
-
 class QLabel;
 class QToolBar;
 class QToolButton;
+
+namespace utilitarios {
+class TdmConfig;
+}
 
 namespace app {
 
 class SingleInstance;
 struct Settings;
-
-// The data modules of the session start.
-struct TdmVersao {
-    explicit TdmVersao(db::Connection& c) : sqlqVersao(c) {}
-    db::Query sqlqVersao;
-};
-struct TdmConfig {
-    explicit TdmConfig(db::Connection& c) : sqlqConfig(c) {}
-    db::Query sqlqConfig;
-};
 
 // The main window. Creating it sets the program's date and number formats and the Portuguese
 // dialog captions; showing it the first time starts the session; afterwards it dispatches the
@@ -49,8 +41,7 @@ class TfPrincipal : public QMainWindow {
     TfPrincipal(const Settings& settings, SingleInstance& lock, QWidget* parent = nullptr);
 
     // The data modules of the session start, created after the window (set before showing it).
-    TdmVersao* dmVersao = nullptr;
-    TdmConfig* dmConfig = nullptr;
+    utilitarios::TdmConfig* dmConfig = nullptr;
 
     static QString versaoDoPrograma() { return QStringLiteral(TARVENIL_VERSION_TEXT); }
     static QString mensagemSistemaAberto();

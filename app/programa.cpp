@@ -17,6 +17,7 @@
 #include "utilities/fatualizacoes.h"
 #include "utilities/fbackup.h"
 #include "utilities/fcabec.h"
+#include "utilities/tdmconfig.h"
 
 namespace app {
 
@@ -74,8 +75,7 @@ void Programa::createScreens() {
     fCabec_ = std::make_unique<utilitarios::TfCabec>(*dmCabec_);
     fBackup_ = std::make_unique<utilitarios::TfBackup>(c);
     fRestauraBackup_ = std::make_unique<utilitarios::TfRestauraBackup>(c, deployment_.folder());
-    dmVersao_ = std::make_unique<TdmVersao>(c);
-    dmConfig_ = std::make_unique<TdmConfig>(c);
+    dmConfig_ = std::make_unique<utilitarios::TdmConfig>(c);
     utilitarios::ConfigAtualizacao atualizacao;
     atualizacao.pasta = deployment_.folder();
     atualizacao.versao = TfPrincipal::versaoDoPrograma();
@@ -89,7 +89,6 @@ void Programa::createScreens() {
 
     fPrincipal_->terminate = [this] { encerra(); };
     fRestauraBackup_->terminate = [this] { encerra(); };
-    fPrincipal_->dmVersao = dmVersao_.get();
     fPrincipal_->dmConfig = dmConfig_.get();
     using Comando = TfPrincipal::Comando;
     registros::Cadastros& r = *cadastros_;

@@ -18,6 +18,7 @@ struct Contas;
 
 namespace utilitarios {
 struct TdmCabec;
+class TdmConfig;
 class TfBackup;
 class TfCabec;
 class TfRestauraBackup;
@@ -30,8 +31,6 @@ class TdmConexao;
 class TfAbertura;
 class TfConfigBancoDados;
 class TfPrincipal;
-struct TdmConfig;
-struct TdmVersao;
 
 // The program's objects, created once in a fixed order and kept until the program ends.
 class Programa {
@@ -75,8 +74,7 @@ class Programa {
     std::unique_ptr<utilitarios::TfCabec> fCabec_;
     std::unique_ptr<utilitarios::TfBackup> fBackup_;
     std::unique_ptr<utilitarios::TfRestauraBackup> fRestauraBackup_;
-    std::unique_ptr<TdmVersao> dmVersao_;
-    std::unique_ptr<TdmConfig> dmConfig_;
+    std::unique_ptr<utilitarios::TdmConfig> dmConfig_;
     std::unique_ptr<utilitarios::TfAtualizacoes> fAtualizacoes_;
 };
 

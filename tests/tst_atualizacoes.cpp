@@ -574,7 +574,8 @@ class TestAtualizacoes : public QObject {
         QVERIFY(!assinatura::confere("instalador", assinatura, "lixo"));
     }
 
-    // The box stores "N" with its notice and "S" without one.
+    // The box stores "N" with its notice and "S" without one, making the setting's row in a
+    // database that lost it.
     void startUpSetting() {
         Cenario s;
         s.tela->edVersao->setText(kVersao);
@@ -588,6 +589,9 @@ class TestAtualizacoes : public QObject {
         click(s.tela->cbMostrarNovasVersoes);
         QCOMPARE(s.column("SELECT mostrarnovasversoes FROM config"), QStringList({"S"}));
         QCOMPARE(messages().shown.size(), 1);
+        s.c.execute("DELETE FROM config");
+        click(s.tela->cbMostrarNovasVersoes);
+        QCOMPARE(s.column("SELECT mostrarnovasversoes FROM config"), QStringList({"N"}));
         s.tela->btnFecharClick();
     }
 };

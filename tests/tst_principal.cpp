@@ -20,6 +20,7 @@
 #include "support/fixture.h"
 #include "ui/desktop.h"
 #include "ui/messages.h"
+#include "utilities/tdmconfig.h"
 
 using app::TfPrincipal;
 using testing::messages;
@@ -37,8 +38,7 @@ struct Session {
     app::Settings settings;
     app::SingleInstance lock{
         QStringLiteral("tarvenil-test-%1").arg(QCoreApplication::applicationPid())};
-    app::TdmVersao dmVersao{c};
-    app::TdmConfig dmConfig{c};
+    utilitarios::TdmConfig dmConfig{c};
     TfPrincipal w{settings, lock};
     bool terminated = false;
     int updateChecks = 0;
@@ -47,7 +47,6 @@ struct Session {
     Session() {
         folder.createDatabase();
         testing::configureEmbedded(c, folder.databasePath());
-        w.dmVersao = &dmVersao;
         w.dmConfig = &dmConfig;
         w.terminate = [this] { terminated = true; };
         w.probe = [this] { return probeAnswer; };

@@ -350,7 +350,8 @@ class TestUtilidades : public QObject {
         c_.execute("UPDATE cabec SET cabec2 = 'ESCRITA'");
     }
 
-    // Without the row nothing changes, yet the save reports success; a failing write warns.
+    // Without the row the save makes it (it used to change nothing and report success); a
+    // failing write warns.
     void headerEdgeCases() {
         utilitarios::TdmCabec dm(c_);
         utilitarios::TfCabec f(dm);
@@ -360,8 +361,9 @@ class TestUtilidades : public QObject {
         type(f.edCabec1, "X");
         click(f.btnGravar);
         QCOMPARE(messages().last().text, QStringLiteral("Cabeçalho alterado com sucesso."));
-        QCOMPARE(header(), QStringList());
+        QCOMPARE(header(), QStringList({"X|"}));
 
+        c_.execute("DELETE FROM cabec");
         c_.execute("INSERT INTO cabec VALUES ('A', 'B')");
         c_.execute("CREATE EXCEPTION somente_leitura 'cabecalho protegido'");
         c_.execute(

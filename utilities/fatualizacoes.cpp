@@ -27,7 +27,7 @@ QString numeroMaior(const QString& versao) {
 }
 
 TfAtualizacoes::TfAtualizacoes(db::Connection& c, ConfigAtualizacao config, QWidget* parent)
-    : TelaModal(parent), c_(c), config_(std::move(config)) {
+    : TelaModal(parent), dmConfig_(c), config_(std::move(config)) {
     setObjectName(QStringLiteral("TfAtualizacoes"));
     setWindowTitle(QStringLiteral("Atualização"));
     QFont arial12(QStringLiteral("Arial"));
@@ -167,8 +167,7 @@ void TfAtualizacoes::FormShow() {
         btnDownload->setEnabled(false);  // for as long as the program runs
         btnFechar->setFocus();
     }
-    const db::RowSet r = c_.query(QStringLiteral("SELECT mostrarnovasversoes FROM config"));
-    cbMostrarNovasVersoes->setChecked(!r.isEmpty() && r.text(0, 0) == u"S");
+    cbMostrarNovasVersoes->setChecked(dmConfig_.mostrarNovasVersoes() == QStringLiteral("S"));
 }
 
 void TfAtualizacoes::mostraProgresso(qint64 recebidos, qint64 total) {
@@ -309,16 +308,10 @@ void TfAtualizacoes::BitBtnK1Click() {
 
 void TfAtualizacoes::cbMostrarNovasVersoesClick() {
     const bool marcado = cbMostrarNovasVersoes->isChecked();
-    const bool ok = ui::grava(
-        c_,
+    const bool ok = ui::tenta(
         QStringLiteral("Não foi possível gravar a configuração, tente novamente, caso o problema "
                        "persista entre em contato com o suporte técnico."),
-        [&] {
-            c_.execute(
-                QStringLiteral("UPDATE config SET mostrarnovasversoes =:mostrarnovasversoes"),
-                {{QStringLiteral("mostrarnovasversoes"),
-                  marcado ? QStringLiteral("S") : QStringLiteral("N")}});
-        });
+        [&] { dmConfig_.defineMostrarNovasVersoes(marcado ? QStringLiteral("S") : QStringLiteral("N")); });
     if (ok && !marcado)
         ui::informacao(QStringLiteral(
             "Para verificar se existe uma nova versões você pode utilizar o módulo de "

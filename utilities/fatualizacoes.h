@@ -4,6 +4,7 @@
 
 #include "db/connection.h"
 #include "ui/telamodal.h"
+#include "utilities/tdmconfig.h"
 #include "utilities/rede.h"
 
 class QProgressBar;
@@ -90,7 +91,7 @@ class TfAtualizacoes : public ui::TelaModal {
     // The dialog's controls while a download runs: only "Fechar" stays usable.
     void emDownload(bool sim);
 
-    db::Connection& c_;
+    TdmConfig dmConfig_;  // whether new versions are shown at the session's start
     ConfigAtualizacao config_;
     rede::Cancelamento* cancelamento_ = nullptr;  // while a download runs
 };

@@ -74,6 +74,16 @@ std::pair<QString, QString> TdmCabec::linhas() {
     return l;
 }
 
+void TdmCabec::grava(const QString& cabec1, const QString& cabec2) {
+    db::Connection& c = sqlqCabec.connection();
+    const db::Params linhas{{QStringLiteral("cabec1"), cabec1}, {QStringLiteral("cabec2"), cabec2}};
+    db::Transaction t(c);
+    if (c.execute(QStringLiteral("UPDATE cabec SET cabec1 =:cabec1, cabec2=:cabec2"), linhas) == 0)
+        c.execute(QStringLiteral("INSERT INTO cabec (cabec1, cabec2) VALUES (:cabec1, :cabec2)"),
+                  linhas);
+    t.commit();
+}
+
 void TfCabec::FormShow() {
     const auto [cabec1, cabec2] = dm_.linhas();
     edCabec1->setText(cabec1);
@@ -82,18 +92,11 @@ void TfCabec::FormShow() {
 }
 
 void TfCabec::btnGravarClick() {
-    db::Query& q = dm_.sqlqCabec;
-    const bool ok = ui::grava(
-        q.connection(),
+    const bool ok = ui::tenta(
         QStringLiteral(
             "Não consegui fazer a alteração do cabeçalho, tente novamente, caso o problema "
             "persista entre em contato com o suporte técnico."),
-        [&] {
-            q.setSql(QStringLiteral("UPDATE cabec SET cabec1 =:cabec1, cabec2=:cabec2"));
-            q.setParam(QStringLiteral("cabec1"), edCabec1->text());
-            q.setParam(QStringLiteral("cabec2"), edCabec2->text());
-            q.execSql();
-        });
+        [&] { dm_.grava(edCabec1->text(), edCabec2->text()); });
     if (!ok)
         return;
     ui::informacao(QStringLiteral("Cabeçalho alterado com sucesso."));

@@ -18,6 +18,8 @@ struct TdmCabec {
 
     // The two lines as stored (empty without a row).
     std::pair<QString, QString> linhas();
+    // Stores them in a transaction of its own, making the row when there is none.
+    void grava(const QString& cabec1, const QString& cabec2);
 };
 
 class TfCabec : public ui::TelaModal {
