@@ -1,5 +1,7 @@
 #include "registers/common/tdmregistro.h"
 
+#include "db/dberror.h"
+
 namespace registros {
 
 Sql sqlDaTabela(const QString& tabela) {
@@ -14,6 +16,61 @@ Sql sqlDaTabela(const QString& tabela) {
     s.codigo = QStringLiteral("SELECT codigo FROM %1 WHERE codigo = :codigo").arg(tabela);
     s.exclui = {QStringLiteral("DELETE FROM %1 WHERE id=:id").arg(tabela)};
     return s;
+}
+
+QString TdmRegistro::maiorCodigo() {
+    const db::RowSet r = sqlq.connection().query(registro_.sql.maiorCodigo);
+    return r.isEmpty() ? QString() : r.text(0, 0);
+}
+
+bool TdmRegistro::codigoEmUso(const QString& codigo, std::optional<qint64> exceto) {
+    db::Connection& c = sqlq.connection();
+    if (exceto)
+        return !c.query(registro_.sql.codigoDeOutro,
+                        {{QStringLiteral("codigo"), codigo}, {QStringLiteral("id"), *exceto}})
+                    .isEmpty();
+    return !c.query(registro_.sql.codigo, {{QStringLiteral("codigo"), codigo}}).isEmpty();
+}
+
+std::optional<db::RowSet> TdmRegistro::carrega(qint64 id) {
+    db::RowSet r = sqlq.connection().query(registro_.sql.carrega, {{QStringLiteral("id"), id}});
+    if (r.isEmpty())
+        return std::nullopt;
+    return r;
+}
+
+void TdmRegistro::insere(const db::Params& valores) {
+    db::Connection& c = sqlq.connection();
+    db::Transaction t(c);
+    c.execute(registro_.sql.insere, db::paramsUsedBy(registro_.sql.insere, valores));
+    t.commit();
+}
+
+db::Alteracao TdmRegistro::altera(const db::Params& valores) {
+    db::Connection& c = sqlq.connection();
+    db::Transaction t(c);
+    const db::Alteracao feito =
+        db::alteraSeNaoMudou(c, registro_.sql.altera, valores, registro_.sql.carrega);
+    t.commit();
+    return feito;
+}
+
+TdmRegistro::Exclusao TdmRegistro::exclui(qint64 id) {
+    db::Connection& c = sqlq.connection();
+    const db::Params params{{QStringLiteral("id"), id}};
+    if (!registro_.sql.emUso.isEmpty() && !c.query(registro_.sql.emUso, params).isEmpty())
+        return Exclusao::EmUso;
+    db::Transaction t(c);
+    try {
+        for (const QString& statement : registro_.sql.exclui)
+            c.execute(statement, params);
+    } catch (const db::DbError& e) {
+        if (e.missingReference())
+            return Exclusao::EmUso;  // rolled back as the transaction goes
+        throw;
+    }
+    t.commit();
+    return Exclusao::Feita;
 }
 
 TdmRegistro::TdmRegistro(db::Connection& connection, const Registro& registro, QObject* parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <optional>
 
 #include "db/dataset.h"
 #include "db/query.h"
@@ -8,8 +9,9 @@
 
 namespace registros {
 
-// The data module of a register: the working query of its editor and the list that its list and
-// lookup show. The list starts open on a statement that returns no row.
+// The data module of a register: the statements of its editor, each write in a transaction of
+// its own with a typed outcome (the database's errors go on to the caller, whole), and the list
+// that its list and lookup show. The list starts open on a statement that returns no row.
 class TdmRegistro : public QObject {
     Q_OBJECT
   public:
@@ -19,6 +21,22 @@ class TdmRegistro : public QObject {
 
     db::Query sqlq;   // working query
     db::DataSet cds;  // list rows, filled by the list query
+
+    // The highest code stored; empty without records.
+    QString maiorCodigo();
+    // Whether a record has `codigo`; with `exceto`, a record other than that one.
+    bool codigoEmUso(const QString& codigo, std::optional<qint64> exceto = std::nullopt);
+    // The record with its version ("versao"); none when no record has that id.
+    std::optional<db::RowSet> carrega(qint64 id);
+
+    void insere(const db::Params& valores);
+    // `valores` hold the record's id and the version read: refused when another station deleted
+    // the record or changed it since.
+    db::Alteracao altera(const db::Params& valores);
+    enum class Exclusao { Feita, EmUso };
+    // Refused when something refers to the record: found before, or by the database itself
+    // (another station's entry for it, saved meanwhile).
+    Exclusao exclui(qint64 id);
 
     // Replaces the list query and reloads the rows.
     void abreLista(const QString& sql, const db::Params& params = {}) { cds.open(sql, params); }

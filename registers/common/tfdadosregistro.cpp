@@ -209,23 +209,14 @@ void TfDadosRegistro::somenteLeitura(bool on) {
 }
 
 void TfDadosRegistro::NovoCodigo() {
-    db::Query& q = dm_.sqlq;
-    q.setSql(registro_.sql.maiorCodigo);
-    q.open();
-    edCodigo->setText(
-        proximoCodigo(q.isEmpty() ? QString() : q.field(QStringLiteral("maior")).asString()));
+    edCodigo->setText(proximoCodigo(dm_.maiorCodigo()));
 }
 
 bool TfDadosRegistro::codigoDeOutro() {
     edCodigo->setText(formaDoCodigo(registro_.regra, edCodigo->text()));
     if (edCodigo->text().size() > larguraDoCodigo(registro_.regra))
         return false;
-    db::Query& q = dm_.sqlq;
-    q.setSql(registro_.sql.codigoDeOutro);
-    q.setParam(QStringLiteral("codigo"), edCodigo->text());
-    q.setParam(QStringLiteral("id"), auxId);
-    q.open();
-    return !q.isEmpty();
+    return dm_.codigoEmUso(edCodigo->text(), auxId);
 }
 
 bool TfDadosRegistro::ChecaCodigo() {
@@ -293,18 +284,14 @@ void TfDadosRegistro::FormShow() {
 }
 
 bool TfDadosRegistro::recarrega() {
-    db::Query& q = dm_.sqlq;
-    q.setSql(registro_.sql.carrega);
-    q.setParam(QStringLiteral("id"), auxId);
-    q.open();
-    if (q.isEmpty()) {
+    const std::optional<db::RowSet> registro = dm_.carrega(auxId);
+    if (!registro) {
         ui::informacao(registro_.textos.naoEncontrado);
         dm_.atualizaLista();
-        q.close();
         fecha();
         return false;
     }
-    carrega(q.rows());
+    carrega(*registro);
     return true;
 }
 
@@ -420,11 +407,7 @@ void TfDadosRegistro::preparaCodigo() {
     edCodigo->setText(formaDoCodigo(registro_.regra, edCodigo->text()));
     if (edCodigo->text().size() > larguraDoCodigo(registro_.regra))
         return;  // no record has it; the insert is refused with its warning
-    db::Query& q = dm_.sqlq;
-    q.setSql(registro_.sql.codigo);
-    q.setParam(QStringLiteral("codigo"), edCodigo->text());
-    q.open();
-    if (q.isEmpty())
+    if (!dm_.codigoEmUso(edCodigo->text()))
         return;
     codigoDigitado_ = edCodigo->text();
     NovoCodigo();
@@ -458,13 +441,7 @@ void TfDadosRegistro::btnGravarClick() {
 
 void TfDadosRegistro::insere() {
     const Textos& t = registro_.textos;
-    db::Query& q = dm_.sqlq;
-    const bool ok = ui::grava(q.connection(), t.falhaInclusao, [&] {
-        q.setSql(registro_.sql.insere);
-        q.setParamsUsed(valores());
-        q.execSql();
-    });
-    if (!ok)
+    if (!ui::tenta(t.falhaInclusao, [&] { dm_.insere(valores()); }))
         return;
     if (atualizaListaAoIncluir())
         dm_.atualizaLista();
@@ -476,13 +453,8 @@ void TfDadosRegistro::insere() {
 }
 
 void TfDadosRegistro::altera() {
-    db::Query& q = dm_.sqlq;
     auto feito = db::Alteracao::Feita;
-    const bool ok = ui::grava(q.connection(), registro_.textos.falhaAlteracao, [&] {
-        feito = db::alteraSeNaoMudou(q.connection(), registro_.sql.altera, valores(),
-                                     registro_.sql.carrega);
-    });
-    if (!ok)
+    if (!ui::tenta(registro_.textos.falhaAlteracao, [&] { feito = dm_.altera(valores()); }))
         return;
     if (feito == db::Alteracao::Mudou) {
         // The other station's change stays; the user sees it and decides again.
@@ -500,43 +472,15 @@ void TfDadosRegistro::altera() {
 }
 
 void TfDadosRegistro::exclui() {
-    db::Query& q = dm_.sqlq;
-    if (!registro_.sql.emUso.isEmpty()) {
-        q.setSql(registro_.sql.emUso);
-        q.setParam(QStringLiteral("id"), auxId);
-        q.open();
-        if (!q.isEmpty()) {
-            ui::informacao(registro_.textos.exclusaoRecusada);
-            q.close();
-            ui::Abort();
-        }
-        q.close();
-    }
-    // An entry saved for it on another station since the check above: the database refuses the
-    // deletion, and the user is told so in the register's own words. Thrown past grava (not a
-    // std::exception), whose transaction is rolled back on the way out.
-    struct Recusada {};
-    bool ok = false;
-    try {
-        ok = ui::grava(q.connection(), registro_.textos.falhaExclusao, [&] {
-            try {
-                for (const QString& statement : registro_.sql.exclui) {
-                    q.setSql(statement);
-                    q.setParam(QStringLiteral("id"), auxId);
-                    q.execSql();
-                }
-            } catch (const db::DbError& e) {
-                if (e.missingReference())
-                    throw Recusada{};
-                throw;
-            }
-        });
-    } catch (const Recusada&) {
+    auto feito = TdmRegistro::Exclusao::Feita;
+    if (!ui::tenta(registro_.textos.falhaExclusao, [&] { feito = dm_.exclui(auxId); }))
+        return;
+    if (feito == TdmRegistro::Exclusao::EmUso) {
+        // Found in use before, or refused by the database for another station's entry saved
+        // for it meanwhile: the register's own words.
         ui::informacao(registro_.textos.exclusaoRecusada);
-        return;
+        ui::Abort();
     }
-    if (!ok)
-        return;
     ui::informacao(registro_.textos.excluido);
     dm_.atualizaLista();
     fecha(QDialog::Accepted);

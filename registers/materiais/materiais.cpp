@@ -65,8 +65,14 @@ TdmMateriais::TdmMateriais(db::Connection& connection)
     setObjectName(QStringLiteral("TdmMateriais"));
 }
 
+QString TdmMateriais::ultimoCodigo() {
+    const db::RowSet r = sqlq.connection().query(
+        QStringLiteral("SELECT FIRST 1 codigo FROM materiais ORDER BY id DESC"));
+    return r.isEmpty() ? QString() : r.text(0, 0);
+}
+
 TfDadosMateriais::TfDadosMateriais(TdmMateriais& dm, QWidget* parent)
-    : TfDadosRegistro(dm, parent) {
+    : TfDadosRegistro(dm, parent), dmMateriais_(dm) {
     setObjectName(QStringLiteral("TfDadosMateriais"));
     lbUltimoCodigo = new ui::TLabelK(QString(), this);
     lbUltimoCodigo->setObjectName(QStringLiteral("lbUltimoCodigo"));
@@ -75,12 +81,10 @@ TfDadosMateriais::TfDadosMateriais(TdmMateriais& dm, QWidget* parent)
 }
 
 void TfDadosMateriais::UltimoCodigo() {
-    db::Query& q = dm().sqlq;
-    q.setSql(QStringLiteral("SELECT FIRST 1 codigo FROM materiais ORDER BY id DESC"));
-    q.open();
-    lbUltimoCodigo->setText(q.isEmpty() ? QString()
-                                        : QStringLiteral("O último código cadastrado é:") +
-                                              q.field(QStringLiteral("codigo")).asString());
+    const QString ultimo = dmMateriais_.ultimoCodigo();
+    lbUltimoCodigo->setText(ultimo.isEmpty() ? QString()
+                                             : QStringLiteral("O último código cadastrado é:") +
+                                                   ultimo);
 }
 
 void TfDadosMateriais::NovoCodigo() {

@@ -18,6 +18,8 @@ class TdmMateriais : public registros::TdmRegistro {
     Q_OBJECT
   public:
     explicit TdmMateriais(db::Connection& connection);
+    // The code of the material registered last; empty without materials.
+    QString ultimoCodigo();
     db::Query& sqlqMateriais = sqlq;
     db::DataSet& cdsMateriais = cds;
 };
@@ -39,6 +41,9 @@ class TfDadosMateriais : public registros::TfDadosRegistro {
   protected:
     void FormShow() override;
     void preparaCodigo() override;
+
+  private:
+    TdmMateriais& dmMateriais_;
 };
 
 class TfManutMateriais : public registros::TfManutRegistro {
