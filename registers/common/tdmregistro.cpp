@@ -1,5 +1,7 @@
 #include "registers/common/tdmregistro.h"
 
+#include <stdexcept>
+
 #include "db/dberror.h"
 
 namespace registros {
@@ -71,6 +73,41 @@ TdmRegistro::Exclusao TdmRegistro::exclui(qint64 id) {
     }
     t.commit();
     return Exclusao::Feita;
+}
+
+void TdmRegistro::abreLista(const QString& modo, const QString& texto, bool somenteAtivos) {
+    const Registro& r = registro_;
+    const bool chave = modo == u"chave";
+    // The order column comes from the register's own modes, never from typed text.
+    QString ordem = r.ordemChave;
+    if (!chave) {
+        ordem.clear();
+        for (const ModoBusca& m : r.modos)
+            if (m.modo == modo)
+                ordem = m.modo;
+        if (ordem.isEmpty())
+            throw std::logic_error(
+                QStringLiteral("Modo de busca desconhecido: %1").arg(modo).toStdString());
+    }
+    QStringList condicoes;
+    db::Params params;
+    if (chave && !texto.isEmpty()) {
+        QStringList likes;
+        for (const QString& coluna : r.colunasChave)
+            likes << coluna + QStringLiteral(" LIKE :chave");
+        condicoes << (likes.size() > 1 ? u'(' + likes.join(QStringLiteral(" OR ")) + u')'
+                                       : likes.first());
+        params.emplace_back(QStringLiteral("chave"), u'%' + texto + u'%');
+    }
+    if (somenteAtivos)
+        condicoes << QStringLiteral("ai = 'A'");
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(r.sql.colunasLista, r.sql.tabela);
+    if (!condicoes.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY ") + (chave ? QString() : r.sql.alias) + ordem;
+    cds.open(sql, params);
+    if (!chave)
+        cds.locatePrefix(modo, texto);
 }
 
 TdmRegistro::TdmRegistro(db::Connection& connection, const Registro& registro, QObject* parent)

@@ -38,8 +38,10 @@ class TdmRegistro : public QObject {
     // (another station's entry for it, saved meanwhile).
     Exclusao exclui(qint64 id);
 
-    // Replaces the list query and reloads the rows.
-    void abreLista(const QString& sql, const db::Params& params = {}) { cds.open(sql, params); }
+    // The list by one of the register's modes (a column it is ordered by, or "chave": the
+    // records holding `texto` in a key-word column), only the active ones when asked. Ordered
+    // by a column, every record shows and the first starting with `texto` becomes current.
+    void abreLista(const QString& modo, const QString& texto, bool somenteAtivos);
     // The list query again, with its last statement and parameters.
     void atualizaLista() { cds.refresh(); }
 

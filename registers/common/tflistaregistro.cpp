@@ -115,39 +115,7 @@ void TfListaRegistro::edFiltroExit() {
 }
 
 void TfListaRegistro::btnFiltrarClick() {
-    const bool chave = ordenado == u"chave";
-    const QString texto = edFiltro->text();
-    // The order column comes from the register's own modes, never from typed text.
-    QString ordem = registro_.ordemChave;
-    if (!chave) {
-        ordem.clear();
-        for (const ModoBusca& m : registro_.modos)
-            if (m.modo == ordenado)
-                ordem = m.modo;
-        if (ordem.isEmpty())
-            throw std::runtime_error(
-                QStringLiteral("Modo de busca desconhecido: %1").arg(ordenado).toStdString());
-    }
-    QStringList condicoes;
-    db::Params params;
-    if (chave && !texto.isEmpty()) {
-        QStringList likes;
-        for (const QString& coluna : registro_.colunasChave)
-            likes << coluna + QStringLiteral(" LIKE :chave");
-        condicoes << (likes.size() > 1 ? u'(' + likes.join(QStringLiteral(" OR ")) + u')'
-                                       : likes.first());
-        params.emplace_back(QStringLiteral("chave"), u'%' + texto + u'%');
-    }
-    if (somenteAtivos())
-        condicoes << QStringLiteral("ai = 'A'");
-    QString sql =
-        QStringLiteral("SELECT %1 FROM %2").arg(registro_.sql.colunasLista, registro_.sql.tabela);
-    if (!condicoes.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + (chave ? QString() : registro_.sql.alias) + ordem;
-    dm_.abreLista(sql, params);
-    if (!chave)
-        dm_.cds.locatePrefix(ordenado, texto);
+    dm_.abreLista(ordenado, edFiltro->text(), somenteAtivos());
 }
 
 TfManutRegistro::TfManutRegistro(TdmRegistro& dm, TfDadosRegistro& editor, QWidget* parent)
