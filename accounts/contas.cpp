@@ -13,8 +13,8 @@ Contas::Contas(db::Connection& c, lancamentos::Lancamentos& l, utilitarios::TdmC
     fPagamentoObra = std::make_unique<TfPagamentoObra>(*dmPagamentos, *fPagamentosObra);
     fPagamentosObra->ligaDialogo(*fPagamentoObra);
     fGraficoDeCustos = std::make_unique<TfGraficoDeCustos>();
-    fPrestacaoDeContas =
-        std::make_unique<TfPrestacaoDeContas>(aberta, cabec, *l.fPreview, *fGraficoDeCustos);
+    fPrestacaoDeContas = std::make_unique<TfPrestacaoDeContas>(aberta, *dmPagamentos, cabec,
+                                                               *l.fPreview, *fGraficoDeCustos);
 
     // What the client paid follows the open work: read again whenever its lists are, and after
     // every change made on the payments screen.
@@ -31,7 +31,8 @@ Contas::Contas(db::Connection& c, lancamentos::Lancamentos& l, utilitarios::TdmC
     l.fLancamentosObras->ligaContas({[this] { ui::showModal(*fPagamentosObra); },
                                      [this] { ui::showModal(*fPrestacaoDeContas); },
                                      [this, &aberta] {
-                                         fGraficoDeCustos->dados = dadosDoGrafico(aberta, {}, {});
+                                         fGraficoDeCustos->dados =
+                                             dadosDoGrafico(aberta, *dmPagamentos, {}, {});
                                          ui::showModal(*fGraficoDeCustos);
                                      }});
 }

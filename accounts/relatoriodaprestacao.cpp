@@ -70,8 +70,7 @@ Banda cabecalhoDePagamentos() {
     Banda b{QStringLiteral("Header1"), Banda::Tipo::Cabecalho, 11.0, {}, 0};
     b.objetos = {
         linha("Line2", 0, 196.0, 0),
-        centrado("Memo3", 0.5, 80.0, 4.5, QStringLiteral("Pagamentos Recebidos no Período"),
-                 kT10b),
+        centrado("Memo3", 0.5, 80.0, 4.5, QStringLiteral("Pagamentos Recebidos no Período"), kT10b),
         texto("Memo4", 0, 6.0, 20.0, 4.0, "Data", kT8b),
         texto("Memo5", 20.0, 6.0, 30.0, 4.0, "Valor", kT8b, kDireita),
         texto("Memo6", 55.0, 6.0, 141.0, 4.0, "Observações", kT8b),
@@ -114,31 +113,29 @@ Banda graficoDaPrestacao(const QImage& grafico) {
 
 }  // namespace
 
-DadosDoGrafico dadosDoGrafico(const lancamentos::ObraAberta& aberta, const QDate& inicio,
-                              const QDate& fim) {
-    db::Connection& c = aberta.dm().conexao();
+DadosDoGrafico dadosDoGrafico(const lancamentos::ObraAberta& aberta, TdmPagamentos& dm,
+                              const QDate& inicio, const QDate& fim) {
     const lancamentos::Obra& o = aberta.obra();
     DadosDoGrafico g;
     g.titulo = QStringLiteral("Custos da obra %1 / %2 — %3")
                    .arg(o.codigo, o.nome, descricaoDoPeriodo(inicio, fim));
-    g.meses = custosPorMes(c, o.id, inicio, fim);
-    g.orcamento = orcamentoDaObra(c, o.id);
+    g.meses = dm.custos(o.id, inicio, fim);
+    g.orcamento = dm.orcamento(o.id);
     return g;
 }
 
-DadosDaPrestacao dadosDaPrestacao(const lancamentos::ObraAberta& aberta,
+DadosDaPrestacao dadosDaPrestacao(const lancamentos::ObraAberta& aberta, TdmPagamentos& dm,
                                   const std::pair<QString, QString>& linhas, const QDate& inicio,
                                   const QDate& fim) {
-    db::Connection& c = aberta.dm().conexao();
     DadosDaPrestacao d;
     d.obra = lancamentos::cabecalhoDaObra(aberta, linhas);
     d.inicio = inicio;
     d.fim = fim;
-    d.valores = prestacaoDaObra(c, aberta.id(), inicio, fim);
-    d.pagamentos = pagamentosDoPeriodo(c, aberta.id(), inicio, fim);
+    d.valores = dm.prestacao(aberta.id(), inicio, fim);
+    d.pagamentos = dm.pagamentos(aberta.id(), inicio, fim);
     // Smaller than on screen, so that its texts print at a readable size across the page. A
     // period without entries has no chart.
-    const DadosDoGrafico grafico = dadosDoGrafico(aberta, inicio, fim);
+    const DadosDoGrafico grafico = dadosDoGrafico(aberta, dm, inicio, fim);
     if (!grafico.meses.empty())
         d.grafico = imagemDoGrafico(grafico, {760, 430}, 2.5);
     return d;
@@ -157,8 +154,8 @@ QString descricaoDoPeriodo(const QDate& inicio, const QDate& fim) {
 relatorio::Documento relatorioDePrestacao(const DadosDaPrestacao& dados, const QDateTime& quando) {
     relatorio::Documento d;
     d.titulo = QStringLiteral("Prestação de Contas");
-    d.bandas = {lancamentos::bandaDoCabecalho(d.titulo, 60.0),
-                resumoDaPrestacao(dados), cabecalhoDePagamentos(), linhaDePagamento()};
+    d.bandas = {lancamentos::bandaDoCabecalho(d.titulo, 60.0), resumoDaPrestacao(dados),
+                cabecalhoDePagamentos(), linhaDePagamento()};
     if (dados.pagamentos.isEmpty())
         d.bandas << semPagamentos();
     if (!dados.grafico.isNull())

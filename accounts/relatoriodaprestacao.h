@@ -6,6 +6,7 @@
 
 #include "accounts/graficodecustos.h"
 #include "accounts/prestacao.h"
+#include "accounts/tdmpagamentos.h"
 #include "db/rowset.h"
 #include "entries/relatorio.h"
 #include "report/documento.h"
@@ -24,11 +25,11 @@ struct DadosDaPrestacao {
 
 // The open work's statement and cost chart for a period (invalid dates: open sides), read from
 // the database now; `linhas` are the company's header lines.
-DadosDaPrestacao dadosDaPrestacao(const lancamentos::ObraAberta& aberta,
+DadosDaPrestacao dadosDaPrestacao(const lancamentos::ObraAberta& aberta, TdmPagamentos& dm,
                                   const std::pair<QString, QString>& linhas, const QDate& inicio,
                                   const QDate& fim);
-DadosDoGrafico dadosDoGrafico(const lancamentos::ObraAberta& aberta, const QDate& inicio,
-                              const QDate& fim);
+DadosDoGrafico dadosDoGrafico(const lancamentos::ObraAberta& aberta, TdmPagamentos& dm,
+                              const QDate& inicio, const QDate& fim);
 
 // How the statement names a period: "01/03/2024 a 31/03/2024", "a partir de 01/03/2024",
 // "até 31/03/2024", "todo o período".

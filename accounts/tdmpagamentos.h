@@ -6,6 +6,7 @@
 
 #include "db/connection.h"
 #include "db/dataset.h"
+#include "accounts/prestacao.h"
 #include "db/numeric.h"
 
 namespace contas {
@@ -19,8 +20,9 @@ struct Pagamento {
     qint64 versao = 0;  // the record version read: an alteration needs it unchanged
 };
 
-// The statements of a work's payments: the list of the loaded work by date, its exact total,
-// and one payment read, inserted, altered or deleted, each write in a transaction of its own.
+// The statements of a work's accounts: the list of the loaded work's payments by date, its
+// exact total, and one payment read, inserted, altered or deleted, each write in a transaction
+// of its own; and the sums of its statement and chart.
 class TdmPagamentos : public QObject {
     Q_OBJECT
   public:
@@ -40,6 +42,20 @@ class TdmPagamentos : public QObject {
     // Refused when another station deleted the payment, or changed it after `p` was read.
     db::Alteracao altera(qint64 id, const Pagamento& p);
     void exclui(qint64 id);
+
+    // What the statement and the chart of work `idObra` read, over a period (prestacao.h).
+    Prestacao prestacao(qint64 idObra, const QDate& inicio, const QDate& fim) {
+        return prestacaoDaObra(connection_, idObra, inicio, fim);
+    }
+    db::RowSet pagamentos(qint64 idObra, const QDate& inicio, const QDate& fim) {
+        return pagamentosDoPeriodo(connection_, idObra, inicio, fim);
+    }
+    std::vector<CustoDoMes> custos(qint64 idObra, const QDate& inicio, const QDate& fim) {
+        return custosPorMes(connection_, idObra, inicio, fim);
+    }
+    std::optional<db::Numeric> orcamento(qint64 idObra) {
+        return orcamentoDaObra(connection_, idObra);
+    }
 
   private:
     db::Connection& connection_;

@@ -16,11 +16,16 @@
 
 namespace contas {
 
-TfPrestacaoDeContas::TfPrestacaoDeContas(const lancamentos::ObraAberta& aberta,
+TfPrestacaoDeContas::TfPrestacaoDeContas(const lancamentos::ObraAberta& aberta, TdmPagamentos& dm,
                                          utilitarios::TdmCabec& cabec,
                                          relatorio::TfPreview& preview, TfGraficoDeCustos& grafico,
                                          QWidget* parent)
-    : TelaModal(parent), aberta_(aberta), cabec_(cabec), preview_(preview), grafico_(grafico) {
+    : TelaModal(parent),
+      aberta_(aberta),
+      dm_(dm),
+      cabec_(cabec),
+      preview_(preview),
+      grafico_(grafico) {
     setObjectName(QStringLiteral("TfPrestacaoDeContas"));
     setWindowTitle(QStringLiteral("Prestação de Contas"));
     resize(460, 130);
@@ -82,7 +87,7 @@ void TfPrestacaoDeContas::btnVisualizarClick() {
     if (!p)
         return;
     preview_.mostra(
-        relatorioDePrestacao(dadosDaPrestacao(aberta_, cabec_.linhas(), p->inicio, p->fim),
+        relatorioDePrestacao(dadosDaPrestacao(aberta_, dm_, cabec_.linhas(), p->inicio, p->fim),
                              QDateTime::currentDateTime()));
 }
 
@@ -90,7 +95,7 @@ void TfPrestacaoDeContas::btnGraficoClick() {
     const auto p = periodo();
     if (!p)
         return;
-    grafico_.dados = dadosDoGrafico(aberta_, p->inicio, p->fim);
+    grafico_.dados = dadosDoGrafico(aberta_, dm_, p->inicio, p->fim);
     ui::showModal(grafico_);
 }
 

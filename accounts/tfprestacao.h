@@ -21,6 +21,7 @@ class TEditK;
 
 namespace contas {
 
+class TdmPagamentos;
 class TfGraficoDeCustos;
 
 // The period of the open work's statement, and the buttons that preview it (to print or
@@ -28,9 +29,9 @@ class TfGraficoDeCustos;
 class TfPrestacaoDeContas : public ui::TelaModal {
     Q_OBJECT
   public:
-    TfPrestacaoDeContas(const lancamentos::ObraAberta& aberta, utilitarios::TdmCabec& cabec,
-                        relatorio::TfPreview& preview, TfGraficoDeCustos& grafico,
-                        QWidget* parent = nullptr);
+    TfPrestacaoDeContas(const lancamentos::ObraAberta& aberta, TdmPagamentos& dm,
+                        utilitarios::TdmCabec& cabec, relatorio::TfPreview& preview,
+                        TfGraficoDeCustos& grafico, QWidget* parent = nullptr);
 
     ui::TEditK* edDataInicial = nullptr;
     ui::TEditK* edDataFinal = nullptr;
@@ -53,6 +54,7 @@ class TfPrestacaoDeContas : public ui::TelaModal {
     std::optional<Periodo> periodo();
 
     const lancamentos::ObraAberta& aberta_;
+    TdmPagamentos& dm_;
     utilitarios::TdmCabec& cabec_;
     relatorio::TfPreview& preview_;
     TfGraficoDeCustos& grafico_;

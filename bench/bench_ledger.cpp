@@ -418,7 +418,7 @@ int main(int argc, char** argv) {
     // the bare fetch of the rows it sums.
     const auto statement = [&] {
         const auto d = contas::relatorioDePrestacao(
-            contas::dadosDaPrestacao(aberta, cabec.linhas(), {}, {}), quando);
+            contas::dadosDaPrestacao(aberta, *accounts.dmPagamentos, cabec.linhas(), {}, {}), quando);
         relatorio::escrevePdf(d, pdfs.filePath(QStringLiteral("statement.pdf")));
     };
     bare();
@@ -426,7 +426,7 @@ int main(int argc, char** argv) {
     print(out, QStringLiteral("the statement of the work with 100,000 + 100,000 entries"),
           QStringLiteral("bare OO-API fetch of its rows"),
           QStringLiteral("statement with chart, to PDF"), prestacao, 1.5);
-    const auto figuras = contas::dadosDaPrestacao(aberta, cabec.linhas(), {}, {});
+    const auto figuras = contas::dadosDaPrestacao(aberta, *accounts.dmPagamentos, cabec.linhas(), {}, {});
     out << QStringLiteral("  costs %1, fee %2, paid %3, balance %4; %5 chart months\n")
                .arg(ptbr::formatCurrency(figuras.valores.custos),
                     ptbr::formatCurrency(figuras.valores.taxa),

@@ -65,9 +65,6 @@ class TdmLancamentosObras : public QObject {
     // The sum of the line totals of the rows a list shows (its filter applied), exact.
     db::SomaExata total(Tipo tipo) const;
 
-    // For the statement and the chart, which read their sums from it.
-    db::Connection& conexao() const { return connection_; }
-
     std::optional<Lancamento> lancamento(Tipo tipo, qint64 id);
     // False when the work, or the material or service, is no longer there (deleted by another
     // station): nothing was stored.

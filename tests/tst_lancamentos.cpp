@@ -781,7 +781,7 @@ class TestRelatorioDeLancamentos : public QObject {
         const auto relatorio = lancamentos::relatorioDeLancamentos(*s.l.aberta, s.cabecalho(),
                                                                    quando);
         const auto prestacao = contas::relatorioDePrestacao(
-            contas::dadosDaPrestacao(*s.l.aberta, s.cabec.linhas(), QDate(2024, 3, 1),
+            contas::dadosDaPrestacao(*s.l.aberta, *s.k.dmPagamentos, s.cabec.linhas(), QDate(2024, 3, 1),
                                      QDate(2024, 3, 31)),
             quando);
         QTemporaryDir dir;
@@ -1197,7 +1197,7 @@ class TestContasDaObra : public QObject {
         s.material(s.obra12, "2024-01-02", "1", "0.50");
         s.servico(s.obra12, "2023-12-20", "1", "2.00");
         s.load("12");
-        const contas::DadosDoGrafico g = contas::dadosDoGrafico(*s.l.aberta, {}, {});
+        const contas::DadosDoGrafico g = contas::dadosDoGrafico(*s.l.aberta, *s.k.dmPagamentos, {}, {});
         QCOMPARE(g.meses.size(), size_t(24277));
         std::unique_ptr<QChart> chart(contas::graficoDeCustos(g));
         const auto* barras = static_cast<QBarSeries*>(chart->series().at(2));
@@ -1348,7 +1348,7 @@ class TestContasDaObra : public QObject {
         s.load("12");
         const QDateTime quando(QDate(2026, 12, 16), QTime(9, 30));
         auto d = contas::relatorioDePrestacao(
-            contas::dadosDaPrestacao(*s.l.aberta, s.cabec.linhas(), QDate(2024, 3, 1), QDate(2024, 3, 31)), quando);
+            contas::dadosDaPrestacao(*s.l.aberta, *s.k.dmPagamentos, s.cabec.linhas(), QDate(2024, 3, 1), QDate(2024, 3, 31)), quando);
         QCOMPARE(d.numeroDePaginas(), 1);
         auto t = textos(d, 0);
         QCOMPARE(t["Memo1"], QStringLiteral("Prestação de Contas"));
@@ -1415,7 +1415,7 @@ class TestContasDaObra : public QObject {
 
         // Paid more than owed, over April only: a credit, and no entries nor chart months.
         d = contas::relatorioDePrestacao(
-            contas::dadosDaPrestacao(*s.l.aberta, s.cabec.linhas(), QDate(2024, 4, 1), {}),
+            contas::dadosDaPrestacao(*s.l.aberta, *s.k.dmPagamentos, s.cabec.linhas(), QDate(2024, 4, 1), {}),
             quando);
         t = textos(d, 0);
         QCOMPARE(t["lbPeriodo"], QStringLiteral("Período: a partir de 01/04/2024"));
@@ -1427,7 +1427,7 @@ class TestContasDaObra : public QObject {
                          "a period without entries has no chart");
         // Without payments in the period: the line that says so.
         d = contas::relatorioDePrestacao(
-            contas::dadosDaPrestacao(*s.l.aberta, s.cabec.linhas(), {}, QDate(2024, 2, 29)),
+            contas::dadosDaPrestacao(*s.l.aberta, *s.k.dmPagamentos, s.cabec.linhas(), {}, QDate(2024, 2, 29)),
             quando);
         t = textos(d, 0);
         QCOMPARE(t["lbPeriodo"], QStringLiteral("Período: até 29/02/2024"));

@@ -321,7 +321,7 @@ class TestServidor : public QObject {
         a.l.aberta->recarrega();
         QCOMPARE(a.l.fLancamentosObras->lbTotalRecebido->text(),
                  QStringLiteral("Valor recebido do cliente: R$ 1.500,25"));
-        QCOMPARE(contas::dadosDaPrestacao(*a.l.aberta, {}, {}, {}).valores.pago,
+        QCOMPARE(contas::dadosDaPrestacao(*a.l.aberta, *a.k.dmPagamentos, {}, {}, {}).valores.pago,
                  (db::Numeric{150025, -2}));
     }
 
