@@ -61,9 +61,12 @@ db::Alteracao TdmPagamentos::altera(qint64 id, const Pagamento& p) {
     return feito;
 }
 
-void TdmPagamentos::exclui(qint64 id) {
-    connection_.execute(QStringLiteral("DELETE FROM pagamentos WHERE id = :id"),
-                        {{QStringLiteral("id"), id}});
+bool TdmPagamentos::exclui(qint64 id) {
+    db::Transaction t(connection_);
+    const qint64 linhas = connection_.execute(
+        QStringLiteral("DELETE FROM pagamentos WHERE id = :id"), {{QStringLiteral("id"), id}});
+    t.commit();
+    return linhas > 0;
 }
 
 }  // namespace contas

@@ -41,7 +41,8 @@ class TdmPagamentos : public QObject {
     bool insere(const Pagamento& p);
     // Refused when another station deleted the payment, or changed it after `p` was read.
     db::Alteracao altera(qint64 id, const Pagamento& p);
-    void exclui(qint64 id);
+    // False when another station deleted it first: nothing was deleted here.
+    bool exclui(qint64 id);
 
     // What the statement and the chart of work `idObra` read, over a period (prestacao.h).
     Prestacao prestacao(qint64 idObra, const QDate& inicio, const QDate& fim) {

@@ -149,11 +149,14 @@ void TfPagamentosObra::btnExcluirPagamentoClick() {
     }
     if (!ui::confirma(QStringLiteral("Deseja realmente excluir o pagamento ?")))
         return;
+    bool excluido = false;
     if (ui::tenta(QStringLiteral("Não consegui fazer a exclusão do pagamento, tente novamente, "
                                  "caso o problema persista entre em contato com o suporte "
                                  "técnico."),
-                  [&] { dm_.exclui(id); }))
-        ui::informacao(QStringLiteral("Pagamento excluído com sucesso."));
+                  [&] { excluido = dm_.exclui(id); }))
+        ui::informacao(excluido ? QStringLiteral("Pagamento excluído com sucesso.")
+                                : QStringLiteral("O pagamento não foi encontrado, ele pode ter "
+                                                 "sido excluído por outra estação."));
     atualiza();
 }
 

@@ -239,10 +239,10 @@ db::Alteracao TdmLancamentosObras::altera(Tipo tipo, qint64 id, const Lancamento
     return feito;
 }
 
-void TdmLancamentosObras::exclui(Tipo tipo, qint64 id) {
-    grava(tipo == Tipo::Materiais ? QStringLiteral("DELETE FROM materiaisobras WHERE id=:id ")
-                                  : QStringLiteral("DELETE FROM servicosobras WHERE id=:id "),
-          {{QStringLiteral("id"), id}});
+bool TdmLancamentosObras::exclui(Tipo tipo, qint64 id) {
+    return grava(tipo == Tipo::Materiais ? QStringLiteral("DELETE FROM materiaisobras WHERE id=:id ")
+                                         : QStringLiteral("DELETE FROM servicosobras WHERE id=:id "),
+                 {{QStringLiteral("id"), id}}) > 0;
 }
 
 }  // namespace lancamentos

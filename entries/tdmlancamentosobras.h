@@ -72,7 +72,8 @@ class TdmLancamentosObras : public QObject {
     // False when no entry has that id any more (deleted by another station): nothing changed.
     // Refused when another station deleted the entry, or changed it after `l` was read.
     db::Alteracao altera(Tipo tipo, qint64 id, const Lancamento& l);
-    void exclui(Tipo tipo, qint64 id);
+    // False when another station deleted it first: nothing was deleted here.
+    bool exclui(Tipo tipo, qint64 id);
 
   private:
     std::optional<registros::Escolha> umaLinha(const QString& sql, const QString& codigo);

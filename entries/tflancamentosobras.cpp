@@ -336,9 +336,12 @@ void TfLancamentosObras::btnExcluirClick(Tipo tipo) {
             : QStringLiteral("Não consegui fazer a exclusão do lançamento de serviço da obra, "
                              "tente novamente, caso o problema persista entre em contato com o "
                              "suporte técnico.");
-    if (!ui::tenta(falha, [&] { dm_.exclui(tipo, id); }))
+    bool excluido = false;
+    if (!ui::tenta(falha, [&] { excluido = dm_.exclui(tipo, id); }))
         return;
-    ui::informacao(QStringLiteral("Lançamento excluído com sucesso."));
+    ui::informacao(excluido ? QStringLiteral("Lançamento excluído com sucesso.")
+                            : QStringLiteral("O lançamento não foi encontrado, ele pode ter sido "
+                                             "excluído por outra estação."));
     aberta_.recarrega();
 }
 

@@ -576,6 +576,18 @@ class TestLancamentos : public QObject {
                                                          "Lançamento excluído com sucesso."}));
         QCOMPARE(s.tela.DBGridServicos->model()->rowCount(), 0);
         QCOMPARE(s.totals().at(1), QStringLiteral("Valor total de serviços: R$ 0,00"));
+
+        // One that another station deleted since the list was read is not "excluído" here.
+        s.servico(s.obra12, "2024-03-01", "1", "1");
+        s.l.aberta->recarrega();
+        s.c.execute("DELETE FROM servicosobras");
+        messages().clear();
+        messages().answers = {true};
+        click(s.tela.btnExcluirServico);
+        QCOMPARE(messages().last().text,
+                 QStringLiteral("O lançamento não foi encontrado, ele pode ter sido excluído por "
+                                "outra estação."));
+        QCOMPARE(s.tela.DBGridServicos->model()->rowCount(), 0);
     }
 
     // Filters: by code, by period (bounds included), by provider; the empty-criteria refusal;
