@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "db/numeric.h"
 #include "registers/common/operacao.h"
 #include "ui/telamodal.h"
@@ -60,7 +62,7 @@ class TfPagamentosObra : public ui::TelaModal {
     void mostraTotal();
     TdmPagamentos& dm_;
     const lancamentos::ObraAberta& aberta_;
-    TfPagamentoObra* dialogo_ = nullptr;
+    QPointer<TfPagamentoObra> dialogo_;
 };
 
 // One payment: its date, its amount and a note, recorded anew or corrected.

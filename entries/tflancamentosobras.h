@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <functional>
 
 #include "entries/filtro.h"
@@ -112,10 +113,10 @@ class TfLancamentosObras : public ui::TelaModal {
     obras::TfDadosObras& dadosObras_;
     utilitarios::TdmCabec& cabec_;
     relatorio::TfPreview& preview_;
-    TfLancamentoObra* dialogoMateriais_ = nullptr;
-    TfLancamentoObra* dialogoServicos_ = nullptr;
-    TfFiltroLancamentos* filtroDeMateriais_ = nullptr;
-    TfFiltroLancamentos* filtroDeServicos_ = nullptr;
+    QPointer<TfLancamentoObra> dialogoMateriais_;
+    QPointer<TfLancamentoObra> dialogoServicos_;
+    QPointer<TfFiltroLancamentos> filtroDeMateriais_;
+    QPointer<TfFiltroLancamentos> filtroDeServicos_;
     Contas contas_;
     bool aberto_ = true;  // shown, and no code left since
 };

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -79,9 +80,9 @@ class CampoCodigo : public QObject, public DestinoBusca {
     void limpaNomes();
 
     RegrasDoCampo regras_;
-    TfBuscaRegistro* busca_ = nullptr;
+    QPointer<TfBuscaRegistro> busca_;
     Destino destino_ = Destino::Obras;
-    TfDadosRegistro* editor_ = nullptr;
+    QPointer<TfDadosRegistro> editor_;
     Operacao operacaoNovo_ = Operacao::NovoFora;
     QList<std::pair<ui::TEditK*, Parte>> nomes_;
     bool trazNome_ = false;
