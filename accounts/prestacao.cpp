@@ -94,13 +94,13 @@ std::vector<CustoDoMes> custosPorMes(db::Connection& c, qint64 idObra, const QDa
                                      const QDate& fim) {
     const db::Params params = periodo(idObra, inicio, fim);
     std::map<QDate, CustoDoMes> meses;
-    const auto soma = [&](const QString& tabela, db::Numeric CustoDoMes::* parte) {
-        const db::RowSet r = c.query(
-            QStringLiteral("SELECT EXTRACT(YEAR FROM data), EXTRACT(MONTH FROM data), "
-                           "%2 FROM %1 WHERE idobra = :idobra "
-                           "AND data BETWEEN :inicio AND :fim GROUP BY 1, 2")
-                .arg(tabela, kSomaDosLancamentos),
-            params);
+    const auto soma = [&](const QString& tabela, db::Numeric CustoDoMes::*parte) {
+        const db::RowSet r =
+            c.query(QStringLiteral("SELECT EXTRACT(YEAR FROM data), EXTRACT(MONTH FROM data), "
+                                   "%2 FROM %1 WHERE idobra = :idobra "
+                                   "AND data BETWEEN :inicio AND :fim GROUP BY 1, 2")
+                        .arg(tabela, kSomaDosLancamentos),
+                    params);
         for (int i = 0; i < r.rowCount(); ++i) {
             const QDate mes(int(r.integer(i, 0)), int(r.integer(i, 1)), 1);
             CustoDoMes& m = meses[mes];

@@ -4,9 +4,9 @@
 #include <QObject>
 #include <optional>
 
+#include "accounts/prestacao.h"
 #include "db/connection.h"
 #include "db/dataset.h"
-#include "accounts/prestacao.h"
 #include "db/numeric.h"
 
 namespace contas {

@@ -57,9 +57,9 @@ TfPagamentosObra::TfPagamentosObra(TdmPagamentos& dm, const lancamentos::ObraAbe
                                  QString());
     DBGridPagamentos->setColumnHidden(0, true);
 
-    btnNovoPagamento = ui::botao(this, QStringLiteral("btnNovoPagamento"),
-                                 QStringLiteral("Novo Pagamento"), QStringLiteral("document-new"),
-                                 QColor(0x4a, 0x8a, 0x3a));
+    btnNovoPagamento =
+        ui::botao(this, QStringLiteral("btnNovoPagamento"), QStringLiteral("Novo Pagamento"),
+                  QStringLiteral("document-new"), QColor(0x4a, 0x8a, 0x3a));
     btnAlterarPagamento =
         ui::botao(this, QStringLiteral("btnAlterarPagamento"), QStringLiteral("Alterar Pagamento"),
                   QStringLiteral("document-edit"));
@@ -96,8 +96,8 @@ TfPagamentosObra::TfPagamentosObra(TdmPagamentos& dm, const lancamentos::ObraAbe
     btnFechar->setMinimumWidth(110);
     botoes->addWidget(btnFechar);
     corpo->addLayout(botoes);
-    ui::ordemDeTab({DBGridPagamentos, btnNovoPagamento, btnAlterarPagamento, btnExcluirPagamento,
-                    btnFechar});
+    ui::ordemDeTab(
+        {DBGridPagamentos, btnNovoPagamento, btnAlterarPagamento, btnExcluirPagamento, btnFechar});
 }
 
 qint64 TfPagamentosObra::idObra() const {
@@ -240,20 +240,23 @@ void TfPagamentoObra::btnGravarClick() {
     }
     const auto valor = edValor->valor();
     if (!valor || !valor->isPositive() || valor->compare(db::kMaiorValor) > 0) {
-        ui::informacao(QStringLiteral("O valor do pagamento deve ser maior que R$ 0,00 e no máximo "
-                                      "R$ 9.999.999.999.999,99, altere o campo valor e tente "
-                                      "novamente."));
+        ui::informacao(
+            QStringLiteral("O valor do pagamento deve ser maior que R$ 0,00 e no máximo "
+                           "R$ 9.999.999.999.999,99, altere o campo valor e tente "
+                           "novamente."));
         edValor->setFocus();
         return;
     }
     Pagamento p{lista_.idObra(), *data, *valor, edObs->text(), versao_};
     const bool alterando = operacao == registros::Operacao::Alterar;
-    const QString falha = alterando ? QStringLiteral("Não consegui fazer a alteração do pagamento, "
-                                                     "tente novamente, caso o problema persista "
-                                                     "entre em contato com o suporte técnico.")
-                                    : QStringLiteral("Não consegui registrar o pagamento, tente "
-                                                     "novamente, caso o problema persista entre "
-                                                     "em contato com o suporte técnico.");
+    const QString falha = alterando ? QStringLiteral(
+                                          "Não consegui fazer a alteração do pagamento, "
+                                          "tente novamente, caso o problema persista "
+                                          "entre em contato com o suporte técnico.")
+                                    : QStringLiteral(
+                                          "Não consegui registrar o pagamento, tente "
+                                          "novamente, caso o problema persista entre "
+                                          "em contato com o suporte técnico.");
     db::Alteracao feito = db::Alteracao::Feita;
     if (!ui::tenta(falha, [&] {
             if (!alterando)

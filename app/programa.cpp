@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "accounts/contas.h"
 #include "app/dmconexao.h"
 #include "app/endonsignals.h"
 #include "app/fabertura.h"
 #include "app/fconfigbancodados.h"
 #include "app/fprincipal.h"
 #include "db/database.h"
-#include "accounts/contas.h"
 #include "entries/lancamentos.h"
 #include "registers/cadastros.h"
 #include "ui/messages.h"

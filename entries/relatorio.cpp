@@ -212,8 +212,12 @@ void preencheCabecalho(relatorio::Documento& d, const CabecalhoDaObra& o, const 
 relatorio::Documento modeloDeLancamentos() {
     relatorio::Documento d;
     d.titulo = QStringLiteral("Lançamentos de Obra");
-    d.bandas = {bandaDoCabecalho(d.titulo, 46.9),   cabecalhoDeMateriais(), linhaDeMaterial(),
-                cabecalhoDeServicos(), linhaDeServico(),       sumario()};
+    d.bandas = {bandaDoCabecalho(d.titulo, 46.9),
+                cabecalhoDeMateriais(),
+                linhaDeMaterial(),
+                cabecalhoDeServicos(),
+                linhaDeServico(),
+                sumario()};
     return d;
 }
 

@@ -18,7 +18,8 @@ class ObraAberta;
 
 // The page header of the open work: the company's lines (`linhas`, as the header settings keep
 // them), the work, and its client as the database has it now.
-CabecalhoDaObra cabecalhoDaObra(const ObraAberta& aberta, const std::pair<QString, QString>& linhas);
+CabecalhoDaObra cabecalhoDaObra(const ObraAberta& aberta,
+                                const std::pair<QString, QString>& linhas);
 
 // The page header of every report on a work: the company's two lines, the report's title
 // (centred, `larguraDoTitulo` wide), the run's date, time and page, the work and its client.

@@ -240,8 +240,9 @@ db::Alteracao TdmLancamentosObras::altera(Tipo tipo, qint64 id, const Lancamento
 }
 
 bool TdmLancamentosObras::exclui(Tipo tipo, qint64 id) {
-    return grava(tipo == Tipo::Materiais ? QStringLiteral("DELETE FROM materiaisobras WHERE id=:id ")
-                                         : QStringLiteral("DELETE FROM servicosobras WHERE id=:id "),
+    return grava(tipo == Tipo::Materiais
+                     ? QStringLiteral("DELETE FROM materiaisobras WHERE id=:id ")
+                     : QStringLiteral("DELETE FROM servicosobras WHERE id=:id "),
                  {{QStringLiteral("id"), id}}) > 0;
 }
 

@@ -23,8 +23,8 @@ TfFiltroLancamentos::TfFiltroLancamentos(Tipo tipo, TdmLancamentosObras& dm,
     setWindowTitle(m ? QStringLiteral("Filtro de Lançamentos de Materiais")
                      : QStringLiteral("Filtro de Lançamentos de Serviços"));
     resize(570, m ? 165 : 185);
-    const registros::Destino destino = m ? registros::Destino::FiltroMateriaisObras
-                                         : registros::Destino::FiltroServicosObras;
+    const registros::Destino destino =
+        m ? registros::Destino::FiltroMateriaisObras : registros::Destino::FiltroServicosObras;
 
     edCodigo = ui::campo(
         this, m ? QStringLiteral("edCodigoMaterial") : QStringLiteral("edCodigoServico"), 15);

@@ -192,11 +192,12 @@ void TfLancamentoObra::btnGravarClick() {
 
 void TfLancamentoObra::grava(Lancamento& l) {
     const bool alterando = operacao == registros::Operacao::Alterar;
-    const QString falha =
-        alterando ? textos_.falhaAlteracao
-                  : QStringLiteral("Não consegui fazer a inclusão do novo lançamento da obra, "
-                                   "tente novamente, caso o problema persista entre em contato "
-                                   "com o suporte técnico.");
+    const QString falha = alterando
+                              ? textos_.falhaAlteracao
+                              : QStringLiteral(
+                                    "Não consegui fazer a inclusão do novo lançamento da obra, "
+                                    "tente novamente, caso o problema persista entre em contato "
+                                    "com o suporte técnico.");
     db::Alteracao feito = db::Alteracao::Feita;
     if (!ui::tenta(falha, [&] {
             const auto data = ptbr::parseDate(edData->text());

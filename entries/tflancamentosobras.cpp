@@ -104,9 +104,9 @@ TfLancamentosObras::TfLancamentosObras(ObraAberta& aberta, obras::TfBuscaObras& 
     obra->mostra(edFoneObra, Parte::Fone);
     btnNObra = obra->ligaNovo(dadosObras, registros::Operacao::NovoFora, QStringLiteral("btnNObra"),
                               QStringLiteral("Cadastra uma nova obra"));
-    btnBObra =
-        obra->ligaBusca(buscaObras, registros::Destino::LancamentosObras, QStringLiteral("btnBObra"),
-                        QStringLiteral("Faz a busca de uma obra já cadastrada"));
+    btnBObra = obra->ligaBusca(buscaObras, registros::Destino::LancamentosObras,
+                               QStringLiteral("btnBObra"),
+                               QStringLiteral("Faz a busca de uma obra já cadastrada"));
     btnDObras = ui::botaoDeFigura(
         this, QStringLiteral("btnDObras"), QStringLiteral("Consulta os demais dados da obra"),
         QStringLiteral("document-preview"), QStringLiteral("D"), QColor(0x2a, 0x6f, 0xb0));
@@ -330,12 +330,14 @@ void TfLancamentosObras::btnExcluirClick(Tipo tipo) {
         return;
     const QString falha =
         tipo == Tipo::Materiais
-            ? QStringLiteral("Não consegui fazer a exclusão do lançamento de material da obra, "
-                             "tente novamente, caso o problema persista entre em contato com o "
-                             "suporte técnico.")
-            : QStringLiteral("Não consegui fazer a exclusão do lançamento de serviço da obra, "
-                             "tente novamente, caso o problema persista entre em contato com o "
-                             "suporte técnico.");
+            ? QStringLiteral(
+                  "Não consegui fazer a exclusão do lançamento de material da obra, "
+                  "tente novamente, caso o problema persista entre em contato com o "
+                  "suporte técnico.")
+            : QStringLiteral(
+                  "Não consegui fazer a exclusão do lançamento de serviço da obra, "
+                  "tente novamente, caso o problema persista entre em contato com o "
+                  "suporte técnico.");
     bool excluido = false;
     if (!ui::tenta(falha, [&] { excluido = dm_.exclui(tipo, id); }))
         return;

@@ -194,8 +194,7 @@ QList<Item> Documento::itens(int pagina) const {
             if (o.tipo == Objeto::Tipo::Texto) {
                 i.texto = o.literal ? o.texto : resolve(o.texto, banda.fonte, c.linha, pagina);
                 i.valor = o.literal ? o.valor : valorDoCampo(o.texto, banda.fonte, c.linha);
-            }
-            else if (o.tipo == Objeto::Tipo::Figura)
+            } else if (o.tipo == Objeto::Tipo::Figura)
                 i.figura = o.figura;
             out << i;
         }

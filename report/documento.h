@@ -66,8 +66,8 @@ struct Objeto {
     bool quebra = false;  // wrapped inside its rectangle; otherwise one line, cut at its edge
     bool centradoNaPagina = false;  // its left is set so that it sits in the page's middle
     bool literal = false;  // printed as it stands: no [CAMPO] in it (texts the program fills)
-    QImage figura;          // a picture, scaled into its rectangle keeping its proportions
-    Valor valor;            // what a literal text stands for
+    QImage figura;         // a picture, scaled into its rectangle keeping its proportions
+    Valor valor;           // what a literal text stands for
 };
 
 struct Banda {

@@ -99,9 +99,10 @@ bool escreveHtml(const Documento& d, const QString& caminho, const Progresso& pr
                     const QRectF a = i.areaDaFigura();
                     if (a.isEmpty())
                         continue;
-                    html += QStringLiteral("<img style=\"position:absolute;left:%1;top:%2;"
-                                           "width:%3;height:%4\" alt=\"%5\" "
-                                           "src=\"data:image/png;base64,")
+                    html += QStringLiteral(
+                                "<img style=\"position:absolute;left:%1;top:%2;"
+                                "width:%3;height:%4\" alt=\"%5\" "
+                                "src=\"data:image/png;base64,")
                                 .arg(mm(a.left()), mm(a.top()), mm(a.width()), mm(a.height()),
                                      i.nome.toHtmlEscaped()) +
                             figuraEmBase64(i.figura) + QStringLiteral("\">\n");

@@ -345,8 +345,7 @@ void TfPreview::exporta(Formato formato) {
     };
     const Tipo& t = tipos.at(formato);
     const QString caminho = ui::fileDialogs().arquivoParaSalvar(
-        {t.titulo, documento_->titulo + u'.' + t.extensao,
-         QStringLiteral("*.") + t.extensao});
+        {t.titulo, documento_->titulo + u'.' + t.extensao, QStringLiteral("*.") + t.extensao});
     if (caminho.isEmpty())
         return;
     QProgressDialog progresso(QStringLiteral("Exportando..."), QStringLiteral("Cancelar"), 0,

@@ -311,7 +311,10 @@ void TfAtualizacoes::cbMostrarNovasVersoesClick() {
     const bool ok = ui::tenta(
         QStringLiteral("Não foi possível gravar a configuração, tente novamente, caso o problema "
                        "persista entre em contato com o suporte técnico."),
-        [&] { dmConfig_.defineMostrarNovasVersoes(marcado ? QStringLiteral("S") : QStringLiteral("N")); });
+        [&] {
+            dmConfig_.defineMostrarNovasVersoes(marcado ? QStringLiteral("S")
+                                                        : QStringLiteral("N"));
+        });
     if (ok && !marcado)
         ui::informacao(QStringLiteral(
             "Para verificar se existe uma nova versões você pode utilizar o módulo de "

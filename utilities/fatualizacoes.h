@@ -4,8 +4,8 @@
 
 #include "db/connection.h"
 #include "ui/telamodal.h"
-#include "utilities/tdmconfig.h"
 #include "utilities/rede.h"
+#include "utilities/tdmconfig.h"
 
 class QProgressBar;
 

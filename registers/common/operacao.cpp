@@ -39,6 +39,4 @@ Operacao operacaoDe(const QString& nome) {
 
 }  // namespace registros
 
-namespace registros {
-
-}  // namespace registros
+namespace registros {}  // namespace registros

@@ -225,8 +225,7 @@ void TfBuscaRegistro::btnSelecionarClick() {
     const Escolha escolha =
         cds.isEmpty() ? Escolha{} : escolhaDe(cds.rows(), cds.sourceRow(cds.currentRow()));
     // A screen that did not register here (a lookup opened for another) only closes it.
-    if (const auto it = destino ? destinos_.find(*destino) : destinos_.end();
-        it != destinos_.end())
+    if (const auto it = destino ? destinos_.find(*destino) : destinos_.end(); it != destinos_.end())
         it->second->recebeBusca(escolha);
     fecha(QDialog::Accepted);
 }

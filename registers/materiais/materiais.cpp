@@ -82,9 +82,8 @@ TfDadosMateriais::TfDadosMateriais(TdmMateriais& dm, QWidget* parent)
 
 void TfDadosMateriais::UltimoCodigo() {
     const QString ultimo = dmMateriais_.ultimoCodigo();
-    lbUltimoCodigo->setText(ultimo.isEmpty() ? QString()
-                                             : QStringLiteral("O último código cadastrado é:") +
-                                                   ultimo);
+    lbUltimoCodigo->setText(
+        ultimo.isEmpty() ? QString() : QStringLiteral("O último código cadastrado é:") + ultimo);
 }
 
 void TfDadosMateriais::NovoCodigo() {

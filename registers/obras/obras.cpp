@@ -165,8 +165,9 @@ TfDadosObras::TfDadosObras(TdmObras& dm, clientes::TfBuscaClientes& buscaCliente
     connect(edCodCli, &ui::TEditK::exited, this, [this] { edCodCliExit(); });
     btnNCli = cliente->ligaNovo(dadosCli, registros::Operacao::NovoFora, QStringLiteral("btnNCli"),
                                 QStringLiteral("Cadastra um novo cliente"));
-    btnBCli = cliente->ligaBusca(buscaClientes, registros::Destino::Obras, QStringLiteral("btnBCli"),
-                                 QStringLiteral("Faz a busca de um cliente já cadastrado."), true);
+    btnBCli =
+        cliente->ligaBusca(buscaClientes, registros::Destino::Obras, QStringLiteral("btnBCli"),
+                           QStringLiteral("Faz a busca de um cliente já cadastrado."), true);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btnNCli);
     botoes->addWidget(btnBCli);
