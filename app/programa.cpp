@@ -14,10 +14,7 @@
 #include "registers/cadastros.h"
 #include "ui/messages.h"
 #include "ui/modalhost.h"
-#include "utilities/fatualizacoes.h"
-#include "utilities/fbackup.h"
-#include "utilities/fcabec.h"
-#include "utilities/tdmconfig.h"
+#include "utilities/utilitarios.h"
 
 namespace app {
 
@@ -25,6 +22,10 @@ Programa::Programa(Deployment deployment, Settings settings)
     : deployment_(std::move(deployment)), settings_(std::move(settings)) {}
 
 Programa::~Programa() = default;
+
+utilitarios::TfAtualizacoes* Programa::fAtualizacoes() {
+    return utilitarios_ ? utilitarios_->fAtualizacoes.get() : nullptr;
+}
 
 void Programa::encerra() {
     encerrando_ = true;
@@ -63,33 +64,29 @@ bool Programa::start() {
     return !encerrando_;
 }
 
-// Screens and data modules in the order the program has always created them; the queries the
-// data modules open on creation need the connection made above.
+// The subsystems, each an aggregate built from the connection made above (the queries their
+// data modules open on creation need it), lowest layer first; then the main window's wiring.
 void Programa::createScreens() {
     db::Connection& c = dmConexao_->SQLCTarvenil;
     fPrincipal_ = std::make_unique<TfPrincipal>(settings_, lock_);
     cadastros_ = std::make_unique<registros::Cadastros>(c);
-    dmCabec_ = std::make_unique<utilitarios::TdmCabec>(c);
-    lancamentos_ = std::make_unique<lancamentos::Lancamentos>(c, *cadastros_, *dmCabec_);
-    contas_ = std::make_unique<contas::Contas>(c, *lancamentos_, *dmCabec_);
-    fCabec_ = std::make_unique<utilitarios::TfCabec>(*dmCabec_);
-    fBackup_ = std::make_unique<utilitarios::TfBackup>(c);
-    fRestauraBackup_ = std::make_unique<utilitarios::TfRestauraBackup>(c, deployment_.folder());
-    dmConfig_ = std::make_unique<utilitarios::TdmConfig>(c);
     utilitarios::ConfigAtualizacao atualizacao;
     atualizacao.pasta = deployment_.folder();
     atualizacao.versao = TfPrincipal::versaoDoPrograma();
     atualizacao.site = settings_.updateSite;
     atualizacao.sonda = settings_.probeAddress;
     atualizacao.chavePublica = settings_.installerPublicKey;
-    fAtualizacoes_ = std::make_unique<utilitarios::TfAtualizacoes>(c, atualizacao);
-    fAtualizacoes_->terminate = [this] { encerra(); };
-    fPrincipal_->probe = [this] { return fAtualizacoes_->sonda(); };
-    fPrincipal_->verificaAtualizacaoInicio = [this] { fAtualizacoes_->verificaNoInicio(); };
+    utilitarios_ = std::make_unique<utilitarios::Utilitarios>(c, deployment_.folder(), atualizacao);
+    utilitarios::Utilitarios& u = *utilitarios_;
+    lancamentos_ = std::make_unique<lancamentos::Lancamentos>(c, *cadastros_, *u.dmCabec);
+    contas_ = std::make_unique<contas::Contas>(c, *lancamentos_, *u.dmCabec);
+    u.fAtualizacoes->terminate = [this] { encerra(); };
+    fPrincipal_->probe = [&u] { return u.fAtualizacoes->sonda(); };
+    fPrincipal_->verificaAtualizacaoInicio = [&u] { u.fAtualizacoes->verificaNoInicio(); };
 
     fPrincipal_->terminate = [this] { encerra(); };
-    fRestauraBackup_->terminate = [this] { encerra(); };
-    fPrincipal_->dmConfig = dmConfig_.get();
+    u.fRestauraBackup->terminate = [this] { encerra(); };
+    fPrincipal_->dmConfig = u.dmConfig.get();
     using Comando = TfPrincipal::Comando;
     registros::Cadastros& r = *cadastros_;
     fPrincipal_->setComando(Comando::Clientes, [&r] { ui::showModal(*r.fManutCli); });
@@ -99,11 +96,11 @@ void Programa::createScreens() {
     fPrincipal_->setComando(Comando::Obras, [&r] { ui::showModal(*r.fManutObras); });
     fPrincipal_->setComando(Comando::Lancamentos,
                             [this] { ui::showModal(*lancamentos_->fLancamentosObras); });
-    fPrincipal_->setComando(Comando::Cabecalho, [this] { ui::showModal(*fCabec_); });
-    fPrincipal_->setComando(Comando::Backup, [this] { ui::showModal(*fBackup_); });
-    fPrincipal_->setComando(Comando::Restauracao, [this] { ui::showModal(*fRestauraBackup_); });
+    fPrincipal_->setComando(Comando::Cabecalho, [&u] { ui::showModal(*u.fCabec); });
+    fPrincipal_->setComando(Comando::Backup, [&u] { ui::showModal(*u.fBackup); });
+    fPrincipal_->setComando(Comando::Restauracao, [&u] { ui::showModal(*u.fRestauraBackup); });
     fPrincipal_->setComando(Comando::Atualizacao,
-                            [this] { fAtualizacoes_->AtualizaodoSistema1Click(); });
+                            [&u] { u.fAtualizacoes->AtualizaodoSistema1Click(); });
 }
 
 int Programa::run() {

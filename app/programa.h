@@ -17,11 +17,7 @@ struct Contas;
 }
 
 namespace utilitarios {
-struct TdmCabec;
-class TdmConfig;
-class TfBackup;
-class TfCabec;
-class TfRestauraBackup;
+struct Utilitarios;
 class TfAtualizacoes;
 }  // namespace utilitarios
 
@@ -52,7 +48,7 @@ class Programa {
     registros::Cadastros* cadastros() { return cadastros_.get(); }
     lancamentos::Lancamentos* lancamentos() { return lancamentos_.get(); }
     contas::Contas* contas() { return contas_.get(); }
-    utilitarios::TfAtualizacoes* fAtualizacoes() { return fAtualizacoes_.get(); }
+    utilitarios::TfAtualizacoes* fAtualizacoes();
 
     // Ends the program: every event loop is left, then the screens are destroyed, the
     // connection detaches and the single-copy lock is released as the objects go.
@@ -68,14 +64,11 @@ class Programa {
     std::unique_ptr<TdmConexao> dmConexao_;
     std::unique_ptr<TfPrincipal> fPrincipal_;
     std::unique_ptr<registros::Cadastros> cadastros_;
-    std::unique_ptr<utilitarios::TdmCabec> dmCabec_;
+    // Destroyed in reverse: the accounts and entries before the utilities whose header lines
+    // they read.
+    std::unique_ptr<utilitarios::Utilitarios> utilitarios_;
     std::unique_ptr<lancamentos::Lancamentos> lancamentos_;
     std::unique_ptr<contas::Contas> contas_;
-    std::unique_ptr<utilitarios::TfCabec> fCabec_;
-    std::unique_ptr<utilitarios::TfBackup> fBackup_;
-    std::unique_ptr<utilitarios::TfRestauraBackup> fRestauraBackup_;
-    std::unique_ptr<utilitarios::TdmConfig> dmConfig_;
-    std::unique_ptr<utilitarios::TfAtualizacoes> fAtualizacoes_;
 };
 
 }  // namespace app
