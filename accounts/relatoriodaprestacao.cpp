@@ -54,10 +54,11 @@ Banda resumoDaPrestacao(const DadosDaPrestacao& dados) {
             b.objetos << linha(QLatin1String(x.nome) + QStringLiteral("Linha"), 30.0, 196.0, y);
         }
         const Fonte f = x.negrito ? kT9b : kT9;
+        const relatorio::Valor valor = relatorio::Valor::dinheiro(x.valor);
         b.objetos << texto(QLatin1String(x.nome), 30.0, y + 1.0, 110.0, 4.5, x.rotulo, f)
                   << texto(QLatin1String(x.nome) + QStringLiteral("Valor"), 140.0, y + 1.0, 56.0,
-                           4.5, ptbr::formatCurrency(x.valor), f, kDireita);
-        b.objetos.last().valor = relatorio::Valor::dinheiro(x.valor);
+                           4.5, lancamentos::textoDoValor(valor), f, kDireita);
+        b.objetos.last().valor = valor;
         y += 5.5;
     }
     for (Objeto& o : b.objetos)

@@ -25,12 +25,6 @@ const QString kNaoEncontrado = QStringLiteral(
 
 }  // namespace
 
-namespace {
-QString textoRecebido(const db::Numeric& total) {
-    return lancamentos::kRotuloRecebido + ptbr::formatCurrency(total);
-}
-}  // namespace
-
 TfPagamentosObra::TfPagamentosObra(TdmPagamentos& dm, const lancamentos::ObraAberta& aberta,
                                    QWidget* parent)
     : TelaModal(parent), dm_(dm), aberta_(aberta) {
@@ -75,7 +69,7 @@ TfPagamentosObra::TfPagamentosObra(TdmPagamentos& dm, const lancamentos::ObraAbe
             [this] { btnExcluirPagamentoClick(); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { fecha(); });
 
-    lbTotalRecebido = new ui::TLabelK(textoRecebido({}), this);
+    lbTotalRecebido = new ui::TLabelK(lancamentos::textoRecebido({}), this);
     lbTotalRecebido->setObjectName(QStringLiteral("lbTotalRecebido"));
     lbTotalRecebido->setAutoFillBackground(false);
     lbTotalRecebido->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -118,7 +112,7 @@ void TfPagamentosObra::atualiza() {
 }
 
 void TfPagamentosObra::mostraTotal() {
-    lbTotalRecebido->setText(textoRecebido(dm_.total()));
+    lbTotalRecebido->setText(lancamentos::textoRecebido(dm_.total()));
     emit pagamentosMudaram();
 }
 

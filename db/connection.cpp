@@ -590,6 +590,14 @@ Params paramsUsedBy(const QString& sql, const Params& values) {
     return out;
 }
 
+void gravaLinhaUnica(Connection& c, const QString& update, const QString& insert,
+                     const Params& params) {
+    Transaction t(c);
+    if (c.execute(update, paramsUsedBy(update, params)) == 0)
+        c.execute(insert, paramsUsedBy(insert, params));
+    t.commit();
+}
+
 Alteracao alteraSeNaoMudou(Connection& c, const QString& update, const Params& params,
                            const QString& exists) {
     if (c.execute(update, paramsUsedBy(update, params)) > 0)

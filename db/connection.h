@@ -132,6 +132,11 @@ enum class Alteracao {
     Mudou,          // another station changed it after it was read: nothing was stored
 };
 
+// Writes the one row of a settings table: `update`, or `insert` when it changed no row (the
+// table has lost its row), in a transaction of its own; each takes the values it names.
+void gravaLinhaUnica(Connection& c, const QString& update, const QString& insert,
+                     const Params& params);
+
 // Runs `update`, whose WHERE ends in "AND rdb$record_version = :versao" (Firebird's record
 // version, read with the record: the transaction that wrote what is stored now), in the
 // caller's transaction. When it changes no row, `exists` (a query on the record's id) tells a

@@ -1,6 +1,7 @@
 #include "entries/obraaberta.h"
 
 #include "entries/tdmlancamentosobras.h"
+#include "ui/ptbr.h"
 
 namespace lancamentos {
 
@@ -10,6 +11,10 @@ Totais totaisDe(const db::SomaExata& materiais, const db::SomaExata& servicos) {
     t.servicos = servicos.arredondada(2);
     t.total = t.materiais + t.servicos;
     return t;
+}
+
+QString textoRecebido(const db::Numeric& total) {
+    return QStringLiteral("Valor recebido do cliente: ") + ptbr::formatCurrency(total);
 }
 
 ObraAberta::ObraAberta(TdmLancamentosObras& dm, QObject* parent) : QObject(parent), dm_(dm) {

@@ -27,11 +27,12 @@ struct Totais {
 };
 Totais totaisDe(const db::SomaExata& materiais, const db::SomaExata& servicos);
 
-// How the three totals and what was received are labelled, on the screen and on paper.
+// How the three totals are labelled, on the screen and on paper.
 inline const QString kRotuloMateriais = QStringLiteral("Valor total de materiais: ");
 inline const QString kRotuloServicos = QStringLiteral("Valor total de serviços: ");
 inline const QString kRotuloTotal = QStringLiteral("Valor total de materiais + serviços:");
-inline const QString kRotuloRecebido = QStringLiteral("Valor recebido do cliente: ");
+// "Valor recebido do cliente: R$ …", under the entries' totals and under the payments list.
+QString textoRecebido(const db::Numeric& total);
 
 // The work open on the entries screen, as every part of the program reads it: the work, the
 // filter in force on each list, the totals of the rows the lists show, and what the client paid

@@ -7,16 +7,24 @@
 
 namespace lancamentos {
 
+QString textoDoValor(const relatorio::Valor& v) {
+    using Tipo = relatorio::Valor::Tipo;
+    switch (v.tipo) {
+        case Tipo::Data:
+            return v.rotulo + ptbr::formatDate(v.data);
+        case Tipo::Quantidade:
+            return v.rotulo + ptbr::formatNumber(v.numero, 3);
+        case Tipo::Dinheiro:
+            return v.rotulo + ptbr::formatCurrency(v.numero, 2);
+        case Tipo::Texto:
+            break;
+    }
+    return v.rotulo;
+}
+
 QString textoDoCampo(const QString& campo, const QVariant& valor) {
-    if (!valor.isValid())
-        return {};
-    if (campo == u"DATA")
-        return ptbr::formatDate(valor.toDate());
-    if (campo == u"QUANT")
-        return ptbr::formatNumber(valor.value<db::Numeric>(), 3);
-    if (campo == u"VALOR" || campo == u"TOTAL")
-        return ptbr::formatCurrency(valor.value<db::Numeric>(), 2);
-    return valor.toString();
+    const relatorio::Valor v = valorDoCampo(campo, valor);
+    return v.tipo == relatorio::Valor::Tipo::Texto ? valor.toString() : textoDoValor(v);
 }
 
 relatorio::Valor valorDoCampo(const QString& campo, const QVariant& valor) {
@@ -31,12 +39,16 @@ relatorio::Valor valorDoCampo(const QString& campo, const QVariant& valor) {
     return {};
 }
 
-relatorio::FonteDeDados fonteDaLista(const QString& nome, const db::DataSet& lista) {
-    const auto celula = [&lista](int linha, const QString& campo) {
-        const int col = lista.columnIndex(campo);
-        return col < 0 ? QVariant() : lista.value(linha, col);
+namespace {
+
+// The rows `linhas` points at (a list, or rows of its own) as a data source.
+template <class Linhas>
+relatorio::FonteDeDados fonte(const QString& nome, Linhas linhas) {
+    const auto celula = [linhas](int linha, const QString& campo) {
+        const int col = linhas->columnIndex(campo);
+        return col < 0 ? QVariant() : linhas->value(linha, col);
     };
-    return {nome, [&lista] { return lista.rowCount(); },
+    return {nome, [linhas] { return linhas->rowCount(); },
             [celula](int linha, const QString& campo) {
                 return textoDoCampo(campo, celula(linha, campo));
             },
@@ -45,19 +57,15 @@ relatorio::FonteDeDados fonteDaLista(const QString& nome, const db::DataSet& lis
             }};
 }
 
+}  // namespace
+
+relatorio::FonteDeDados fonteDaLista(const QString& nome, const db::DataSet& lista) {
+    return fonte(nome, &lista);
+}
+
 relatorio::FonteDeDados fonteDaLista(const QString& nome, const db::RowSet& linhas) {
     // A copy: the rows live as long as the document.
-    const auto celula = [linhas](int linha, const QString& campo) {
-        const int col = linhas.columnIndex(campo);
-        return col < 0 ? QVariant() : linhas.value(linha, col);
-    };
-    return {nome, [linhas] { return linhas.rowCount(); },
-            [celula](int linha, const QString& campo) {
-                return textoDoCampo(campo, celula(linha, campo));
-            },
-            [celula](int linha, const QString& campo) {
-                return valorDoCampo(campo, celula(linha, campo));
-            }};
+    return fonte(nome, std::make_shared<const db::RowSet>(linhas));
 }
 
 std::function<QString(const QVariant&)> formatoDoCampo(const QString& campo) {
@@ -246,8 +254,7 @@ relatorio::Documento relatorioDeLancamentos(const ObraAberta& aberta,
         {"lbTotal", relatorio::Valor::dinheiro(t.total, kRotuloTotal)},
     };
     for (const auto& [nome, valor] : totais)
-        d.defineTexto(QLatin1String(nome), valor.rotulo + ptbr::formatCurrency(valor.numero),
-                      valor);
+        d.defineTexto(QLatin1String(nome), textoDoValor(valor), valor);
     for (Tipo tipo : {Tipo::Materiais, Tipo::Servicos})
         d.defineTexto(tipo == Tipo::Materiais ? QStringLiteral("lbFiltroMateriais")
                                               : QStringLiteral("lbFiltroServicos"),

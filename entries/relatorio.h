@@ -30,6 +30,8 @@ void preencheCabecalho(relatorio::Documento& d, const CabecalhoDaObra& o, const 
 // A field of an entries list as the lists and the report show it: dd/mm/yyyy, 1.234,500,
 // R$ 1.234,56, texts as stored.
 QString textoDoCampo(const QString& campo, const QVariant& valor);
+// A figure as the lists and the report print it, after its label.
+QString textoDoValor(const relatorio::Valor& valor);
 // What such a field stands for on paper: DATA a date, QUANT a quantity, VALOR and TOTAL money,
 // anything else a text.
 relatorio::Valor valorDoCampo(const QString& campo, const QVariant& valor);

@@ -269,7 +269,7 @@ void TfLancamentosObras::mostra() {
     // figure follows the colon directly.
     lbTotal->setText(kRotuloTotal + (aberto_ ? QStringLiteral(" ") : QString()) +
                      ptbr::formatCurrency(t.total));
-    lbTotalRecebido->setText(kRotuloRecebido + ptbr::formatCurrency(aberta_.recebido()));
+    lbTotalRecebido->setText(textoRecebido(aberta_.recebido()));
     mostraFiltro(Tipo::Materiais);
     mostraFiltro(Tipo::Servicos);
 }

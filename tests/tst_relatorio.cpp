@@ -184,6 +184,18 @@ int escuros(const QImage& imagem, const QRect& r) {
     return n;
 }
 
+// The first page painted on white at 300 dpi.
+QImage aTrezentosDpi(const Documento& d) {
+    QImage imagem(2550, 3600, QImage::Format_RGB32);
+    imagem.setDotsPerMeterX(11811);
+    imagem.setDotsPerMeterY(11811);
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    d.pintaPagina(0, p);
+    p.end();
+    return imagem;
+}
+
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
@@ -495,13 +507,7 @@ class TestRelatorio : public QObject {
         const Documento d =
             umPorBanda({relatorio::texto("t", 0, 10, 40, 3.5, nome, relatorio::kT9),
                         relatorio::texto("u", 0, 10, 195, 3.5, nome.left(12), relatorio::kT9)});
-        QImage imagem(2550, 3600, QImage::Format_RGB32);
-        imagem.setDotsPerMeterX(11811);
-        imagem.setDotsPerMeterY(11811);
-        imagem.fill(Qt::white);
-        QPainter p(&imagem);
-        d.pintaPagina(0, p);
-        p.end();
+        const QImage imagem = aTrezentosDpi(d);
         const double mm = 300 / 25.4;
         for (int banda : {0, 1}) {
             // Above the box: the accents, and nothing else of the text.
@@ -536,13 +542,7 @@ class TestRelatorio : public QObject {
                                         .arg(negrito)));
             }
         };
-        QImage imagem(2550, 3600, QImage::Format_RGB32);
-        imagem.setDotsPerMeterX(11811);
-        imagem.setDotsPerMeterY(11811);
-        imagem.fill(Qt::white);
-        QPainter p(&imagem);
-        d.pintaPagina(0, p);
-        p.end();
+        const QImage imagem = aTrezentosDpi(d);
         compara(imagem, "image");
 
         QTemporaryDir dir;

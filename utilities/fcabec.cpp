@@ -75,13 +75,10 @@ std::pair<QString, QString> TdmCabec::linhas() {
 }
 
 void TdmCabec::grava(const QString& cabec1, const QString& cabec2) {
-    db::Connection& c = sqlqCabec.connection();
-    const db::Params linhas{{QStringLiteral("cabec1"), cabec1}, {QStringLiteral("cabec2"), cabec2}};
-    db::Transaction t(c);
-    if (c.execute(QStringLiteral("UPDATE cabec SET cabec1 =:cabec1, cabec2=:cabec2"), linhas) == 0)
-        c.execute(QStringLiteral("INSERT INTO cabec (cabec1, cabec2) VALUES (:cabec1, :cabec2)"),
-                  linhas);
-    t.commit();
+    db::gravaLinhaUnica(
+        sqlqCabec.connection(), QStringLiteral("UPDATE cabec SET cabec1 =:cabec1, cabec2=:cabec2"),
+        QStringLiteral("INSERT INTO cabec (cabec1, cabec2) VALUES (:cabec1, :cabec2)"),
+        {{QStringLiteral("cabec1"), cabec1}, {QStringLiteral("cabec2"), cabec2}});
 }
 
 void TfCabec::FormShow() {

@@ -13,15 +13,6 @@ std::optional<QString> umValor(db::Connection& c, const QString& sql) {
     return r.text(0, 0);
 }
 
-// UPDATE of the table's one row, or INSERT when it has none, in one transaction.
-void gravaUmaLinha(db::Connection& c, const QString& update, const QString& insert,
-                   const db::Params& params) {
-    db::Transaction t(c);
-    if (c.execute(update, params) == 0)
-        c.execute(insert, params);
-    t.commit();
-}
-
 }  // namespace
 
 std::optional<QString> TdmConfig::mostrarNovasVersoes() {
@@ -29,7 +20,7 @@ std::optional<QString> TdmConfig::mostrarNovasVersoes() {
 }
 
 void TdmConfig::defineMostrarNovasVersoes(const QString& valor) {
-    gravaUmaLinha(
+    db::gravaLinhaUnica(
         c_, QStringLiteral("UPDATE config SET mostrarnovasversoes =:mostrarnovasversoes"),
         QStringLiteral("INSERT INTO config (mostrarnovasversoes) VALUES (:mostrarnovasversoes)"),
         {{QStringLiteral("mostrarnovasversoes"), valor}});
@@ -41,9 +32,9 @@ std::optional<QString> TdmConfig::versao() {
 }
 
 void TdmConfig::defineVersao(const QString& versao) {
-    gravaUmaLinha(c_, QStringLiteral("UPDATE versao SET versao= :versao"),
-                  QStringLiteral("INSERT INTO versao (versao) VALUES (:versao)"),
-                  {{QStringLiteral("versao"), versao}});
+    db::gravaLinhaUnica(c_, QStringLiteral("UPDATE versao SET versao= :versao"),
+                        QStringLiteral("INSERT INTO versao (versao) VALUES (:versao)"),
+                        {{QStringLiteral("versao"), versao}});
 }
 
 }  // namespace utilitarios
