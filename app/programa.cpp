@@ -3,18 +3,14 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "accounts/contas.h"
 #include "app/dmconexao.h"
 #include "app/endonsignals.h"
 #include "app/fabertura.h"
 #include "app/fconfigbancodados.h"
 #include "app/fprincipal.h"
+#include "app/sistema.h"
 #include "db/database.h"
-#include "entries/lancamentos.h"
-#include "registers/cadastros.h"
 #include "ui/messages.h"
-#include "ui/modalhost.h"
-#include "utilities/utilitarios.h"
 
 namespace app {
 
@@ -22,10 +18,6 @@ Programa::Programa(Deployment deployment, Settings settings)
     : deployment_(std::move(deployment)), settings_(std::move(settings)) {}
 
 Programa::~Programa() = default;
-
-utilitarios::TfAtualizacoes* Programa::fAtualizacoes() {
-    return utilitarios_ ? utilitarios_->fAtualizacoes.get() : nullptr;
-}
 
 void Programa::encerra() {
     encerrando_ = true;
@@ -64,43 +56,19 @@ bool Programa::start() {
     return !encerrando_;
 }
 
-// The subsystems, each an aggregate built from the connection made above (the queries their
-// data modules open on creation need it), lowest layer first; then the main window's wiring.
+// Everything the program shows, built from the connection made above (the queries its data
+// modules open on creation need it), and the main window that opens it.
 void Programa::createScreens() {
-    db::Connection& c = dmConexao_->SQLCTarvenil;
     fPrincipal_ = std::make_unique<TfPrincipal>(settings_, lock_);
-    cadastros_ = std::make_unique<registros::Cadastros>(c);
     utilitarios::ConfigAtualizacao atualizacao;
     atualizacao.pasta = deployment_.folder();
     atualizacao.versao = TfPrincipal::versaoDoPrograma();
     atualizacao.site = settings_.updateSite;
     atualizacao.sonda = settings_.probeAddress;
     atualizacao.chavePublica = settings_.installerPublicKey;
-    utilitarios_ = std::make_unique<utilitarios::Utilitarios>(c, deployment_.folder(), atualizacao);
-    utilitarios::Utilitarios& u = *utilitarios_;
-    lancamentos_ = std::make_unique<lancamentos::Lancamentos>(c, *cadastros_, *u.dmCabec);
-    contas_ = std::make_unique<contas::Contas>(c, *lancamentos_, *u.dmCabec);
-    u.fAtualizacoes->terminate = [this] { encerra(); };
-    fPrincipal_->probe = [&u] { return u.fAtualizacoes->sonda(); };
-    fPrincipal_->verificaAtualizacaoInicio = [&u] { u.fAtualizacoes->verificaNoInicio(); };
-
-    fPrincipal_->terminate = [this] { encerra(); };
-    u.fRestauraBackup->terminate = [this] { encerra(); };
-    fPrincipal_->dmConfig = u.dmConfig.get();
-    using Comando = TfPrincipal::Comando;
-    registros::Cadastros& r = *cadastros_;
-    fPrincipal_->setComando(Comando::Clientes, [&r] { ui::showModal(*r.fManutCli); });
-    fPrincipal_->setComando(Comando::Prestadores, [&r] { ui::showModal(*r.fManutPrestadores); });
-    fPrincipal_->setComando(Comando::Materiais, [&r] { ui::showModal(*r.fManutMateriais); });
-    fPrincipal_->setComando(Comando::Servicos, [&r] { ui::showModal(*r.fManutServicos); });
-    fPrincipal_->setComando(Comando::Obras, [&r] { ui::showModal(*r.fManutObras); });
-    fPrincipal_->setComando(Comando::Lancamentos,
-                            [this] { ui::showModal(*lancamentos_->fLancamentosObras); });
-    fPrincipal_->setComando(Comando::Cabecalho, [&u] { ui::showModal(*u.fCabec); });
-    fPrincipal_->setComando(Comando::Backup, [&u] { ui::showModal(*u.fBackup); });
-    fPrincipal_->setComando(Comando::Restauracao, [&u] { ui::showModal(*u.fRestauraBackup); });
-    fPrincipal_->setComando(Comando::Atualizacao,
-                            [&u] { u.fAtualizacoes->AtualizaodoSistema1Click(); });
+    sistema_ = std::make_unique<Sistema>(dmConexao_->SQLCTarvenil, deployment_.folder(),
+                                         std::move(atualizacao));
+    sistema_->liga(*fPrincipal_, [this] { encerra(); });
 }
 
 int Programa::run() {

@@ -6,27 +6,13 @@
 #include "app/settings.h"
 #include "app/singleinstance.h"
 
-namespace registros {
-struct Cadastros;
-}
-namespace lancamentos {
-struct Lancamentos;
-}
-namespace contas {
-struct Contas;
-}
-
-namespace utilitarios {
-struct Utilitarios;
-class TfAtualizacoes;
-}  // namespace utilitarios
-
 namespace app {
 
 class TdmConexao;
 class TfAbertura;
 class TfConfigBancoDados;
 class TfPrincipal;
+struct Sistema;
 
 // The program's objects, created once in a fixed order and kept until the program ends.
 class Programa {
@@ -45,10 +31,8 @@ class Programa {
     const Settings& settings() const { return settings_; }
     TdmConexao& dmConexao() { return *dmConexao_; }
     TfPrincipal* fPrincipal() { return fPrincipal_.get(); }
-    registros::Cadastros* cadastros() { return cadastros_.get(); }
-    lancamentos::Lancamentos* lancamentos() { return lancamentos_.get(); }
-    contas::Contas* contas() { return contas_.get(); }
-    utilitarios::TfAtualizacoes* fAtualizacoes();
+    // Null until start() has connected.
+    Sistema* sistema() { return sistema_.get(); }
 
     // Ends the program: every event loop is left, then the screens are destroyed, the
     // connection detaches and the single-copy lock is released as the objects go.
@@ -63,12 +47,7 @@ class Programa {
     SingleInstance lock_{QStringLiteral("Tarvenil")};
     std::unique_ptr<TdmConexao> dmConexao_;
     std::unique_ptr<TfPrincipal> fPrincipal_;
-    std::unique_ptr<registros::Cadastros> cadastros_;
-    // Destroyed in reverse: the accounts and entries before the utilities whose header lines
-    // they read.
-    std::unique_ptr<utilitarios::Utilitarios> utilitarios_;
-    std::unique_ptr<lancamentos::Lancamentos> lancamentos_;
-    std::unique_ptr<contas::Contas> contas_;
+    std::unique_ptr<Sistema> sistema_;
 };
 
 }  // namespace app

@@ -24,6 +24,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/sistema.h"
 #include "accounts/contas.h"
 #include "accounts/relatoriodaprestacao.h"
 #include "db/clientlibrary.h"
@@ -236,10 +237,11 @@ int main(int argc, char** argv) {
     c.close();
 
     const double startMb = mb("VmRSS:");
-    registros::Cadastros cadastros(c);
-    utilitarios::TdmCabec cabec(c);
-    lancamentos::Lancamentos entries(c, cadastros, cabec);
-    contas::Contas accounts(c, entries, cabec);
+    app::Sistema sistema(c);
+    registros::Cadastros& cadastros = sistema.cadastros;
+    utilitarios::TdmCabec& cabec = *sistema.utilitarios.dmCabec;
+    lancamentos::Lancamentos& entries = sistema.lancamentos;
+    contas::Contas& accounts = sistema.contas;
     lancamentos::ObraAberta& aberta = *entries.aberta;
     lancamentos::TfLancamentosObras& tela = *entries.fLancamentosObras;
     tela.show();

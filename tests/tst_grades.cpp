@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/sistema.h"
 #include "accounts/contas.h"
 #include "accounts/tfpagamentos.h"
 #include "entries/lancamentos.h"
@@ -28,10 +29,10 @@ namespace {
 // entries of each kind: the largest quantity, the largest unit value (its total the largest an
 // entry holds) and a small one.
 struct Ledger : testing::TempDatabase {
-    registros::Cadastros r{c};
-    utilitarios::TdmCabec cabec{c};
-    lancamentos::Lancamentos l{c, r, cabec};
-    contas::Contas k{c, l, cabec};
+    app::Sistema sistema{c};
+    registros::Cadastros& r = sistema.cadastros;
+    lancamentos::Lancamentos& l = sistema.lancamentos;
+    contas::Contas& k = sistema.contas;
     lancamentos::TfLancamentosObras& tela = *l.fLancamentosObras;
     qint64 obra = 0;
 

@@ -18,6 +18,7 @@
 #include <QLineSeries>
 #include <QRegularExpression>
 
+#include "app/sistema.h"
 #include "accounts/contas.h"
 #include "accounts/graficodecustos.h"
 #include "accounts/prestacao.h"
@@ -48,10 +49,11 @@ using testing::type;
 namespace {
 
 struct Ledger : testing::TempDatabase {
-    registros::Cadastros r{c};
-    utilitarios::TdmCabec cabec{c};
-    lancamentos::Lancamentos l{c, r, cabec};
-    contas::Contas k{c, l, cabec};
+    app::Sistema sistema{c};
+    registros::Cadastros& r = sistema.cadastros;
+    utilitarios::TdmCabec& cabec = *sistema.utilitarios.dmCabec;
+    lancamentos::Lancamentos& l = sistema.lancamentos;
+    contas::Contas& k = sistema.contas;
     lancamentos::TfLancamentosObras& tela = *l.fLancamentosObras;
     qint64 obra12 = 0, obra13 = 0, mat123 = 0, serv1 = 0, prest7 = 0;
 

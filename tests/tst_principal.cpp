@@ -14,6 +14,7 @@
 #include <QUrlQuery>
 
 #include "app/fprincipal.h"
+#include "app/sistema.h"
 #include "app/settings.h"
 #include "app/singleinstance.h"
 #include "db/dberror.h"
@@ -302,6 +303,45 @@ class TestPrincipal : public QObject {
         QVERIFY(s.w.isVisible());
         QTest::mouseClick(s.w.ToolButton13, Qt::LeftButton);
         QVERIFY(!s.w.isVisible());
+    }
+
+    // The program's own composition: each menu item and tool button opens its screen, and the
+    // main window's hooks reach the utilities (the start-up setting read through dmConfig).
+    void everyCommandOpensItsScreen() {
+        Session s;
+        app::Sistema sistema(s.c);
+        bool ended = false;
+        sistema.liga(s.w, [&] { ended = true; });
+        QCOMPARE(s.w.dmConfig, sistema.utilitarios.dmConfig.get());
+        const QList<std::pair<QObject*, QString>> cases = {
+            {s.w.Clientes1, "TfManutCli"},
+            {s.w.PrestadoresdeServios1, "TfManutPrestadores"},
+            {s.w.Servios1, "TfManutServicos"},
+            {s.w.ToolButton5, "TfManutServicos"},
+            {s.w.Materiais1, "TfManutMateriais"},
+            {s.w.ToolButton1, "TfManutMateriais"},
+            {s.w.Obras1, "TfManutObras"},
+            {s.w.ToolButton2, "TfManutObras"},
+            {s.w.LanamentosdeObras1, "TfLancamentosObras"},
+            {s.w.ToolButton6, "TfLancamentosObras"},
+            {s.w.Backups1, "TfBackup"},
+            {s.w.RestauraodeBackup1, "TfRestauraBackup"},
+            {s.w.ConfiguraodoCabealhodosRelatrios1, "TfCabec"},
+        };
+        for (const auto& [source, screen] : cases) {
+            testing::modalHost().opened.clear();
+            // An empty register's list goes on to its editor; both are left at once.
+            for (int i = 0; i < 2; ++i)
+                testing::modalHost().scripts.push_back([](QDialog& d) { d.reject(); });
+            if (auto* action = qobject_cast<QAction*>(source))
+                action->trigger();
+            else
+                QTest::mouseClick(qobject_cast<QToolButton*>(source), Qt::LeftButton);
+            QCOMPARE(testing::modalHost().opened.value(0), screen);
+        }
+        testing::modalHost().scripts.clear();
+        sistema.utilitarios.fRestauraBackup->terminate();
+        QVERIFY(ended);
     }
 
     // The menu bar lets go of the item that opened a screen (the screens are modal): nothing is

@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "app/sistema.h"
 #include "app/dmconexao.h"
 #include "app/fabertura.h"
 #include "app/fconfigbancodados.h"
@@ -34,11 +35,11 @@ namespace {
 
 // A station's registers and work entries over its own connection.
 struct Station {
-    registros::Cadastros r;
-    utilitarios::TdmCabec cabec;
-    lancamentos::Lancamentos l;
-    contas::Contas k;
-    explicit Station(db::Connection& c) : r(c), cabec(c), l(c, r, cabec), k(c, l, cabec) {}
+    app::Sistema sistema;
+    registros::Cadastros& r = sistema.cadastros;
+    lancamentos::Lancamentos& l = sistema.lancamentos;
+    contas::Contas& k = sistema.contas;
+    explicit Station(db::Connection& c) : sistema(c) {}
     // The work of `code` loaded in the entries screen, as the user types it.
     void load(const QString& code) {
         testing::open(*l.fLancamentosObras);
