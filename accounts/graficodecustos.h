@@ -55,14 +55,15 @@ class TfGraficoDeCustos : public ui::TelaModal {
 
     DadosDoGrafico dados;
 
-    QChartView* grafico = nullptr;
-    ui::TBitBtnK* btnExportar = nullptr;
-    ui::TBitBtnK* btnFechar = nullptr;
-
     void btnExportarClick();
 
   protected:
     void FormShow() override;
+
+  private:
+    QChartView* grafico = nullptr;
+    ui::TBitBtnK* btnExportar = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
 };
 
 }  // namespace contas

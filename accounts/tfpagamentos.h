@@ -35,14 +35,6 @@ class TfPagamentosObra : public ui::TelaModal {
     // The work whose payments are shown.
     qint64 idObra() const;
 
-    ui::TLabelK* lbObra = nullptr;
-    ui::TDBGrid* DBGridPagamentos = nullptr;
-    ui::TBitBtnK* btnNovoPagamento = nullptr;
-    ui::TBitBtnK* btnAlterarPagamento = nullptr;
-    ui::TBitBtnK* btnExcluirPagamento = nullptr;
-    ui::TBitBtnK* btnFechar = nullptr;
-    ui::TLabelK* lbTotalRecebido = nullptr;
-
     // The ID of the current payment; 0 when the list is empty.
     qint64 idSelecionado() const;
     // Reloads the list and its total, and tells the entries screen.
@@ -59,6 +51,13 @@ class TfPagamentosObra : public ui::TelaModal {
     void FormShow() override;
 
   private:
+    ui::TLabelK* lbObra = nullptr;
+    ui::TDBGrid* DBGridPagamentos = nullptr;
+    ui::TBitBtnK* btnNovoPagamento = nullptr;
+    ui::TBitBtnK* btnAlterarPagamento = nullptr;
+    ui::TBitBtnK* btnExcluirPagamento = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
+    ui::TLabelK* lbTotalRecebido = nullptr;
     void mostraTotal();
     TdmPagamentos& dm_;
     const lancamentos::ObraAberta& aberta_;
@@ -75,12 +74,6 @@ class TfPagamentoObra : public ui::TelaModal {
     registros::Operacao operacao = registros::Operacao::Novo;
     qint64 idPagamento = 0;
 
-    ui::TEditK* edData = nullptr;
-    ui::TEditK* edValor = nullptr;
-    ui::TEditK* edObs = nullptr;
-    ui::TBitBtnK* btnGravar = nullptr;
-    ui::TBitBtnK* btnFechar = nullptr;
-
     void btnGravarClick();
     void btnFecharClick();
 
@@ -88,6 +81,11 @@ class TfPagamentoObra : public ui::TelaModal {
     void FormShow() override;
 
   private:
+    ui::TEditK* edData = nullptr;
+    ui::TEditK* edValor = nullptr;
+    ui::TEditK* edObs = nullptr;
+    ui::TBitBtnK* btnGravar = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
     void limpa();
     // Reads the payment `idPagamento` into the fields; when it is gone, says so and closes.
     bool carrega();

@@ -33,12 +33,6 @@ class TfPrestacaoDeContas : public ui::TelaModal {
                         utilitarios::TdmCabec& cabec, relatorio::TfPreview& preview,
                         TfGraficoDeCustos& grafico, QWidget* parent = nullptr);
 
-    ui::TEditK* edDataInicial = nullptr;
-    ui::TEditK* edDataFinal = nullptr;
-    ui::TBitBtnK* btnVisualizar = nullptr;
-    ui::TBitBtnK* btnGrafico = nullptr;
-    ui::TBitBtnK* btnFechar = nullptr;
-
     void btnVisualizarClick();
     void btnGraficoClick();
 
@@ -46,6 +40,11 @@ class TfPrestacaoDeContas : public ui::TelaModal {
     void FormShow() override;
 
   private:
+    ui::TEditK* edDataInicial = nullptr;
+    ui::TEditK* edDataFinal = nullptr;
+    ui::TBitBtnK* btnVisualizar = nullptr;
+    ui::TBitBtnK* btnGrafico = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
     struct Periodo {
         QDate inicio, fim;
     };

@@ -38,17 +38,22 @@ TfConfigBancoDados::TfConfigBancoDados(const Deployment& deployment, const Setti
     setWindowTitle(QStringLiteral("Configurações do Banco de Dados"));
 
     Label1 = boldLabel(QStringLiteral("Configuração do Banco de Dados"), 16, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
     Label2 = boldLabel(QStringLiteral("Caminho do Banco de Dados no Servidor(Local onde está o "
                                       "arquivo TARVENIL.FDB):"),
                        12, this);
+    Label2->setObjectName(QStringLiteral("Label2"));
     Label3 = boldLabel(QStringLiteral("Caso Seja o Servidor deixe como está e clique em Salvar."),
                        12, this);
+    Label3->setObjectName(QStringLiteral("Label3"));
     Label4 = boldLabel(QStringLiteral("Caso seja uma estação, digite por Exemplo: "
                                       "192.168.0.2:c:\\tarvenil, ou seja,"),
                        12, this);
+    Label4->setObjectName(QStringLiteral("Label4"));
     Label5 = boldLabel(QStringLiteral(" o IP do servidor :(dois pontos) e o caminho onde está o "
                                       "arquivo TARVENIL.FDB"),
                        12, this);
+    Label5->setObjectName(QStringLiteral("Label5"));
     Label6 =
         boldLabel(QStringLiteral("Caso não consiga resolver entre em contato com o nosso suporte "
                                  "pelo email: ") +
@@ -63,8 +68,11 @@ TfConfigBancoDados::TfConfigBancoDados(const Deployment& deployment, const Setti
     edPathDados->installEventFilter(this);
 
     btnSalvar_Dados = new ui::TBitBtnK(QStringLiteral("Gravar"), this);
+    btnSalvar_Dados->setObjectName(QStringLiteral("btnSalvar_Dados"));
     btnTestar = new ui::TBitBtnK(QStringLiteral("Testar"), this);
+    btnTestar->setObjectName(QStringLiteral("btnTestar"));
     btnSair = new ui::TBitBtnK(QStringLiteral("Sair do Programa"), this);
+    btnSair->setObjectName(QStringLiteral("btnSair"));
     btnSalvar_Dados->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     btnTestar->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     btnSair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));

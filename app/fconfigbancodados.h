@@ -23,6 +23,15 @@ class TfConfigBancoDados : public ui::TelaModal {
     TfConfigBancoDados(const Deployment& deployment, const Settings& settings, TdmConexao& conexao,
                        QWidget* parent = nullptr);
 
+    void FormShow() override;
+    void BitBtnK1Click();
+    void btnTestarClick();
+    void btnSairClick();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
@@ -33,16 +42,6 @@ class TfConfigBancoDados : public ui::TelaModal {
     ui::TBitBtnK* btnSalvar_Dados;
     ui::TBitBtnK* btnTestar;
     ui::TBitBtnK* btnSair;
-
-    void FormShow() override;
-    void BitBtnK1Click();
-    void btnTestarClick();
-    void btnSairClick();
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-  private:
     // Opens the connection on `folder`; on failure shows message B, deletes Config.INI and
     // clears the field.
     bool tryFolder(const QString& folder);

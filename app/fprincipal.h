@@ -56,6 +56,18 @@ class TfPrincipal : public QMainWindow {
     QString Versao;
     QString MostrarNovasVersoes;
 
+    // The session start; runs on the first showing. Errors no step catches go to the default
+    // error box and end it there.
+    void FormShow();
+    void btnSugestoesClick();
+    void btnSuporteClick();
+    void Fechar1Click();
+    QUrl enderecoPagina(const QString& pagina) const;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+
+  private:
     QToolBar* ToolBar1;
     QToolButton* ToolButton2;
     QToolButton* ToolButton1;
@@ -79,19 +91,6 @@ class TfPrincipal : public QMainWindow {
     QAction* Sugestes1;
     QAction* Fechar1;
     QLabel* StatusBar1Panel;
-
-    // The session start; runs on the first showing. Errors no step catches go to the default
-    // error box and end it there.
-    void FormShow();
-    void btnSugestoesClick();
-    void btnSuporteClick();
-    void Fechar1Click();
-    QUrl enderecoPagina(const QString& pagina) const;
-
-  protected:
-    void showEvent(QShowEvent* e) override;
-
-  private:
     void FormCreate();
     void criaMenu();
     void criaBarraDeFerramentas();

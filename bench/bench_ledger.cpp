@@ -24,9 +24,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/sistema.h"
 #include "accounts/contas.h"
 #include "accounts/relatoriodaprestacao.h"
+#include "app/sistema.h"
 #include "db/clientlibrary.h"
 #include "db/connection.h"
 #include "db/database.h"
@@ -245,8 +245,12 @@ int main(int argc, char** argv) {
     lancamentos::ObraAberta& aberta = *entries.aberta;
     lancamentos::TfLancamentosObras& tela = *entries.fLancamentosObras;
     tela.show();
+    // The screen's controls, found by name as the tests find them.
+    auto* edCodObra = tela.findChild<ui::TEditK*>(QStringLiteral("edCodObra"));
+    auto* lbTotal = tela.findChild<ui::TLabelK*>(QStringLiteral("lbTotal"));
+    auto* lbTotalMateriais = tela.findChild<ui::TLabelK*>(QStringLiteral("lbTotalMateriais"));
     const auto load = [&](const QString& code) {
-        tela.edCodObra->setText(code);
+        edCodObra->setText(code);
         tela.edCodObraExit();
     };
 
@@ -290,10 +294,10 @@ int main(int argc, char** argv) {
           QStringLiteral("bare OO-API fetch of both statements"),
           QStringLiteral("the entries screen (lists and totals)"), loading, 1.2);
     const QString expected = ptbr::formatCurrency(db::Numeric{rawSum, -5});
-    const bool same = rawRows == 200000 && tela.lbTotal->text().endsWith(u':' + expected);
+    const bool same = rawRows == 200000 && lbTotal->text().endsWith(u':' + expected);
     out << QStringLiteral("  %1 rows, total %2: %3\n")
                .arg(rawRows)
-               .arg(tela.lbTotal->text())
+               .arg(lbTotal->text())
                .arg(same ? "same as the bare fetch" : "DIFFERENT from " + expected);
 
     // A filter switched on and the totals, against a plain reload.
@@ -314,7 +318,7 @@ int main(int argc, char** argv) {
     aberta.filtra(lancamentos::Tipo::Materiais, filtro);
     out << QStringLiteral("  %1 of 100,000 material entries shown, %2\n")
                .arg(materiais.rowCount())
-               .arg(tela.lbTotalMateriais->text());
+               .arg(lbTotalMateriais->text());
 
     // The client list, where the first measurement of the lists was made: 100,000 clients,
     // the list shown, then closed and shown again.
@@ -420,7 +424,8 @@ int main(int argc, char** argv) {
     // the bare fetch of the rows it sums.
     const auto statement = [&] {
         const auto d = contas::relatorioDePrestacao(
-            contas::dadosDaPrestacao(aberta, *accounts.dmPagamentos, cabec.linhas(), {}, {}), quando);
+            contas::dadosDaPrestacao(aberta, *accounts.dmPagamentos, cabec.linhas(), {}, {}),
+            quando);
         relatorio::escrevePdf(d, pdfs.filePath(QStringLiteral("statement.pdf")));
     };
     bare();
@@ -428,7 +433,8 @@ int main(int argc, char** argv) {
     print(out, QStringLiteral("the statement of the work with 100,000 + 100,000 entries"),
           QStringLiteral("bare OO-API fetch of its rows"),
           QStringLiteral("statement with chart, to PDF"), prestacao, 1.5);
-    const auto figuras = contas::dadosDaPrestacao(aberta, *accounts.dmPagamentos, cabec.linhas(), {}, {});
+    const auto figuras =
+        contas::dadosDaPrestacao(aberta, *accounts.dmPagamentos, cabec.linhas(), {}, {});
     out << QStringLiteral("  costs %1, fee %2, paid %3, balance %4; %5 chart months\n")
                .arg(ptbr::formatCurrency(figuras.valores.custos),
                     ptbr::formatCurrency(figuras.valores.taxa),

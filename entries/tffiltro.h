@@ -22,17 +22,6 @@ class TfLancamentosObras;
 class TfFiltroLancamentos : public ui::TelaModal {
     Q_OBJECT
   public:
-    ui::TEditK* edCodigo = nullptr;  // edCodigoMaterial, edCodigoServico
-    ui::TEditK* edDescricao = nullptr;
-    ui::TBitBtnK* btnBusca = nullptr;
-    ui::TEditK* edCodigoPrestador = nullptr;  // services only
-    ui::TEditK* edNomePrestador = nullptr;
-    ui::TBitBtnK* btnBPRestador = nullptr;
-    ui::TEditK* edDataInicial = nullptr;
-    ui::TEditK* edDataFinal = nullptr;
-    ui::TBitBtnK* btnFiltrar = nullptr;
-    ui::TBitBtnK* btnFechar = nullptr;
-
     // The criteria as the fields hold them now (the report prints them).
     Filtro criterios() const;
     void btnFiltrarClick();
@@ -43,6 +32,18 @@ class TfFiltroLancamentos : public ui::TelaModal {
                         registros::TfBuscaRegistro& busca,
                         registros::TfBuscaRegistro* buscaPrestadores, QWidget* parent);
     void FormShow() override;
+
+  protected:                         // the controls, laid out by the subclasses
+    ui::TEditK* edCodigo = nullptr;  // the material or service code
+    ui::TEditK* edDescricao = nullptr;
+    ui::TBitBtnK* btnBusca = nullptr;
+    ui::TEditK* edCodigoPrestador = nullptr;  // services only
+    ui::TEditK* edNomePrestador = nullptr;
+    ui::TBitBtnK* btnBPRestador = nullptr;
+    ui::TEditK* edDataInicial = nullptr;
+    ui::TEditK* edDataFinal = nullptr;
+    ui::TBitBtnK* btnFiltrar = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
 
   private:
     Tipo tipo_;
@@ -56,9 +57,6 @@ class TfFiltroMateriais : public TfFiltroLancamentos {
   public:
     TfFiltroMateriais(TdmLancamentosObras& dm, TfLancamentosObras& tela,
                       registros::TfBuscaRegistro& buscaMateriais, QWidget* parent = nullptr);
-    ui::TEditK*& edCodigoMaterial = edCodigo;
-    ui::TEditK*& edDescMaterial = edDescricao;
-    ui::TBitBtnK*& btnBMaterial = btnBusca;
 };
 
 class TfFiltroServicos : public TfFiltroLancamentos {
@@ -67,9 +65,6 @@ class TfFiltroServicos : public TfFiltroLancamentos {
     TfFiltroServicos(TdmLancamentosObras& dm, TfLancamentosObras& tela,
                      registros::TfBuscaRegistro& buscaServicos,
                      registros::TfBuscaRegistro& buscaPrestadores, QWidget* parent = nullptr);
-    ui::TEditK*& edCodigoServico = edCodigo;
-    ui::TEditK*& edDescServico = edDescricao;
-    ui::TBitBtnK*& btnBServico = btnBusca;
 };
 
 }  // namespace lancamentos

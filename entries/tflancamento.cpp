@@ -73,6 +73,7 @@ TfLancamentoObra::TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancament
     r.inativoAoGravar = textos.inativo;
     const QString sufixo = m ? QStringLiteral("Material") : QStringLiteral("Servico");
     item = new registros::CampoCodigo(edCodigo, r, this);
+    item->setObjectName(QStringLiteral("item"));
     btnBusca = item->ligaBusca(
         busca, m ? registros::Destino::MateriaisObras : registros::Destino::ServicosObras,
         QStringLiteral("btnB") + sufixo, textos.dicaBusca);
@@ -319,6 +320,7 @@ TfServicosObras::TfServicosObras(TdmLancamentosObras& dm, TfLancamentosObras& te
         "O prestador de serviço está inativo, um prestadoor de serviço inativo não pode fazer "
         "parte de uma obra.");
     prestador = new registros::CampoCodigo(edCodigoPrestador, p, this);
+    prestador->setObjectName(QStringLiteral("prestador"));
     prestador->mostra(edNomePrestador, registros::CampoCodigo::Parte::Descricao);
     btnBPrestador = prestador->ligaBusca(
         buscaPrestadores, registros::Destino::ServicosObras, QStringLiteral("btnBPrestador"),

@@ -31,20 +31,6 @@ class TfLancamentoObra : public ui::TelaModal {
     registros::Operacao operacao = registros::Operacao::Novo;  // Novo or Alterar
     qint64 idLancamento = 0;
 
-    ui::TEditK* edCodigo = nullptr;  // edCodMaterial, edCodServico
-    ui::TEditK* edDescricao = nullptr;
-    ui::TEditK* edUnidade = nullptr;
-    ui::TEditK* edData = nullptr;
-    ui::TEditK* edVUnitario = nullptr;
-    ui::TEditK* edQuantidade = nullptr;
-    ui::TEditK* edValorTotal = nullptr;
-    ui::TEditK* edObs = nullptr;
-    ui::TBitBtnK* btnBusca = nullptr;  // btnBMaterial, btnBServico
-    ui::TBitBtnK* btnNovo = nullptr;   // btnNMaterial, btnNServico
-    ui::TBitBtnK* btnGravar = nullptr;
-    ui::TBitBtnK* btnFechar = nullptr;
-    registros::CampoCodigo* item = nullptr;
-
     void LimpaDados();
     void CalculaTotal();
     void edCodigoExit();
@@ -72,6 +58,21 @@ class TfLancamentoObra : public ui::TelaModal {
     TdmLancamentosObras& dm_;
     TfLancamentosObras& tela_;
 
+  protected:                         // the controls, laid out by the subclasses
+    ui::TEditK* edCodigo = nullptr;  // the material or service code
+    ui::TEditK* edDescricao = nullptr;
+    ui::TEditK* edUnidade = nullptr;
+    ui::TEditK* edData = nullptr;
+    ui::TEditK* edVUnitario = nullptr;
+    ui::TEditK* edQuantidade = nullptr;
+    ui::TEditK* edValorTotal = nullptr;
+    ui::TEditK* edObs = nullptr;
+    ui::TBitBtnK* btnBusca = nullptr;
+    ui::TBitBtnK* btnNovo = nullptr;
+    ui::TBitBtnK* btnGravar = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
+    registros::CampoCodigo* item = nullptr;
+
   private:
     // Reads the entry `idLancamento` into the fields; when it is gone, says so and closes.
     bool carrega();
@@ -89,10 +90,6 @@ class TfMateriaisObras : public TfLancamentoObra {
     TfMateriaisObras(TdmLancamentosObras& dm, TfLancamentosObras& tela,
                      registros::TfBuscaRegistro& buscaMateriais,
                      registros::TfDadosRegistro& dadosMateriais, QWidget* parent = nullptr);
-    ui::TEditK*& edCodMaterial = edCodigo;
-    ui::TEditK*& edDescMaterial = edDescricao;
-    ui::TBitBtnK*& btnBMaterial = btnBusca;
-    ui::TBitBtnK*& btnNMaterial = btnNovo;
 };
 
 // TfServicosObras: the service entry dialog, with the provider who did the work.
@@ -104,15 +101,6 @@ class TfServicosObras : public TfLancamentoObra {
                     registros::TfDadosRegistro& dadosServicos,
                     registros::TfBuscaRegistro& buscaPrestadores,
                     registros::TfDadosRegistro& dadosPrestadores, QWidget* parent = nullptr);
-    ui::TEditK*& edCodServico = edCodigo;
-    ui::TEditK*& edDescServico = edDescricao;
-    ui::TBitBtnK*& btnBServico = btnBusca;
-    ui::TBitBtnK*& btnNServico = btnNovo;
-    ui::TEditK* edCodigoPrestador = nullptr;
-    ui::TEditK* edNomePrestador = nullptr;
-    ui::TBitBtnK* btnBPrestador = nullptr;
-    ui::TBitBtnK* btnNPrestador = nullptr;
-    registros::CampoCodigo* prestador = nullptr;
 
     void edCodigoPrestadorExit();
 
@@ -120,6 +108,13 @@ class TfServicosObras : public TfLancamentoObra {
     void limpaExtra() override;
     void mostraExtra(const Lancamento& l) override;
     void confereExtra(Lancamento& l) override;
+
+  private:
+    ui::TEditK* edCodigoPrestador = nullptr;
+    ui::TEditK* edNomePrestador = nullptr;
+    ui::TBitBtnK* btnBPrestador = nullptr;
+    ui::TBitBtnK* btnNPrestador = nullptr;
+    registros::CampoCodigo* prestador = nullptr;
 };
 
 }  // namespace lancamentos

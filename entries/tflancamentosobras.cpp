@@ -98,6 +98,7 @@ TfLancamentosObras::TfLancamentosObras(ObraAberta& aberta, obras::TfBuscaObras& 
         "Obra não cadastrada, tente outro código, faça a busca de uma obra ou cadastre uma nova "
         "obra.");
     obra = new registros::CampoCodigo(edCodObra, regras, this);
+    obra->setObjectName(QStringLiteral("obra"));
     using Parte = registros::CampoCodigo::Parte;
     obra->mostra(edNomeObra, Parte::Descricao);
     obra->mostra(edRespObra, Parte::Responsavel);

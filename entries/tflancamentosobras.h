@@ -54,6 +54,27 @@ class TfLancamentosObras : public ui::TelaModal {
 
     ObraAberta& aberta() const { return aberta_; }
 
+    // The ID of a list's current row; 0 when the list is empty.
+    qint64 idSelecionado(Tipo tipo) const;
+
+    void edCodObraExit();
+    void btnNObraClick();
+    void btnBObraClick();
+    void btnDObrasClick();
+    void btnNovoClick(Tipo tipo);
+    void btnAlterarClick(Tipo tipo);
+    void btnExcluirClick(Tipo tipo);
+    void btnFiltrarClick(Tipo tipo);
+    void btnImprimirClick();
+    void btnPagamentosClick();
+    void btnPrestacaoClick();
+    void btnGraficoClick();
+    void BitBtnK12Click() { fecha(); }
+
+  protected:
+    void FormShow() override;
+
+  private:
     ui::TEditK* edCodObra = nullptr;
     ui::TEditK* edNomeObra = nullptr;
     ui::TEditK* edRespObra = nullptr;
@@ -81,28 +102,6 @@ class TfLancamentosObras : public ui::TelaModal {
     ui::TLabelK* lbTotal = nullptr;
     ui::TLabelK* lbTotalRecebido = nullptr;
     registros::CampoCodigo* obra = nullptr;
-
-    // The ID of a list's current row; 0 when the list is empty.
-    qint64 idSelecionado(Tipo tipo) const;
-
-    void edCodObraExit();
-    void btnNObraClick();
-    void btnBObraClick();
-    void btnDObrasClick();
-    void btnNovoClick(Tipo tipo);
-    void btnAlterarClick(Tipo tipo);
-    void btnExcluirClick(Tipo tipo);
-    void btnFiltrarClick(Tipo tipo);
-    void btnImprimirClick();
-    void btnPagamentosClick();
-    void btnPrestacaoClick();
-    void btnGraficoClick();
-    void BitBtnK12Click() { fecha(); }
-
-  protected:
-    void FormShow() override;
-
-  private:
     // The open work's figures and filters on the labels and the filter buttons.
     void mostra();
     void mostraFiltro(Tipo tipo);

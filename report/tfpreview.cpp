@@ -98,6 +98,7 @@ TfPreview::TfPreview(QWidget* parent) : TelaModal(parent) {
     edPagina->setFixedWidth(60);
     edPagina->setAlignment(Qt::AlignRight);
     lbPaginas = new QLabel(this);
+    lbPaginas->setObjectName(QStringLiteral("lbPaginas"));
     btnProxima =
         ui::botaoDeFigura(this, QStringLiteral("btnProxima"), QStringLiteral("Próxima página"),
                           QStringLiteral("go-next"), QStringLiteral(">"), QColor(0x2a, 0x6f, 0xb0));

@@ -47,6 +47,11 @@ class TfPreview : public ui::TelaModal {
     // Asks for the file and writes it, with a progress dialog that can cancel.
     void exporta(Formato formato);
 
+  protected:
+    void FormShow() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
     ui::TBitBtnK* btnImprimir = nullptr;
     ui::TBitBtnK* btnExportar = nullptr;  // its menu offers the formats
     ui::TBitBtnK* btnPagina = nullptr;
@@ -62,12 +67,6 @@ class TfPreview : public ui::TelaModal {
     QLineEdit* edPagina = nullptr;
     QLabel* lbPaginas = nullptr;
     QComboBox* cbZoom = nullptr;
-
-  protected:
-    void FormShow() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-  private:
     class Folha;
     void atualiza();
     void topo();                          // the page's top left corner in view

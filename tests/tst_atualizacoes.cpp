@@ -229,7 +229,7 @@ struct OutraJanela {
 void duranteODownload(utilitarios::TfAtualizacoes& tela, std::function<void()> acao) {
     auto* vigia = new QTimer(&tela);
     QObject::connect(vigia, &QTimer::timeout, &tela, [vigia, &tela, acao] {
-        if (!tela.ProgressBar1->isVisible())
+        if (!testing::filho<QProgressBar>(tela, "ProgressBar1")->isVisible())
             return;
         vigia->deleteLater();
         vigia->stop();
@@ -274,10 +274,10 @@ class TestAtualizacoes : public QObject {
                  QStringList({"Aguarde.... Verificando se existe uma nova versão disponível..."}));
         QVERIFY(!messages().waitVisible);
         modalHost().scripts.push_back([&](QDialog&) {
-            QCOMPARE(s.tela->edVersao->text(), kVersao);
-            QVERIFY(!s.tela->btnDownload->isEnabled());
-            QCOMPARE(s.tela->focusWidget(), s.tela->btnFechar);
-            QVERIFY(s.tela->cbMostrarNovasVersoes->isChecked());
+            QCOMPARE(testing::filho<ui::TEditK>(*s.tela, "edVersao")->text(), kVersao);
+            QVERIFY(!testing::filho<ui::TBitBtnK>(*s.tela, "btnDownload")->isEnabled());
+            QCOMPARE(s.tela->focusWidget(), testing::filho<ui::TBitBtnK>(*s.tela, "btnFechar"));
+            QVERIFY(testing::filho<ui::TCheckBoxK>(*s.tela, "cbMostrarNovasVersoes")->isChecked());
         });
         s.tela->AtualizaodoSistema1Click();
         QCOMPARE(modalHost().opened, QStringList({"TfAtualizacoes"}));
@@ -296,9 +296,10 @@ class TestAtualizacoes : public QObject {
         Cenario s;
         s.versao(texto);
         modalHost().scripts.push_back([&](QDialog&) {
-            QCOMPARE(s.tela->edVersao->text(), QString::fromUtf8(texto));
-            QVERIFY(s.tela->btnDownload->isEnabled());
-            QCOMPARE(s.tela->focusWidget(), s.tela->btnDownload);
+            QCOMPARE(testing::filho<ui::TEditK>(*s.tela, "edVersao")->text(),
+                     QString::fromUtf8(texto));
+            QVERIFY(testing::filho<ui::TBitBtnK>(*s.tela, "btnDownload")->isEnabled());
+            QCOMPARE(s.tela->focusWidget(), testing::filho<ui::TBitBtnK>(*s.tela, "btnDownload"));
         });
         s.tela->verificaNoInicio();
         QCOMPARE(messages().texts().last(),
@@ -376,12 +377,12 @@ class TestAtualizacoes : public QObject {
         const QString marca = s.instalador(
             assinado, boa,
             truncado ? Servidor::Resposta::Modo::Truncado : Servidor::Resposta::Modo::Normal);
-        s.tela->edVersao->setText("99.0.0-16122026");
+        testing::filho<ui::TEditK>(*s.tela, "edVersao")->setText("99.0.0-16122026");
         testing::open(*s.tela);
         const QString aversoes = s.folder.file("aversoes");
         QStringList aoDizer;  // what aversoes/ holds when the message is shown
         messages().onShow = [&](const auto&) { aoDizer = testing::filesIn(aversoes); };
-        click(s.tela->btnDownload);
+        click(testing::filho<ui::TBitBtnK>(*s.tela, "btnDownload"));
         messages().onShow = {};
         QVERIFY2(messages().last().text.startsWith(mensagem), qPrintable(messages().last().text));
         const QString arquivo = s.folder.file("aversoes/16122026.exe");
@@ -434,9 +435,9 @@ class TestAtualizacoes : public QObject {
             QVERIFY(modalHost().opened.isEmpty());
             QVERIFY(!QFile::exists(s.folder.file("versao.txt")));
         } else {
-            s.tela->edVersao->setText("99.0.0-16122026");
+            testing::filho<ui::TEditK>(*s.tela, "edVersao")->setText("99.0.0-16122026");
             testing::open(*s.tela);
-            click(s.tela->btnDownload);
+            click(testing::filho<ui::TBitBtnK>(*s.tela, "btnDownload"));
             QCOMPARE(testing::filesIn(s.folder.file("aversoes")), QStringList());
             QVERIFY(!s.terminou);
             s.tela->btnFecharClick();
@@ -454,13 +455,14 @@ class TestAtualizacoes : public QObject {
         s.instalador(true);
         s.servidor.rotas[kInstalador] = {200, QByteArray(400, 'x'),
                                          Servidor::Resposta::Modo::Gotejado, 100000};
-        s.tela->edVersao->setText("99.0.0-16122026");
+        testing::filho<ui::TEditK>(*s.tela, "edVersao")->setText("99.0.0-16122026");
         testing::open(*s.tela);
-        click(s.tela->btnDownload);
+        click(testing::filho<ui::TBitBtnK>(*s.tela, "btnDownload"));
         QCOMPARE(messages().last().text, falhaDownload());
         QTRY_COMPARE(s.servidor.interrompidos, QStringList({kInstalador}));
         QCOMPARE(testing::filesIn(s.folder.file("aversoes")), QStringList());
-        QVERIFY(s.tela->btnDownload->isEnabled());  // another try is possible
+        QVERIFY(testing::filho<ui::TBitBtnK>(*s.tela, "btnDownload")
+                    ->isEnabled());  // another try is possible
         s.tela->btnFecharClick();
     }
 
@@ -485,7 +487,7 @@ class TestAtualizacoes : public QObject {
         s.servidor.rotas[kInstalador] = {200, QByteArray(400, 'x'),
                                          Servidor::Resposta::Modo::Gotejado, 100000};
         OutraJanela obras;
-        s.tela->edVersao->setText("99.0.0-16122026");
+        testing::filho<ui::TEditK>(*s.tela, "edVersao")->setText("99.0.0-16122026");
         testing::open(*s.tela);
         messages().answers = {sim};
         bool agiu = false;
@@ -495,9 +497,9 @@ class TestAtualizacoes : public QObject {
             if (esc)
                 QTest::keyClick(s.tela->windowHandle(), Qt::Key_Escape);
             else
-                click(s.tela->btnFechar);
+                click(testing::filho<ui::TBitBtnK>(*s.tela, "btnFechar"));
         });
-        click(s.tela->btnDownload);
+        click(testing::filho<ui::TBitBtnK>(*s.tela, "btnDownload"));
         QVERIFY(agiu);
         const QString pergunta = "Deseja realmente cancelar o download da atualização ?";
         QCOMPARE(messages().texts(),
@@ -534,14 +536,14 @@ class TestAtualizacoes : public QObject {
     // without a connection the dialog's own words.
     void unsafeOrOffline() {
         Cenario s;
-        s.tela->edVersao->setText("1.0-../../x");
+        testing::filho<ui::TEditK>(*s.tela, "edVersao")->setText("1.0-../../x");
         testing::open(*s.tela);
-        click(s.tela->btnDownload);
+        click(testing::filho<ui::TBitBtnK>(*s.tela, "btnDownload"));
         QCOMPARE(messages().last().text, falhaDownload());
         QVERIFY(s.servidor.pedidos.isEmpty());
-        s.tela->edVersao->setText("99.0.0-16122026");
+        testing::filho<ui::TEditK>(*s.tela, "edVersao")->setText("99.0.0-16122026");
         s.servidor.close();
-        click(s.tela->btnDownload);
+        click(testing::filho<ui::TBitBtnK>(*s.tela, "btnDownload"));
         QCOMPARE(messages().last().text,
                  QStringLiteral("Sem conexão com a internet. Verifique a sua conexão com a "
                                 "internet e tente novamente."));
@@ -578,19 +580,19 @@ class TestAtualizacoes : public QObject {
     // database that lost it.
     void startUpSetting() {
         Cenario s;
-        s.tela->edVersao->setText(kVersao);
+        testing::filho<ui::TEditK>(*s.tela, "edVersao")->setText(kVersao);
         testing::open(*s.tela);
-        QVERIFY(s.tela->cbMostrarNovasVersoes->isChecked());
-        click(s.tela->cbMostrarNovasVersoes);
+        QVERIFY(testing::filho<ui::TCheckBoxK>(*s.tela, "cbMostrarNovasVersoes")->isChecked());
+        click(testing::filho<ui::TCheckBoxK>(*s.tela, "cbMostrarNovasVersoes"));
         QCOMPARE(s.column("SELECT mostrarnovasversoes FROM config"), QStringList({"N"}));
         QCOMPARE(messages().texts(),
                  QStringList({"Para verificar se existe uma nova versões você pode utilizar o "
                               "módulo de atualizações em Utilitários->Atualizações"}));
-        click(s.tela->cbMostrarNovasVersoes);
+        click(testing::filho<ui::TCheckBoxK>(*s.tela, "cbMostrarNovasVersoes"));
         QCOMPARE(s.column("SELECT mostrarnovasversoes FROM config"), QStringList({"S"}));
         QCOMPARE(messages().shown.size(), 1);
         s.c.execute("DELETE FROM config");
-        click(s.tela->cbMostrarNovasVersoes);
+        click(testing::filho<ui::TCheckBoxK>(*s.tela, "cbMostrarNovasVersoes"));
         QCOMPARE(s.column("SELECT mostrarnovasversoes FROM config"), QStringList({"N"}));
         s.tela->btnFecharClick();
     }

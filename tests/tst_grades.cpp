@@ -7,9 +7,9 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/sistema.h"
 #include "accounts/contas.h"
 #include "accounts/tfpagamentos.h"
+#include "app/sistema.h"
 #include "entries/lancamentos.h"
 #include "entries/tflancamento.h"
 #include "entries/tflancamentosobras.h"
@@ -67,8 +67,8 @@ struct Ledger : testing::TempDatabase {
                           .arg(obra)
                           .arg(QLatin1String(pagamento)));
         testing::open(tela);
-        testing::type(tela.edCodObra, "12");
-        testing::leave(tela.edCodObra);
+        testing::type(testing::filho<ui::TEditK>(tela, "edCodObra"), "12");
+        testing::leave(testing::filho<ui::TEditK>(tela, "edCodObra"));
     }
     qint64 add(const QString& sql) {
         c.execute(sql);
@@ -141,13 +141,15 @@ class TestGrades : public QObject {
     // likewise.
     void titlesAndFiguresWhole() {
         Ledger s;
-        QCOMPARE(s.tela.DBGridMateriais->rowTexts(1).at(6),
+        QCOMPARE(testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais")->rowTexts(1).at(6),
                  QStringLiteral("R$ 9.999.999.999.999,99"));
-        QCOMPARE(s.tela.DBGridMateriais->rowTexts(0).at(5), QStringLiteral("999.999.999.999,999"));
+        QCOMPARE(testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais")->rowTexts(0).at(5),
+                 QStringLiteral("999.999.999.999,999"));
         for (const QSize& size : {QSize(1005, 680), QSize(640, 480), QSize(1900, 1000)}) {
             s.tela.setFixedSize(size);  // as a window manager that maximises it would
             QApplication::processEvents();
-            for (ui::TDBGrid* g : {s.tela.DBGridMateriais, s.tela.DBGridServicos}) {
+            for (ui::TDBGrid* g : {testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais"),
+                                   testing::filho<ui::TDBGrid>(s.tela, "DBGridServicos")}) {
                 fitsWhole(g);
                 // Side to side from the date to the note on a maximised screen; scrolling on
                 // the default one and narrower.
@@ -159,14 +161,15 @@ class TestGrades : public QObject {
         }
         auto& lista = *s.k.fPagamentosObra;
         modalHost().scripts = {[&](QDialog&) {
-            QCOMPARE(lista.DBGridPagamentos->model()->rowCount(), 3);
+            QCOMPARE(testing::filho<ui::TDBGrid>(lista, "DBGridPagamentos")->model()->rowCount(),
+                     3);
             for (const QSize& size : {QSize(640, 420), QSize(300, 420)}) {
                 lista.setFixedSize(size);
                 QApplication::processEvents();
-                fitsWhole(lista.DBGridPagamentos);
+                fitsWhole(testing::filho<ui::TDBGrid>(lista, "DBGridPagamentos"));
             }
         }};
-        testing::click(s.tela.btnPagamentos);
+        testing::click(testing::filho<ui::TBitBtnK>(s.tela, "btnPagamentos"));
         QVERIFY(modalHost().scripts.empty());
     }
 
@@ -176,8 +179,8 @@ class TestGrades : public QObject {
     // has the focus.
     void keyboardChoosesTheEntry() {
         Ledger s;
-        ui::TDBGrid* materiais = s.tela.DBGridMateriais;
-        s.tela.btnDObras->setFocus();
+        ui::TDBGrid* materiais = testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais");
+        testing::filho<ui::TBitBtnK>(s.tela, "btnDObras")->setFocus();
         QCOMPARE(tab(), materiais);
         QVERIFY(!materiais->isColumnHidden(materiais->currentIndex().column()));
         QCOMPARE(materiais->currentIndex().row(), 0);
@@ -188,10 +191,10 @@ class TestGrades : public QObject {
         QTest::keyClick(materiais, Qt::Key_Down);
         QTest::keyClick(materiais, Qt::Key_Up);
         QCOMPARE(s.l.dm->cdsMateriais.currentRow(), 1);
-        QCOMPARE(tab(3), s.tela.btnExcluirMaterial);
+        QCOMPARE(tab(3), testing::filho<ui::TBitBtnK>(s.tela, "btnExcluirMaterial"));
         QVERIFY(currentRowColour(materiais) != marked);  // the focus left: a paler mark
         messages().answers = {true};
-        pressSpace(s.tela.btnExcluirMaterial);
+        pressSpace(testing::filho<ui::TBitBtnK>(s.tela, "btnExcluirMaterial"));
         QCOMPARE(s.quantities("materiaisobras"), QStringList({"999999999999.999", "2.000"}));
 
         // Back into the grid with Shift+Tab, down to the second row, "Alterar".
@@ -200,39 +203,39 @@ class TestGrades : public QObject {
         QCOMPARE(QApplication::focusWidget(), materiais);
         QVERIFY(!materiais->isColumnHidden(materiais->currentIndex().column()));
         QTest::keyClick(materiais, Qt::Key_Down);
-        QCOMPARE(tab(2), s.tela.btnAlterarMaterial);
+        QCOMPARE(tab(2), testing::filho<ui::TBitBtnK>(s.tela, "btnAlterarMaterial"));
         QString altered;
-        modalHost().scripts = {[&](QDialog& d) {
-            altered = static_cast<lancamentos::TfLancamentoObra&>(d).edQuantidade->text();
-        }};
-        pressSpace(s.tela.btnAlterarMaterial);
+        modalHost().scripts = {
+            [&](QDialog& d) { altered = testing::filho<ui::TEditK>(d, "edQuantidade")->text(); }};
+        pressSpace(testing::filho<ui::TBitBtnK>(s.tela, "btnAlterarMaterial"));
         QCOMPARE(altered, QStringLiteral("2,000"));
         QApplication::setActiveWindow(&s.tela);
 
         // The services' grid, from the materials' last button; Up from the last row.
-        s.tela.btnFiltrarMaterial->setFocus();
-        ui::TDBGrid* servicos = s.tela.DBGridServicos;
+        testing::filho<ui::TBitBtnK>(s.tela, "btnFiltrarMaterial")->setFocus();
+        ui::TDBGrid* servicos = testing::filho<ui::TDBGrid>(s.tela, "DBGridServicos");
         QCOMPARE(tab(), servicos);
         QTest::keyClick(servicos, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(servicos, Qt::Key_Up);
         QCOMPARE(s.l.dm->cdsServicos.currentRow(), 1);
-        QCOMPARE(tab(3), s.tela.btnExcluirServico);
+        QCOMPARE(tab(3), testing::filho<ui::TBitBtnK>(s.tela, "btnExcluirServico"));
         messages().answers = {true};
-        pressSpace(s.tela.btnExcluirServico);
+        pressSpace(testing::filho<ui::TBitBtnK>(s.tela, "btnExcluirServico"));
         QCOMPARE(s.quantities("servicosobras"), QStringList({"999999999999.999", "2.000"}));
 
         // The payments: the screen gives its grid the focus; Down, then "Excluir".
         auto& lista = *s.k.fPagamentosObra;
         modalHost().scripts = {[&](QDialog&) {
             QApplication::setActiveWindow(&lista);
-            lista.DBGridPagamentos->setFocus();
-            QCOMPARE(QApplication::focusWidget(), lista.DBGridPagamentos);
-            QTest::keyClick(lista.DBGridPagamentos, Qt::Key_Down);
-            QCOMPARE(tab(3), lista.btnExcluirPagamento);
+            testing::filho<ui::TDBGrid>(lista, "DBGridPagamentos")->setFocus();
+            QCOMPARE(QApplication::focusWidget(),
+                     testing::filho<ui::TDBGrid>(lista, "DBGridPagamentos"));
+            QTest::keyClick(testing::filho<ui::TDBGrid>(lista, "DBGridPagamentos"), Qt::Key_Down);
+            QCOMPARE(tab(3), testing::filho<ui::TBitBtnK>(lista, "btnExcluirPagamento"));
             messages().answers = {true};
-            pressSpace(lista.btnExcluirPagamento);
+            pressSpace(testing::filho<ui::TBitBtnK>(lista, "btnExcluirPagamento"));
         }};
-        testing::click(s.tela.btnPagamentos);
+        testing::click(testing::filho<ui::TBitBtnK>(s.tela, "btnPagamentos"));
         QCOMPARE(s.column("SELECT valor FROM pagamentos ORDER BY data"),
                  QStringList({"9999999999999.99", "2.00"}));
     }

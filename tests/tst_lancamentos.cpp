@@ -18,11 +18,11 @@
 #include <QLineSeries>
 #include <QRegularExpression>
 
-#include "app/sistema.h"
 #include "accounts/contas.h"
 #include "accounts/graficodecustos.h"
 #include "accounts/prestacao.h"
 #include "accounts/relatoriodaprestacao.h"
+#include "app/sistema.h"
 #include "entries/lancamentos.h"
 #include "entries/relatorio.h"
 #include "registers/cadastros.h"
@@ -106,8 +106,8 @@ struct Ledger : testing::TempDatabase {
     }
     void load(const QString& code) {
         QApplication::setActiveWindow(&tela);
-        type(tela.edCodObra, code);
-        leave(tela.edCodObra);
+        type(testing::filho<ui::TEditK>(tela, "edCodObra"), code);
+        leave(testing::filho<ui::TEditK>(tela, "edCodObra"));
     }
     // An entry dialog shown as the screen's buttons show it.
     void show(lancamentos::TfLancamentoObra& d, registros::Operacao operacao) {
@@ -115,7 +115,9 @@ struct Ledger : testing::TempDatabase {
         open(d);
     }
     QStringList totals() const {
-        return {tela.lbTotalMateriais->text(), tela.lbTotalServicos->text(), tela.lbTotal->text()};
+        return {testing::filho<ui::TLabelK>(tela, "lbTotalMateriais")->text(),
+                testing::filho<ui::TLabelK>(tela, "lbTotalServicos")->text(),
+                testing::filho<ui::TLabelK>(tela, "lbTotal")->text()};
     }
     QStringList rows(ui::TDBGrid* grid) const {
         QStringList out;
@@ -142,52 +144,56 @@ class TestLancamentos : public QObject {
     void loadingAWork() {
         Ledger s;
         QCOMPARE(s.totals(), zeroTotals());
-        QCOMPARE(s.tela.btnFiltrarMaterial->text(), QStringLiteral("Filtrar"));
+        QCOMPARE(testing::filho<ui::TBitBtnK>(s.tela, "btnFiltrarMaterial")->text(),
+                 QStringLiteral("Filtrar"));
         for (int i = 0; i < 3; ++i)
             s.material(s.obra12, "2024-03-0" + QString::number(3 - i), "0.333", "1.00");
         s.servico(s.obra12, "2024-03-05", "50", "30", s.prest7);
         s.material(s.obra13, "2024-03-01", "1", "99");
 
         s.load("12");
-        QCOMPARE(s.tela.edCodObra->text(), QStringLiteral("000012"));
-        QCOMPARE(s.tela.edNomeObra->text(), QStringLiteral("CASA DA PRAIA"));
-        QCOMPARE(s.tela.edNomeObra->cursorPosition(), 0);  // a long name shows its start
-        QCOMPARE(s.tela.edRespObra->text(), QStringLiteral("JOSE"));
-        QCOMPARE(s.tela.edFoneObra->text(), QStringLiteral("1234-5678"));
+        QCOMPARE(testing::filho<ui::TEditK>(s.tela, "edCodObra")->text(), QStringLiteral("000012"));
+        QCOMPARE(testing::filho<ui::TEditK>(s.tela, "edNomeObra")->text(),
+                 QStringLiteral("CASA DA PRAIA"));
+        QCOMPARE(testing::filho<ui::TEditK>(s.tela, "edNomeObra")->cursorPosition(),
+                 0);  // a long name shows its start
+        QCOMPARE(testing::filho<ui::TEditK>(s.tela, "edRespObra")->text(), QStringLiteral("JOSE"));
+        QCOMPARE(testing::filho<ui::TEditK>(s.tela, "edFoneObra")->text(),
+                 QStringLiteral("1234-5678"));
         QCOMPARE(s.l.aberta->id(), s.obra12);
         // Line totals summed exactly: 3 x 0,333 x R$ 1,00 = 0,999 -> R$ 1,00; no blank after
         // the last colon.
         QCOMPARE(s.totals(), QStringList({"Valor total de materiais: R$ 1,00",
                                           "Valor total de serviços: R$ 1.500,00",
                                           "Valor total de materiais + serviços:R$ 1.501,00"}));
-        QCOMPARE(s.rows(s.tela.DBGridMateriais).first(),
+        QCOMPARE(s.rows(testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais")).first(),
                  QStringLiteral("01/03/2024|            123|CIMENTO|SC|0,333|R$ 1,00|R$ 0,33|"));
-        QCOMPARE(s.rows(s.tela.DBGridServicos),
+        QCOMPARE(s.rows(testing::filho<ui::TDBGrid>(s.tela, "DBGridServicos")),
                  QStringList({"05/03/2024|000001|REBOCO|M2|50,000|R$ 30,00|R$ 1.500,00|000007|"
                               "JOAO|"}));
-        QVERIFY(s.tela.DBGridMateriais->isColumnHidden(0));
+        QVERIFY(testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais")->isColumnHidden(0));
 
         s.load("99");
         QCOMPARE(messages().texts(),
                  QStringList({"Obra não cadastrada, tente outro código, faça a busca de uma obra "
                               "ou cadastre uma nova obra."}));
-        QCOMPARE(s.tela.edCodObra->text(), QString());
-        QCOMPARE(s.tela.focusWidget(), s.tela.edCodObra);
+        QCOMPARE(testing::filho<ui::TEditK>(s.tela, "edCodObra")->text(), QString());
+        QCOMPARE(s.tela.focusWidget(), testing::filho<ui::TEditK>(s.tela, "edCodObra"));
         QCOMPARE(s.l.aberta->id(), 0);  // and the lists no longer show its rows
-        QCOMPARE(s.tela.DBGridMateriais->model()->rowCount(), 0);
+        QCOMPARE(testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais")->model()->rowCount(), 0);
 
         messages().clear();
-        leave(s.tela.edCodObra);  // empty
-        QCOMPARE(s.tela.DBGridMateriais->model()->rowCount(), 0);
+        leave(testing::filho<ui::TEditK>(s.tela, "edCodObra"));  // empty
+        QCOMPARE(testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais")->model()->rowCount(), 0);
         QCOMPARE(s.totals(), QStringList({"Valor total de materiais: R$ 0,00",
                                           "Valor total de serviços: R$ 0,00",
                                           "Valor total de materiais + serviços:R$ 0,00"}));
-        click(s.tela.btnNovoMaterial);
-        click(s.tela.btnNovoServico);
-        click(s.tela.btnFiltrarServico);
-        click(s.tela.btnDObras);
-        click(s.tela.btnAlterarMaterial);
-        click(s.tela.btnExcluirServico);
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnNovoMaterial"));
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnNovoServico"));
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnFiltrarServico"));
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnDObras"));
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnAlterarMaterial"));
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnExcluirServico"));
         QCOMPARE(messages().texts(),
                  QStringList(
                      {"Antes de lançar um novo material na obra é necessário selecionar a obra, "
@@ -211,41 +217,50 @@ class TestLancamentos : public QObject {
         modalHost().scripts.push_back([&](QDialog& d) {
             auto& m = static_cast<lancamentos::TfMateriaisObras&>(d);
             QCOMPARE(m.windowTitle(), QStringLiteral("Lançamento de Materiais"));
-            QCOMPARE(m.edData->text(), ptbr::formatDate(QDate::currentDate()));
-            QCOMPARE(m.edQuantidade->text(), QStringLiteral("1,000"));
-            QCOMPARE(m.focusWidget(), m.edCodMaterial);
-            type(m.edCodMaterial, "123");
-            leave(m.edCodMaterial);
-            QCOMPARE(m.edCodMaterial->text(), QString(12, ' ') + "123");
-            QCOMPARE(m.edDescMaterial->text(), QStringLiteral("CIMENTO"));
-            QCOMPARE(m.edUnidade->text(), QStringLiteral("SC"));
-            QCOMPARE(m.edVUnitario->text(), QStringLiteral("R$ 2,01"));
-            QCOMPARE(m.edValorTotal->text(), QStringLiteral("R$ 2,01"));
-            type(m.edData, "10032024");
-            type(m.edVUnitario, "1234567,89");
-            leave(m.edVUnitario);
-            type(m.edQuantidade, "0,1");
-            leave(m.edQuantidade);
-            QCOMPARE(m.edValorTotal->text(), QStringLiteral("R$ 123.456,79"));
-            type(m.edObs, "saco furado");
-            click(m.btnGravar);
+            QCOMPARE(testing::filho<ui::TEditK>(m, "edData")->text(),
+                     ptbr::formatDate(QDate::currentDate()));
+            QCOMPARE(testing::filho<ui::TEditK>(m, "edQuantidade")->text(),
+                     QStringLiteral("1,000"));
+            QCOMPARE(m.focusWidget(), testing::filho<ui::TEditK>(m, "edCodMaterial"));
+            type(testing::filho<ui::TEditK>(m, "edCodMaterial"), "123");
+            leave(testing::filho<ui::TEditK>(m, "edCodMaterial"));
+            QCOMPARE(testing::filho<ui::TEditK>(m, "edCodMaterial")->text(),
+                     QString(12, ' ') + "123");
+            QCOMPARE(testing::filho<ui::TEditK>(m, "edDescMaterial")->text(),
+                     QStringLiteral("CIMENTO"));
+            QCOMPARE(testing::filho<ui::TEditK>(m, "edUnidade")->text(), QStringLiteral("SC"));
+            QCOMPARE(testing::filho<ui::TEditK>(m, "edVUnitario")->text(),
+                     QStringLiteral("R$ 2,01"));
+            QCOMPARE(testing::filho<ui::TEditK>(m, "edValorTotal")->text(),
+                     QStringLiteral("R$ 2,01"));
+            type(testing::filho<ui::TEditK>(m, "edData"), "10032024");
+            type(testing::filho<ui::TEditK>(m, "edVUnitario"), "1234567,89");
+            leave(testing::filho<ui::TEditK>(m, "edVUnitario"));
+            type(testing::filho<ui::TEditK>(m, "edQuantidade"), "0,1");
+            leave(testing::filho<ui::TEditK>(m, "edQuantidade"));
+            QCOMPARE(testing::filho<ui::TEditK>(m, "edValorTotal")->text(),
+                     QStringLiteral("R$ 123.456,79"));
+            type(testing::filho<ui::TEditK>(m, "edObs"), "saco furado");
+            click(testing::filho<ui::TBitBtnK>(m, "btnGravar"));
             QCOMPARE(messages().last().text, QStringLiteral("Material lançado com sucesso."));
-            QCOMPARE(m.edCodMaterial->text(), QString());  // empty for the next entry
+            QCOMPARE(testing::filho<ui::TEditK>(m, "edCodMaterial")->text(),
+                     QString());  // empty for the next entry
             QVERIFY(m.isVisible());
-            QCOMPARE(s.tela.DBGridMateriais->model()->rowCount(), 0);  // reloaded on closing
-            click(m.btnFechar);
+            QCOMPARE(testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais")->model()->rowCount(),
+                     0);  // reloaded on closing
+            click(testing::filho<ui::TBitBtnK>(m, "btnFechar"));
         });
-        click(s.tela.btnNovoMaterial);
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnNovoMaterial"));
         QCOMPARE(modalHost().opened, QStringList({"TfMateriaisObras"}));
         QCOMPARE(s.column("SELECT idobra || ' ' || data || ' ' || idmaterial || ' ' || quant || "
                           "' ' || valor || ' ' || obs FROM materiaisobras"),
                  QStringList({QStringLiteral("%1 2024-03-10 %2 0.100 1234567.89 SACO FURADO")
                                   .arg(s.obra12)
                                   .arg(s.mat123)}));
-        QCOMPARE(s.rows(s.tela.DBGridMateriais),
+        QCOMPARE(s.rows(testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais")),
                  QStringList({"10/03/2024|            123|CIMENTO|SC|0,100|R$ 1.234.567,89|"
                               "R$ 123.456,79|SACO FURADO"}));
-        QCOMPARE(s.tela.lbTotalMateriais->text(),
+        QCOMPARE(testing::filho<ui::TLabelK>(s.tela, "lbTotalMateriais")->text(),
                  QStringLiteral("Valor total de materiais: R$ 123.456,79"));
     }
 
@@ -320,47 +335,53 @@ class TestLancamentos : public QObject {
         };
         using registros::Operacao;
         modalHost().scripts = {choose, mode(Operacao::NovoFora)};
-        click(s.tela.btnBObra);  // a list by name: CASA DA PRAIA first
-        QCOMPARE(s.tela.edCodObra->text(), QStringLiteral("000012"));
-        QCOMPARE(s.tela.focusWidget(), s.tela.edCodObra);
+        click(testing::filho<ui::TBitBtnK>(s.tela,
+                                           "btnBObra"));  // a list by name: CASA DA PRAIA first
+        QCOMPARE(testing::filho<ui::TEditK>(s.tela, "edCodObra")->text(), QStringLiteral("000012"));
+        QCOMPARE(s.tela.focusWidget(), testing::filho<ui::TEditK>(s.tela, "edCodObra"));
         QApplication::setActiveWindow(&s.tela);  // back from the lookup
-        leave(s.tela.edCodObra);
-        QCOMPARE(s.tela.edNomeObra->text(), QStringLiteral("CASA DA PRAIA"));
-        click(s.tela.btnNObra);
+        leave(testing::filho<ui::TEditK>(s.tela, "edCodObra"));
+        QCOMPARE(testing::filho<ui::TEditK>(s.tela, "edNomeObra")->text(),
+                 QStringLiteral("CASA DA PRAIA"));
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnNObra"));
         modalHost().scripts = {[&](QDialog& d) {
             auto& e = static_cast<obras::TfDadosObras&>(d);
             QCOMPARE(e.edit("edNome")->text(), QStringLiteral("CASA DA PRAIA"));
             QVERIFY(e.edit("edNome")->isReadOnly());
         }};
-        click(s.tela.btnDObras);
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnDObras"));
 
         auto& m = *s.l.fMateriaisObras;
         s.show(m, registros::Operacao::Novo);
         modalHost().scripts = {choose, mode(Operacao::NovoFora)};
-        click(m.btnBMaterial);
-        QCOMPARE(m.edCodMaterial->text(), QString(12, ' ') + "123");  // the whole stored code
-        QCOMPARE(m.focusWidget(), m.edCodMaterial);
-        click(m.btnNMaterial);
+        click(testing::filho<ui::TBitBtnK>(m, "btnBMaterial"));
+        QCOMPARE(testing::filho<ui::TEditK>(m, "edCodMaterial")->text(),
+                 QString(12, ' ') + "123");  // the whole stored code
+        QCOMPARE(m.focusWidget(), testing::filho<ui::TEditK>(m, "edCodMaterial"));
+        click(testing::filho<ui::TBitBtnK>(m, "btnNMaterial"));
         m.btnFecharClick();
 
         auto& sv = *s.l.fServicosObras;
         s.show(sv, registros::Operacao::Novo);
         modalHost().scripts = {choose, choose, mode(Operacao::NovoFora), mode(Operacao::NovoFora)};
-        click(sv.btnBServico);
-        click(sv.btnBPrestador);
-        QCOMPARE(sv.edCodServico->text(), QStringLiteral("000001"));
-        QCOMPARE(sv.edCodigoPrestador->text(), QStringLiteral("000007"));
-        click(sv.btnNServico);
-        click(sv.btnNPrestador);
+        click(testing::filho<ui::TBitBtnK>(sv, "btnBServico"));
+        click(testing::filho<ui::TBitBtnK>(sv, "btnBPrestador"));
+        QCOMPARE(testing::filho<ui::TEditK>(sv, "edCodServico")->text(), QStringLiteral("000001"));
+        QCOMPARE(testing::filho<ui::TEditK>(sv, "edCodigoPrestador")->text(),
+                 QStringLiteral("000007"));
+        click(testing::filho<ui::TBitBtnK>(sv, "btnNServico"));
+        click(testing::filho<ui::TBitBtnK>(sv, "btnNPrestador"));
         sv.btnFecharClick();
 
         auto& fs = *s.l.fFiltroServicos;
         open(fs);
         modalHost().scripts = {choose, choose};
-        click(fs.btnBServico);
-        click(fs.btnBPRestador);
-        QCOMPARE(fs.edCodigoServico->text(), QStringLiteral("000001"));
-        QCOMPARE(fs.edCodigoPrestador->text(), QStringLiteral("000007"));
+        click(testing::filho<ui::TBitBtnK>(fs, "btnBServico"));
+        click(testing::filho<ui::TBitBtnK>(fs, "btnBPRestador"));
+        QCOMPARE(testing::filho<ui::TEditK>(fs, "edCodigoServico")->text(),
+                 QStringLiteral("000001"));
+        QCOMPARE(testing::filho<ui::TEditK>(fs, "edCodigoPrestador")->text(),
+                 QStringLiteral("000007"));
         QCOMPARE(modalHost().opened,
                  QStringList({"TfBuscaObras", "TfDadosObras", "TfDadosObras", "TfBuscaMateriais",
                               "TfDadosMateriais", "TfBuscaServicos", "TfBuscaPrestadores",
@@ -377,12 +398,13 @@ class TestLancamentos : public QObject {
         s.load("12");
         auto& m = *s.l.fMateriaisObras;
         s.show(m, registros::Operacao::Novo);
-        type(m.edData, "31022024");
-        leave(m.edData);
+        type(testing::filho<ui::TEditK>(m, "edData"), "31022024");
+        leave(testing::filho<ui::TEditK>(m, "edData"));
         QCOMPARE(messages().last().text, ui::TEditK::invalidDateMessage());
-        QCOMPARE(m.edData->text(), ptbr::formatDate(QDate::currentDate()));
-        type(m.edObs, QString(100, 'a'));
-        QCOMPARE(m.edObs->text(), QString(80, 'A'));
+        QCOMPARE(testing::filho<ui::TEditK>(m, "edData")->text(),
+                 ptbr::formatDate(QDate::currentDate()));
+        type(testing::filho<ui::TEditK>(m, "edObs"), QString(100, 'a'));
+        QCOMPARE(testing::filho<ui::TEditK>(m, "edObs")->text(), QString(80, 'A'));
         m.btnFecharClick();
     }
 
@@ -451,18 +473,19 @@ class TestLancamentos : public QObject {
             service ? static_cast<lancamentos::TfLancamentoObra&>(*s.l.fServicosObras)
                     : *s.l.fMateriaisObras;
         s.show(d, registros::Operacao::Novo);
-        type(d.edCodigo, code);
-        leave(d.edCodigo);
+        type(testing::filho<ui::TEditK>(d, "edCodMaterial|edCodServico"), code);
+        leave(testing::filho<ui::TEditK>(d, "edCodMaterial|edCodServico"));
         if (!quantity.at(0).isDigit()) {  // no such keys: it comes pasted
-            d.edQuantidade->setFocus();
-            d.edQuantidade->setText(quantity);
+            testing::filho<ui::TEditK>(d, "edQuantidade")->setFocus();
+            testing::filho<ui::TEditK>(d, "edQuantidade")->setText(quantity);
         } else {
-            type(d.edQuantidade, quantity);
+            type(testing::filho<ui::TEditK>(d, "edQuantidade"), quantity);
         }
-        leave(d.edQuantidade);
-        QTest::keyClicks(d.edObs, "X");
-        d.edObs->setText(d.edObs->text() + note);
-        click(d.btnGravar);
+        leave(testing::filho<ui::TEditK>(d, "edQuantidade"));
+        QTest::keyClicks(testing::filho<ui::TEditK>(d, "edObs"), "X");
+        testing::filho<ui::TEditK>(d, "edObs")
+            ->setText(testing::filho<ui::TEditK>(d, "edObs")->text() + note);
+        click(testing::filho<ui::TBitBtnK>(d, "btnGravar"));
         QVERIFY2(std::any_of(messages().shown.begin(), messages().shown.end(),
                              [&](const auto& m) { return m.text.startsWith(message); }),
                  qPrintable(messages().texts().join(u'\n')));
@@ -480,27 +503,28 @@ class TestLancamentos : public QObject {
         auto& d = *s.l.fServicosObras;
         s.show(d, registros::Operacao::Novo);
         QCOMPARE(d.windowTitle(), QStringLiteral("Lançamento de Serviços"));
-        type(d.edCodServico, "1");
-        leave(d.edCodServico);
-        QCOMPARE(d.edCodServico->text(), QStringLiteral("000001"));
-        QCOMPARE(d.edVUnitario->text(), QStringLiteral("R$ 30,00"));
-        click(d.btnGravar);  // no provider
-        type(d.edCodServico, "1");
-        leave(d.edCodServico);
-        type(d.edCodigoPrestador, "8");
-        leave(d.edCodigoPrestador);
-        QCOMPARE(d.edCodigoPrestador->text(), QString());
-        type(d.edCodigoPrestador, "7");
-        leave(d.edCodigoPrestador);
-        QCOMPARE(d.edCodigoPrestador->text(), QStringLiteral("000007"));
-        QCOMPARE(d.edNomePrestador->text(), QStringLiteral("JOAO"));
+        type(testing::filho<ui::TEditK>(d, "edCodServico"), "1");
+        leave(testing::filho<ui::TEditK>(d, "edCodServico"));
+        QCOMPARE(testing::filho<ui::TEditK>(d, "edCodServico")->text(), QStringLiteral("000001"));
+        QCOMPARE(testing::filho<ui::TEditK>(d, "edVUnitario")->text(), QStringLiteral("R$ 30,00"));
+        click(testing::filho<ui::TBitBtnK>(d, "btnGravar"));  // no provider
+        type(testing::filho<ui::TEditK>(d, "edCodServico"), "1");
+        leave(testing::filho<ui::TEditK>(d, "edCodServico"));
+        type(testing::filho<ui::TEditK>(d, "edCodigoPrestador"), "8");
+        leave(testing::filho<ui::TEditK>(d, "edCodigoPrestador"));
+        QCOMPARE(testing::filho<ui::TEditK>(d, "edCodigoPrestador")->text(), QString());
+        type(testing::filho<ui::TEditK>(d, "edCodigoPrestador"), "7");
+        leave(testing::filho<ui::TEditK>(d, "edCodigoPrestador"));
+        QCOMPARE(testing::filho<ui::TEditK>(d, "edCodigoPrestador")->text(),
+                 QStringLiteral("000007"));
+        QCOMPARE(testing::filho<ui::TEditK>(d, "edNomePrestador")->text(), QStringLiteral("JOAO"));
         s.c.execute("UPDATE prestadores SET ai = 'I' WHERE codigo = '000007'");
-        click(d.btnGravar);
-        QCOMPARE(d.edCodigoPrestador->text(), QString());
+        click(testing::filho<ui::TBitBtnK>(d, "btnGravar"));
+        QCOMPARE(testing::filho<ui::TEditK>(d, "edCodigoPrestador")->text(), QString());
         s.c.execute("UPDATE prestadores SET ai = 'A' WHERE codigo = '000007'");
-        type(d.edCodigoPrestador, "7");
-        leave(d.edCodigoPrestador);
-        click(d.btnGravar);
+        type(testing::filho<ui::TEditK>(d, "edCodigoPrestador"), "7");
+        leave(testing::filho<ui::TEditK>(d, "edCodigoPrestador"));
+        click(testing::filho<ui::TBitBtnK>(d, "btnGravar"));
         QCOMPARE(messages().texts(),
                  QStringList(
                      {"Serviço lançado com sucesso.",
@@ -511,8 +535,11 @@ class TestLancamentos : public QObject {
                       "Serviço lançado com sucesso."}));
         QCOMPARE(s.column("SELECT idprestador FROM servicosobras ORDER BY id"),
                  QStringList({"0", QString::number(s.prest7)}));
-        click(d.btnFechar);
-        QCOMPARE(s.rows(s.tela.DBGridServicos).first().section(u'|', 7, 8), QStringLiteral("|"));
+        click(testing::filho<ui::TBitBtnK>(d, "btnFechar"));
+        QCOMPARE(s.rows(testing::filho<ui::TDBGrid>(s.tela, "DBGridServicos"))
+                     .first()
+                     .section(u'|', 7, 8),
+                 QStringLiteral("|"));
     }
 
     // Altering and deleting: the entry's values come back exactly; an entry deleted meanwhile
@@ -526,17 +553,20 @@ class TestLancamentos : public QObject {
         auto& d = *s.l.fMateriaisObras;
         s.show(d, registros::Operacao::Alterar);
         QCOMPARE(d.windowTitle(), QStringLiteral("Alteração de Lançamentos"));
-        QCOMPARE(d.edQuantidade->text(), QStringLiteral("1.234,500"));
-        QCOMPARE(d.edVUnitario->text(), QStringLiteral("R$ 2,50"));
-        QCOMPARE(d.edValorTotal->text(), QStringLiteral("R$ 3.086,25"));
-        type(d.edQuantidade, "2");  // leaving the code put the registered R$ 2,01 back
-        leave(d.edQuantidade);
-        QCOMPARE(d.edVUnitario->text(), QStringLiteral("R$ 2,01"));
-        click(d.btnGravar);
+        QCOMPARE(testing::filho<ui::TEditK>(d, "edQuantidade")->text(),
+                 QStringLiteral("1.234,500"));
+        QCOMPARE(testing::filho<ui::TEditK>(d, "edVUnitario")->text(), QStringLiteral("R$ 2,50"));
+        QCOMPARE(testing::filho<ui::TEditK>(d, "edValorTotal")->text(),
+                 QStringLiteral("R$ 3.086,25"));
+        type(testing::filho<ui::TEditK>(d, "edQuantidade"),
+             "2");  // leaving the code put the registered R$ 2,01 back
+        leave(testing::filho<ui::TEditK>(d, "edQuantidade"));
+        QCOMPARE(testing::filho<ui::TEditK>(d, "edVUnitario")->text(), QStringLiteral("R$ 2,01"));
+        click(testing::filho<ui::TBitBtnK>(d, "btnGravar"));
         QCOMPARE(messages().last().text,
                  QStringLiteral("Lançamento de material alterado com sucesso."));
         QVERIFY(!d.isVisible());
-        QCOMPARE(s.tela.lbTotalMateriais->text(),
+        QCOMPARE(testing::filho<ui::TLabelK>(s.tela, "lbTotalMateriais")->text(),
                  QStringLiteral("Valor total de materiais: R$ 4,02"));
 
         // Deleted by another station before "Alterar Lançamento", which recorded a payment
@@ -551,10 +581,10 @@ class TestLancamentos : public QObject {
         open(d);
         QTRY_VERIFY(!d.isVisible());
         QCOMPARE(messages().texts(), QStringList({notFound}));
-        QCOMPARE(s.tela.DBGridMateriais->model()->rowCount(), 0);
+        QCOMPARE(testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais")->model()->rowCount(), 0);
         QCOMPARE(s.totals().at(0), QStringLiteral("Valor total de materiais: R$ 0,00"));
         QCOMPARE(s.totals().at(2), QStringLiteral("Valor total de materiais + serviços:R$ 0,00"));
-        QCOMPARE(s.tela.lbTotalRecebido->text(),
+        QCOMPARE(testing::filho<ui::TLabelK>(s.tela, "lbTotalRecebido")->text(),
                  QStringLiteral("Valor recebido do cliente: R$ 25,00"));
 
         s.material(s.obra12, "2024-03-01", "1", "1");
@@ -562,7 +592,7 @@ class TestLancamentos : public QObject {
         open(d);
         s.c.execute("DELETE FROM materiaisobras");
         messages().clear();
-        click(d.btnGravar);
+        click(testing::filho<ui::TBitBtnK>(d, "btnGravar"));
         QCOMPARE(messages().texts(), QStringList({notFound}));
         QCOMPARE(s.column("SELECT COUNT(*) FROM materiaisobras"), QStringList({"0"}));
 
@@ -570,13 +600,13 @@ class TestLancamentos : public QObject {
         s.servico(s.obra12, "2024-03-01", "1", "1");
         s.l.aberta->recarrega();
         messages().answers = {false, true};
-        click(s.tela.btnExcluirServico);
-        QCOMPARE(s.tela.DBGridServicos->model()->rowCount(), 1);
-        click(s.tela.btnExcluirServico);
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnExcluirServico"));
+        QCOMPARE(testing::filho<ui::TDBGrid>(s.tela, "DBGridServicos")->model()->rowCount(), 1);
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnExcluirServico"));
         QCOMPARE(messages().texts().mid(1), QStringList({"Deseja realmente excluir o lançamento ?",
                                                          "Deseja realmente excluir o lançamento ?",
                                                          "Lançamento excluído com sucesso."}));
-        QCOMPARE(s.tela.DBGridServicos->model()->rowCount(), 0);
+        QCOMPARE(testing::filho<ui::TDBGrid>(s.tela, "DBGridServicos")->model()->rowCount(), 0);
         QCOMPARE(s.totals().at(1), QStringLiteral("Valor total de serviços: R$ 0,00"));
 
         // One that another station deleted since the list was read is not "excluído" here.
@@ -585,11 +615,11 @@ class TestLancamentos : public QObject {
         s.c.execute("DELETE FROM servicosobras");
         messages().clear();
         messages().answers = {true};
-        click(s.tela.btnExcluirServico);
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnExcluirServico"));
         QCOMPARE(messages().last().text,
                  QStringLiteral("O lançamento não foi encontrado, ele pode ter sido excluído por "
                                 "outra estação."));
-        QCOMPARE(s.tela.DBGridServicos->model()->rowCount(), 0);
+        QCOMPARE(testing::filho<ui::TDBGrid>(s.tela, "DBGridServicos")->model()->rowCount(), 0);
     }
 
     // Filters: by code, by period (bounds included), by provider; the empty-criteria refusal;
@@ -611,21 +641,27 @@ class TestLancamentos : public QObject {
 
         open(fm);
         QCOMPARE(fm.windowTitle(), QStringLiteral("Filtro de Lançamentos de Materiais"));
-        click(fm.btnFiltrar);
+        click(testing::filho<ui::TBitBtnK>(fm, "btnFiltrar"));
         QCOMPARE(messages().texts(),
                  QStringList({"Para filtrar os dados é necessário preencher pelo menos um dos "
                               "campos. Preencha pelo menos um campo e tente novamente."}));
         QVERIFY(fm.isVisible());
-        type(fm.edCodigoMaterial, "123");
-        leave(fm.edCodigoMaterial);
-        QCOMPARE(fm.edDescMaterial->text(), QStringLiteral("CIMENTO"));
-        type(fm.edDataInicial, "05032024");
-        leave(fm.edDataInicial);
-        click(fm.btnFiltrar);
+        type(testing::filho<ui::TEditK>(fm, "edCodigoMaterial"), "123");
+        leave(testing::filho<ui::TEditK>(fm, "edCodigoMaterial"));
+        QCOMPARE(testing::filho<ui::TEditK>(fm, "edDescMaterial")->text(),
+                 QStringLiteral("CIMENTO"));
+        type(testing::filho<ui::TEditK>(fm, "edDataInicial"), "05032024");
+        leave(testing::filho<ui::TEditK>(fm, "edDataInicial"));
+        click(testing::filho<ui::TBitBtnK>(fm, "btnFiltrar"));
         QVERIFY(!fm.isVisible());
-        QCOMPARE(s.rows(s.tela.DBGridMateriais).size(), 1);  // 123 from the 5th: the 9th
-        QCOMPARE(s.tela.btnFiltrarMaterial->text(), QStringLiteral("Desativar Filtro"));
-        QCOMPARE(s.tela.btnFiltrarMaterial->palette().color(QPalette::ButtonText), QColor(Qt::red));
+        QCOMPARE(s.rows(testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais")).size(),
+                 1);  // 123 from the 5th: the 9th
+        QCOMPARE(testing::filho<ui::TBitBtnK>(s.tela, "btnFiltrarMaterial")->text(),
+                 QStringLiteral("Desativar Filtro"));
+        QCOMPARE(testing::filho<ui::TBitBtnK>(s.tela, "btnFiltrarMaterial")
+                     ->palette()
+                     .color(QPalette::ButtonText),
+                 QColor(Qt::red));
         QCOMPARE(s.totals().at(0), QStringLiteral("Valor total de materiais: R$ 40,00"));
         QCOMPARE(s.totals().at(1), QStringLiteral("Valor total de serviços: R$ 300,00"));
         QCOMPARE(s.l.aberta->filtro(Tipo::Materiais).descricao(Tipo::Materiais),
@@ -640,36 +676,41 @@ class TestLancamentos : public QObject {
 
         // Services: a provider, and an initial date after the final one (no message).
         open(fs);
-        type(fs.edCodigoPrestador, "7");
-        leave(fs.edCodigoPrestador);
-        QCOMPARE(fs.edNomePrestador->text(), QStringLiteral("JOAO"));
-        click(fs.btnFiltrar);
-        QCOMPARE(s.rows(s.tela.DBGridServicos).size(), 1);
+        type(testing::filho<ui::TEditK>(fs, "edCodigoPrestador"), "7");
+        leave(testing::filho<ui::TEditK>(fs, "edCodigoPrestador"));
+        QCOMPARE(testing::filho<ui::TEditK>(fs, "edNomePrestador")->text(), QStringLiteral("JOAO"));
+        click(testing::filho<ui::TBitBtnK>(fs, "btnFiltrar"));
+        QCOMPARE(s.rows(testing::filho<ui::TDBGrid>(s.tela, "DBGridServicos")).size(), 1);
         QCOMPARE(s.totals().at(1), QStringLiteral("Valor total de serviços: R$ 100,00"));
-        click(s.tela.btnFiltrarServico);  // off
-        QCOMPARE(s.tela.btnFiltrarServico->text(), QStringLiteral("Filtrar"));
-        QCOMPARE(s.rows(s.tela.DBGridServicos).size(), 2);
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnFiltrarServico"));  // off
+        QCOMPARE(testing::filho<ui::TBitBtnK>(s.tela, "btnFiltrarServico")->text(),
+                 QStringLiteral("Filtrar"));
+        QCOMPARE(s.rows(testing::filho<ui::TDBGrid>(s.tela, "DBGridServicos")).size(), 2);
         messages().clear();
         open(fs);
-        QCOMPARE(fs.edCodigoPrestador->text(), QStringLiteral("000007"));  // kept
-        fs.edCodigoPrestador->clear();
-        leave(fs.edCodigoPrestador);
-        type(fs.edDataInicial, "10032024");
-        leave(fs.edDataInicial);
-        type(fs.edDataFinal, "01032024");
-        leave(fs.edDataFinal);
-        click(fs.btnFiltrar);
+        QCOMPARE(testing::filho<ui::TEditK>(fs, "edCodigoPrestador")->text(),
+                 QStringLiteral("000007"));  // kept
+        testing::filho<ui::TEditK>(fs, "edCodigoPrestador")->clear();
+        leave(testing::filho<ui::TEditK>(fs, "edCodigoPrestador"));
+        type(testing::filho<ui::TEditK>(fs, "edDataInicial"), "10032024");
+        leave(testing::filho<ui::TEditK>(fs, "edDataInicial"));
+        type(testing::filho<ui::TEditK>(fs, "edDataFinal"), "01032024");
+        leave(testing::filho<ui::TEditK>(fs, "edDataFinal"));
+        click(testing::filho<ui::TBitBtnK>(fs, "btnFiltrar"));
         QVERIFY(messages().shown.isEmpty());
-        QCOMPARE(s.rows(s.tela.DBGridServicos).size(), 0);
+        QCOMPARE(s.rows(testing::filho<ui::TDBGrid>(s.tela, "DBGridServicos")).size(), 0);
         QCOMPARE(s.totals().at(1), QStringLiteral("Valor total de serviços: R$ 0,00"));
 
         // Another work switches both filters off and shows all its rows.
         s.material(s.obra13, "2024-01-01", "1", "7");
         s.load("13");
-        QCOMPARE(s.tela.btnFiltrarMaterial->text(), QStringLiteral("Filtrar"));
-        QCOMPARE(s.tela.btnFiltrarServico->text(), QStringLiteral("Filtrar"));
-        QCOMPARE(s.rows(s.tela.DBGridMateriais).size(), 1);
-        QCOMPARE(fm.edCodigoMaterial->text(), QString(12, ' ') + "123");  // dialogs keep them
+        QCOMPARE(testing::filho<ui::TBitBtnK>(s.tela, "btnFiltrarMaterial")->text(),
+                 QStringLiteral("Filtrar"));
+        QCOMPARE(testing::filho<ui::TBitBtnK>(s.tela, "btnFiltrarServico")->text(),
+                 QStringLiteral("Filtrar"));
+        QCOMPARE(s.rows(testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais")).size(), 1);
+        QCOMPARE(testing::filho<ui::TEditK>(fm, "edCodigoMaterial")->text(),
+                 QString(12, ' ') + "123");  // dialogs keep them
     }
 };
 
@@ -696,8 +737,8 @@ class TestRelatorioDeLancamentos : public QObject {
         s.c.execute("UPDATE cabec SET cabec1 = '  CONSTRUTORA AÇÃO  ', cabec2 = 'FONE 1234'");
         s.c.execute("UPDATE obras SET idcli = 999, nome = 'LOJA [A]' WHERE codigo = '000013'");
         s.load("13");
-        const auto d = lancamentos::relatorioDeLancamentos(*s.l.aberta, s.cabecalho(),
-            QDateTime(QDate(2026, 12, 16), QTime(9, 30)));
+        const auto d = lancamentos::relatorioDeLancamentos(
+            *s.l.aberta, s.cabecalho(), QDateTime(QDate(2026, 12, 16), QTime(9, 30)));
         QCOMPARE(d.numeroDePaginas(), 1);
         const auto t = textos(d, 0);
         QCOMPARE(t["lbCabec1"], QStringLiteral("CONSTRUTORA AÇÃO"));
@@ -732,11 +773,11 @@ class TestRelatorioDeLancamentos : public QObject {
         s.load("12");
         auto& fm = *s.l.fFiltroMateriais;
         open(fm);
-        type(fm.edDataInicial, "05032024");
-        leave(fm.edDataInicial);
-        click(fm.btnFiltrar);
-        auto d =
-            lancamentos::relatorioDeLancamentos(*s.l.aberta, s.cabecalho(), QDateTime::currentDateTime());
+        type(testing::filho<ui::TEditK>(fm, "edDataInicial"), "05032024");
+        leave(testing::filho<ui::TEditK>(fm, "edDataInicial"));
+        click(testing::filho<ui::TBitBtnK>(fm, "btnFiltrar"));
+        auto d = lancamentos::relatorioDeLancamentos(*s.l.aberta, s.cabecalho(),
+                                                     QDateTime::currentDateTime());
         auto t = textos(d, 0);
         QCOMPARE(t["lbFiltroMateriais"],
                  QStringLiteral("Dados do Filtro: Data maior que 05/03/2024;"));
@@ -748,14 +789,15 @@ class TestRelatorioDeLancamentos : public QObject {
 
         auto& fs = *s.l.fFiltroServicos;
         open(fs);
-        type(fs.edCodigoPrestador, "7");
-        leave(fs.edCodigoPrestador);
-        click(fs.btnFiltrar);
+        type(testing::filho<ui::TEditK>(fs, "edCodigoPrestador"), "7");
+        leave(testing::filho<ui::TEditK>(fs, "edCodigoPrestador"));
+        click(testing::filho<ui::TBitBtnK>(fs, "btnFiltrar"));
         open(fs);
-        type(fs.edDataFinal, "31122024");
-        leave(fs.edDataFinal);
-        click(fs.btnFechar);
-        d = lancamentos::relatorioDeLancamentos(*s.l.aberta, s.cabecalho(), QDateTime::currentDateTime());
+        type(testing::filho<ui::TEditK>(fs, "edDataFinal"), "31122024");
+        leave(testing::filho<ui::TEditK>(fs, "edDataFinal"));
+        click(testing::filho<ui::TBitBtnK>(fs, "btnFechar"));
+        d = lancamentos::relatorioDeLancamentos(*s.l.aberta, s.cabecalho(),
+                                                QDateTime::currentDateTime());
         t = textos(d, 0);
         QCOMPARE(t["lbFiltroServicos"],
                  QStringLiteral("Dados do Filtro: Cód.Prest.Serv.igual a:000007;"));
@@ -773,12 +815,13 @@ class TestRelatorioDeLancamentos : public QObject {
         Ledger s;
         s.material(s.obra12, "2024-03-05", "0.5", "0.01");  // R$ 0,005
         s.material(s.obra12, "2024-03-20", "3", "1234567.89");
-        s.material(s.obra12, "2024-02-28", "1", "1000");  // outside the period
+        s.material(s.obra12, "2024-02-28", "1", "1000");   // outside the period
         s.servico(s.obra12, "2024-03-10", "0.5", "0.01");  // R$ 0,005
         s.servico(s.obra12, "2024-04-01", "2", "500");     // outside
-        s.c.execute("INSERT INTO pagamentos (idobra, data, valor, obs) VALUES (:o, '2024-03-15', "
-                    "500, 'R$ 500 EM ESPECIE NA OBRA')",
-                    {{"o", s.obra12}});
+        s.c.execute(
+            "INSERT INTO pagamentos (idobra, data, valor, obs) VALUES (:o, '2024-03-15', "
+            "500, 'R$ 500 EM ESPECIE NA OBRA')",
+            {{"o", s.obra12}});
         s.load("12");
         lancamentos::Filtro marco;
         marco.dataInicial = "01/03/2024";
@@ -792,11 +835,11 @@ class TestRelatorioDeLancamentos : public QObject {
                                           "Valor total de materiais + serviços:" + total}));
 
         const QDateTime quando(QDate(2026, 12, 16), QTime(9, 30));
-        const auto relatorio = lancamentos::relatorioDeLancamentos(*s.l.aberta, s.cabecalho(),
-                                                                   quando);
+        const auto relatorio =
+            lancamentos::relatorioDeLancamentos(*s.l.aberta, s.cabecalho(), quando);
         const auto prestacao = contas::relatorioDePrestacao(
-            contas::dadosDaPrestacao(*s.l.aberta, *s.k.dmPagamentos, s.cabec.linhas(), QDate(2024, 3, 1),
-                                     QDate(2024, 3, 31)),
+            contas::dadosDaPrestacao(*s.l.aberta, *s.k.dmPagamentos, s.cabec.linhas(),
+                                     QDate(2024, 3, 1), QDate(2024, 3, 31)),
             quando);
         QTemporaryDir dir;
         const auto lido = [&](const QString& programa, const QStringList& args) {
@@ -825,18 +868,17 @@ class TestRelatorioDeLancamentos : public QObject {
         QVERIFY(relatorio::escreveXlsx(relatorio, dir.filePath("r.xlsx")));
         QVERIFY(relatorio::escreveXlsx(prestacao, dir.filePath("p.xlsx")));
         const QString celulas = lido(
-            "/usr/bin/python3",
-            {"-c",
-             "import sys, openpyxl\n"
-             "for f in sys.argv[1:]:\n"
-             "    for row in openpyxl.load_workbook(f).active.iter_rows():\n"
-             "        for c in row:\n"
-             "            v = c.value\n"
-             "            if isinstance(v, (int, float)):\n"
-             "                print('num %.5f' % v)\n"
-             "            elif v is not None:\n"
-             "                print(type(v).__name__, repr(v))\n",
-             dir.filePath("r.xlsx"), dir.filePath("p.xlsx")});
+            "/usr/bin/python3", {"-c",
+                                 "import sys, openpyxl\n"
+                                 "for f in sys.argv[1:]:\n"
+                                 "    for row in openpyxl.load_workbook(f).active.iter_rows():\n"
+                                 "        for c in row:\n"
+                                 "            v = c.value\n"
+                                 "            if isinstance(v, (int, float)):\n"
+                                 "                print('num %.5f' % v)\n"
+                                 "            elif v is not None:\n"
+                                 "                print(type(v).__name__, repr(v))\n",
+                                 dir.filePath("r.xlsx"), dir.filePath("p.xlsx")});
         for (const char* numero : {"num 3703703.68000", "num 0.01000", "num 3703703.69000",
                                    "num 500.00000", "num 3703703.67000"})  // 3 x 1.234.567,89
             QVERIFY2(celulas.contains(numero), qPrintable(numero + ("\n" + celulas)));
@@ -846,9 +888,10 @@ class TestRelatorioDeLancamentos : public QObject {
 
         // Built again from a second set of screens never shown, and with the first screen's
         // labels and filter buttons saying something else: the same page.
-        s.tela.lbTotal->setText("Valor total de materiais + serviços:R$ 1,00");
-        s.tela.lbTotalMateriais->setText("R$ 2,00");
-        s.tela.btnFiltrarMaterial->setText("Filtrar");
+        testing::filho<ui::TLabelK>(s.tela, "lbTotal")
+            ->setText("Valor total de materiais + serviços:R$ 1,00");
+        testing::filho<ui::TLabelK>(s.tela, "lbTotalMateriais")->setText("R$ 2,00");
+        testing::filho<ui::TBitBtnK>(s.tela, "btnFiltrarMaterial")->setText("Filtrar");
         registros::Cadastros r2{s.c};
         lancamentos::Lancamentos l2{s.c, r2, s.cabec};
         contas::Contas k2{s.c, l2, s.cabec};
@@ -869,7 +912,7 @@ class TestRelatorioDeLancamentos : public QObject {
     // exports a PDF whose text reads back.
     void printFromTheScreen() {
         Ledger s;
-        click(s.tela.btnImprimir);
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnImprimir"));
         QCOMPARE(messages().texts(),
                  QStringList({"Para imprimir os lançamento é necessário selecionar a obra, "
                               "preencha o campo do código da obra e tente novamente."}));
@@ -885,16 +928,16 @@ class TestRelatorioDeLancamentos : public QObject {
                          dir.filePath("obra.tvr")};
         modalHost().scripts.push_back([&](QDialog& d) {
             auto& p = static_cast<relatorio::TfPreview&>(d);
-            QCOMPARE(p.lbPaginas->text(), QStringLiteral("de 2"));
+            QCOMPARE(testing::filho<QLabel>(p, "lbPaginas")->text(), QStringLiteral("de 2"));
             QCOMPARE(p.zoom(), 1.0);
-            click(p.btnUltima);
+            click(testing::filho<ui::TBitBtnK>(p, "btnUltima"));
             QCOMPARE(p.paginaAtual(), 1);
-            QVERIFY(!p.btnProxima->isEnabled());
+            QVERIFY(!testing::filho<ui::TBitBtnK>(p, "btnProxima")->isEnabled());
             using F = relatorio::TfPreview::Formato;
             for (F f : {F::Pdf, F::Html, F::Planilha, F::Jpeg, F::Texto})
                 p.exporta(f);
             // Find: from the page shown, then the next page with the text.
-            click(p.btnPrimeira);
+            click(testing::filho<ui::TBitBtnK>(p, "btnPrimeira"));
             QVERIFY(p.localiza("tijolo"));
             QCOMPARE(p.paginaAtual(), 0);
             QVERIFY(p.localiza("tijolo"));
@@ -902,13 +945,13 @@ class TestRelatorioDeLancamentos : public QObject {
             QVERIFY(!p.localiza("inexistente"));
             // Saved and opened again: the same pages.
             const auto antes = p.documento()->itens(1);
-            click(p.btnSalvar);
-            click(p.btnAbrir);
+            click(testing::filho<ui::TBitBtnK>(p, "btnSalvar"));
+            click(testing::filho<ui::TBitBtnK>(p, "btnAbrir"));
             QCOMPARE(p.documento()->numeroDePaginas(), 2);
             QCOMPARE(p.documento()->itens(1), antes);
-            click(p.btnFechar);
+            click(testing::filho<ui::TBitBtnK>(p, "btnFechar"));
         });
-        click(s.tela.btnImprimir);
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnImprimir"));
         QCOMPARE(modalHost().opened.last(), QStringLiteral("TfPreview"));
         QCOMPARE(testing::filesIn(dir.path()),
                  QStringList({"obra.html", "obra.jpg", "obra.pdf", "obra.tvr", "obra.txt",
@@ -935,7 +978,7 @@ class TestContasDaObra : public QObject {
     // meanwhile by another station gives the not-found message and nothing is stored.
     void payments() {
         Ledger s;
-        click(s.tela.btnPagamentos);
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnPagamentos"));
         QCOMPARE(messages().texts(),
                  QStringList({"Antes de registrar os pagamentos do cliente é necessário "
                               "selecionar a obra, preencha o campo do código da obra e tente "
@@ -943,7 +986,7 @@ class TestContasDaObra : public QObject {
         s.c.execute("INSERT INTO pagamentos (idobra, data, valor) VALUES (:o, '2024-03-05', 100)",
                     {{"o", s.obra12}});
         s.load("12");
-        QCOMPARE(s.tela.lbTotalRecebido->text(),
+        QCOMPARE(testing::filho<ui::TLabelK>(s.tela, "lbTotalRecebido")->text(),
                  QStringLiteral("Valor recebido do cliente: R$ 100,00"));
         auto& lista = *s.k.fPagamentosObra;
         auto& d = *s.k.fPagamentoObra;
@@ -952,61 +995,72 @@ class TestContasDaObra : public QObject {
             "contato com o suporte técnico.");
         modalHost().scripts = {
             [&](QDialog&) {
-                QCOMPARE(lista.lbObra->text(), QStringLiteral("Obra: 000012 / CASA DA PRAIA"));
-                click(lista.btnNovoPagamento);
-                QCOMPARE(lista.DBGridPagamentos->model()->rowCount(), 2);
-                QCOMPARE(lista.lbTotalRecebido->text(),
+                QCOMPARE(testing::filho<ui::TLabelK>(lista, "lbObra")->text(),
+                         QStringLiteral("Obra: 000012 / CASA DA PRAIA"));
+                click(testing::filho<ui::TBitBtnK>(lista, "btnNovoPagamento"));
+                QCOMPARE(
+                    testing::filho<ui::TDBGrid>(lista, "DBGridPagamentos")->model()->rowCount(), 2);
+                QCOMPARE(testing::filho<ui::TLabelK>(lista, "lbTotalRecebido")->text(),
                          QStringLiteral("Valor recebido do cliente: R$ 1.234.667,89"));
-                click(lista.btnAlterarPagamento);  // the first by date: 05/03
-                click(lista.btnAlterarPagamento);  // again; another station deletes it
-                QCOMPARE(lista.DBGridPagamentos->model()->rowCount(), 1);
+                click(testing::filho<ui::TBitBtnK>(
+                    lista, "btnAlterarPagamento"));  // the first by date: 05/03
+                click(testing::filho<ui::TBitBtnK>(
+                    lista, "btnAlterarPagamento"));  // again; another station deletes it
+                QCOMPARE(
+                    testing::filho<ui::TDBGrid>(lista, "DBGridPagamentos")->model()->rowCount(), 1);
                 messages().answers = {true};
-                click(lista.btnExcluirPagamento);
-                QCOMPARE(lista.DBGridPagamentos->model()->rowCount(), 0);
-                click(lista.btnExcluirPagamento);
-                click(lista.btnFechar);
+                click(testing::filho<ui::TBitBtnK>(lista, "btnExcluirPagamento"));
+                QCOMPARE(
+                    testing::filho<ui::TDBGrid>(lista, "DBGridPagamentos")->model()->rowCount(), 0);
+                click(testing::filho<ui::TBitBtnK>(lista, "btnExcluirPagamento"));
+                click(testing::filho<ui::TBitBtnK>(lista, "btnFechar"));
             },
             [&](QDialog&) {  // new
                 QCOMPARE(d.windowTitle(), QStringLiteral("Pagamento do Cliente"));
-                QCOMPARE(d.edData->text(), ptbr::formatDate(QDate::currentDate()));
-                QCOMPARE(d.focusWidget(), d.edData);
-                type(d.edData, "20032024");
-                type(d.edValor, "1234567,89");
-                leave(d.edValor);
-                type(d.edObs, "entrada");
-                click(d.btnGravar);
-                QCOMPARE(d.edValor->text(), QStringLiteral("R$ 0,00"));  // ready for the next
+                QCOMPARE(testing::filho<ui::TEditK>(d, "edData")->text(),
+                         ptbr::formatDate(QDate::currentDate()));
+                QCOMPARE(d.focusWidget(), testing::filho<ui::TEditK>(d, "edData"));
+                type(testing::filho<ui::TEditK>(d, "edData"), "20032024");
+                type(testing::filho<ui::TEditK>(d, "edValor"), "1234567,89");
+                leave(testing::filho<ui::TEditK>(d, "edValor"));
+                type(testing::filho<ui::TEditK>(d, "edObs"), "entrada");
+                click(testing::filho<ui::TBitBtnK>(d, "btnGravar"));
+                QCOMPARE(testing::filho<ui::TEditK>(d, "edValor")->text(),
+                         QStringLiteral("R$ 0,00"));  // ready for the next
                 QVERIFY(d.isVisible());
-                click(d.btnFechar);
+                click(testing::filho<ui::TBitBtnK>(d, "btnFechar"));
             },
             [&](QDialog&) {  // alter
                 QCOMPARE(d.windowTitle(), QStringLiteral("Alteração de Pagamento"));
-                QCOMPARE(d.edData->text(), QStringLiteral("05/03/2024"));
-                QCOMPARE(d.edValor->text(), QStringLiteral("R$ 100,00"));
-                type(d.edValor, "0,01");
-                leave(d.edValor);
-                click(d.btnGravar);
-                QCOMPARE(messages().last().text,
-                         QStringLiteral("Pagamento alterado com sucesso."));
+                QCOMPARE(testing::filho<ui::TEditK>(d, "edData")->text(),
+                         QStringLiteral("05/03/2024"));
+                QCOMPARE(testing::filho<ui::TEditK>(d, "edValor")->text(),
+                         QStringLiteral("R$ 100,00"));
+                type(testing::filho<ui::TEditK>(d, "edValor"), "0,01");
+                leave(testing::filho<ui::TEditK>(d, "edValor"));
+                click(testing::filho<ui::TBitBtnK>(d, "btnGravar"));
+                QCOMPARE(messages().last().text, QStringLiteral("Pagamento alterado com sucesso."));
                 QVERIFY(!d.isVisible());
             },
             [&](QDialog&) {  // read, then deleted by another station before the save
-                QCOMPARE(d.edValor->text(), QStringLiteral("R$ 0,01"));
+                QCOMPARE(testing::filho<ui::TEditK>(d, "edValor")->text(),
+                         QStringLiteral("R$ 0,01"));
                 s.c.execute("DELETE FROM pagamentos WHERE data = '2024-03-05'");
-                type(d.edValor, "7");
-                leave(d.edValor);
-                click(d.btnGravar);
+                type(testing::filho<ui::TEditK>(d, "edValor"), "7");
+                leave(testing::filho<ui::TEditK>(d, "edValor"));
+                click(testing::filho<ui::TBitBtnK>(d, "btnGravar"));
                 QVERIFY(!d.isVisible());
             },
         };
-        click(s.tela.btnPagamentos);
-        QCOMPARE(messages().texts().mid(1),
-                 QStringList({"Pagamento registrado com sucesso.", "Pagamento alterado com sucesso.",
-                              notFound, "Deseja realmente excluir o pagamento ?",
-                              "Pagamento excluído com sucesso.",
-                              "É necessário selecionar o pagamento que deseja excluir."}));
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnPagamentos"));
+        QCOMPARE(
+            messages().texts().mid(1),
+            QStringList({"Pagamento registrado com sucesso.", "Pagamento alterado com sucesso.",
+                         notFound, "Deseja realmente excluir o pagamento ?",
+                         "Pagamento excluído com sucesso.",
+                         "É necessário selecionar o pagamento que deseja excluir."}));
         QCOMPARE(s.column("SELECT COUNT(*) FROM pagamentos"), QStringList({"0"}));
-        QCOMPARE(s.tela.lbTotalRecebido->text(),
+        QCOMPARE(testing::filho<ui::TLabelK>(s.tela, "lbTotalRecebido")->text(),
                  QStringLiteral("Valor recebido do cliente: R$ 0,00"));
     }
 
@@ -1020,21 +1074,35 @@ class TestContasDaObra : public QObject {
         const QString valor = QStringLiteral(
             "O valor do pagamento deve ser maior que R$ 0,00 e no máximo R$ 9.999.999.999.999,99, "
             "altere o campo valor e tente novamente.");
-        QTest::newRow("zero") << "01/03/2024" << "R$ 0,00" << "" << valor;
-        QTest::newRow("letters") << "01/03/2024" << "abc" << "" << valor;
-        QTest::newRow("negative") << "01/03/2024" << "-R$ 5,00" << "" << valor;
-        QTest::newRow("more than the column holds")
-            << "01/03/2024" << "R$ 10.000.000.000.000,00" << "" << valor;
-        QTest::newRow("more than a 64-bit integer") << "01/03/2024" << "99999999999999999999"
+        QTest::newRow("zero") << "01/03/2024"
+                              << "R$ 0,00"
+                              << "" << valor;
+        QTest::newRow("letters") << "01/03/2024"
+                                 << "abc"
+                                 << "" << valor;
+        QTest::newRow("negative") << "01/03/2024"
+                                  << "-R$ 5,00"
+                                  << "" << valor;
+        QTest::newRow("more than the column holds") << "01/03/2024"
+                                                    << "R$ 10.000.000.000.000,00"
+                                                    << "" << valor;
+        QTest::newRow("more than a 64-bit integer") << "01/03/2024"
+                                                    << "99999999999999999999"
                                                     << "" << valor;
         QTest::newRow("impossible date")
-            << "31/02/2024" << "R$ 10,00" << ""
+            << "31/02/2024"
+            << "R$ 10,00"
+            << ""
             << "Data inválida, digite uma data válida no formato: dd/mm/aaaa";
         QTest::newRow("not Windows-1252")
-            << "01/03/2024" << "R$ 10,00" << "\u6f22"
+            << "01/03/2024"
+            << "R$ 10,00"
+            << "\u6f22"
             << "Não consegui registrar o pagamento, tente novamente, caso o problema persista "
                "entre em contato com o suporte técnico.\rMensagem de erro:  ";
-        QTest::newRow("stored") << "01/03/2024" << "R$ 9.999.999.999.999,99" << "Sinal"
+        QTest::newRow("stored") << "01/03/2024"
+                                << "R$ 9.999.999.999.999,99"
+                                << "Sinal"
                                 << "Pagamento registrado com sucesso.";
     }
     void paymentRefusals() {
@@ -1047,10 +1115,10 @@ class TestContasDaObra : public QObject {
         auto& d = *s.k.fPagamentoObra;
         d.operacao = registros::Operacao::Novo;
         open(d);
-        d.edData->setText(data);
-        d.edValor->setText(valor);
-        d.edObs->setText(obs);
-        click(d.btnGravar);
+        testing::filho<ui::TEditK>(d, "edData")->setText(data);
+        testing::filho<ui::TEditK>(d, "edValor")->setText(valor);
+        testing::filho<ui::TEditK>(d, "edObs")->setText(obs);
+        click(testing::filho<ui::TBitBtnK>(d, "btnGravar"));
         QVERIFY2(messages().last().text.startsWith(message),
                  qPrintable(messages().texts().join(u'\n')));
         QVERIFY(d.isVisible());
@@ -1058,7 +1126,7 @@ class TestContasDaObra : public QObject {
                  message.startsWith(u"Pagamento registrado")
                      ? QStringList({"2024-03-01 9999999999999.99 Sinal"})
                      : QStringList());
-        click(d.btnFechar);
+        click(testing::filho<ui::TBitBtnK>(d, "btnFechar"));
     }
 
     // Amounts typed as people write them are read whole; what a payment or an entry cannot
@@ -1069,22 +1137,37 @@ class TestContasDaObra : public QObject {
         QTest::addColumn<QString>("quant");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("message");  // the start of the last word said
-        QTest::newRow("payment, grouped") << "pagamento" << "1.234.567,89" << ""
-                                          << "1234567.89" << "Pagamento registrado";
-        QTest::newRow("payment, the column's largest")
-            << "pagamento" << "9.999.999.999.999,99" << "" << "9999999999999.99"
-            << "Pagamento registrado";
-        QTest::newRow("payment, negative")
-            << "pagamento" << "-150,00" << "" << ""
-            << "O valor do pagamento deve ser maior que R$ 0,00";
-        QTest::newRow("unit value, grouped")
-            << "material" << "1.234.567,89" << "2" << "2.000 1234567.89" << "Material lançado";
+        QTest::newRow("payment, grouped") << "pagamento"
+                                          << "1.234.567,89"
+                                          << ""
+                                          << "1234567.89"
+                                          << "Pagamento registrado";
+        QTest::newRow("payment, the column's largest") << "pagamento"
+                                                       << "9.999.999.999.999,99"
+                                                       << ""
+                                                       << "9999999999999.99"
+                                                       << "Pagamento registrado";
+        QTest::newRow("payment, negative") << "pagamento"
+                                           << "-150,00"
+                                           << ""
+                                           << ""
+                                           << "O valor do pagamento deve ser maior que R$ 0,00";
+        QTest::newRow("unit value, grouped") << "material"
+                                             << "1.234.567,89"
+                                             << "2"
+                                             << "2.000 1234567.89"
+                                             << "Material lançado";
         QTest::newRow("entry total beyond a money column")
-            << "material" << "9.999.999.999.999,99" << "2" << ""
+            << "material"
+            << "9.999.999.999.999,99"
+            << "2"
+            << ""
             << "O valor total do lançamento (quantidade x valor unitário) passa de";
-        QTest::newRow("quantity beyond its column")
-            << "material" << "1" << "9999999999999" << ""
-            << "A quantidade deve ser maior que 0";
+        QTest::newRow("quantity beyond its column") << "material"
+                                                    << "1"
+                                                    << "9999999999999"
+                                                    << ""
+                                                    << "A quantidade deve ser maior que 0";
     }
     void typedAmounts() {
         QFETCH(QString, screen);
@@ -1098,27 +1181,27 @@ class TestContasDaObra : public QObject {
             auto& d = *s.k.fPagamentoObra;
             d.operacao = registros::Operacao::Novo;
             open(d);
-            d.edData->setText("01/03/2024");
-            type(d.edValor, valor);
-            leave(d.edValor);
-            click(d.btnGravar);
+            testing::filho<ui::TEditK>(d, "edData")->setText("01/03/2024");
+            type(testing::filho<ui::TEditK>(d, "edValor"), valor);
+            leave(testing::filho<ui::TEditK>(d, "edValor"));
+            click(testing::filho<ui::TBitBtnK>(d, "btnGravar"));
             QVERIFY2(messages().last().text.startsWith(message),
                      qPrintable(messages().texts().join(u'\n')));
             QCOMPARE(s.column("SELECT valor FROM pagamentos"),
                      stored.isEmpty() ? QStringList() : QStringList({stored}));
-            click(d.btnFechar);
+            click(testing::filho<ui::TBitBtnK>(d, "btnFechar"));
             return;
         }
         s.load("12");
         auto& d = *s.l.fMateriaisObras;
         s.show(d, registros::Operacao::Novo);
-        type(d.edCodigo, "123");
-        leave(d.edCodigo);
-        type(d.edVUnitario, valor);
-        leave(d.edVUnitario);
-        type(d.edQuantidade, quant);
-        leave(d.edQuantidade);
-        click(d.btnGravar);
+        type(testing::filho<ui::TEditK>(d, "edCodMaterial|edCodServico"), "123");
+        leave(testing::filho<ui::TEditK>(d, "edCodMaterial|edCodServico"));
+        type(testing::filho<ui::TEditK>(d, "edVUnitario"), valor);
+        leave(testing::filho<ui::TEditK>(d, "edVUnitario"));
+        type(testing::filho<ui::TEditK>(d, "edQuantidade"), quant);
+        leave(testing::filho<ui::TEditK>(d, "edQuantidade"));
+        click(testing::filho<ui::TBitBtnK>(d, "btnGravar"));
         QVERIFY2(messages().last().text.startsWith(message),
                  qPrintable(messages().texts().join(u'\n')));
         QCOMPARE(s.column("SELECT quant || ' ' || valor FROM materiaisobras"),
@@ -1165,11 +1248,9 @@ class TestContasDaObra : public QObject {
                      ptbr::formatNumber(m.servicos, 5);
         QCOMPARE(t, QStringList({"01/2024 0,66600 0,00000", "02/2024 0,00000 0,00000",
                                  "03/2024 0,00000 200,02000"}));
-        QCOMPARE(contas::custosPorMes(s.c, s.obra12, QDate(2024, 2, 1), QDate(2024, 2, 29))
-                     .size(),
+        QCOMPARE(contas::custosPorMes(s.c, s.obra12, QDate(2024, 2, 1), QDate(2024, 2, 29)).size(),
                  size_t(0));
-        QCOMPARE(contas::custosPorMes(s.c, s.obra12, QDate(2024, 1, 31), {}).size(),
-                 size_t(3));
+        QCOMPARE(contas::custosPorMes(s.c, s.obra12, QDate(2024, 1, 31), {}).size(), size_t(3));
 
         contas::DadosDoGrafico g{"Custos", meses, db::Numeric{50000, -2}};
         std::unique_ptr<QChart> chart(contas::graficoDeCustos(g));
@@ -1211,7 +1292,8 @@ class TestContasDaObra : public QObject {
         s.material(s.obra12, "2024-01-02", "1", "0.50");
         s.servico(s.obra12, "2023-12-20", "1", "2.00");
         s.load("12");
-        const contas::DadosDoGrafico g = contas::dadosDoGrafico(*s.l.aberta, *s.k.dmPagamentos, {}, {});
+        const contas::DadosDoGrafico g =
+            contas::dadosDoGrafico(*s.l.aberta, *s.k.dmPagamentos, {}, {});
         QCOMPARE(g.meses.size(), size_t(24277));
         std::unique_ptr<QChart> chart(contas::graficoDeCustos(g));
         const auto* barras = static_cast<QBarSeries*>(chart->series().at(2));
@@ -1249,8 +1331,8 @@ class TestContasDaObra : public QObject {
     }
     void monthLabelsWhole() {
         QFETCH(int, meses);
-        contas::DadosDoGrafico g{"Obra de " + QString::number(meses) + " meses", {},
-                                 db::Numeric{meses * 150000LL, -2}};
+        contas::DadosDoGrafico g{
+            "Obra de " + QString::number(meses) + " meses", {}, db::Numeric{meses * 150000LL, -2}};
         for (int i = 0; i < meses; ++i)
             g.meses.push_back({QDate(2023, 3, 1).addMonths(i), db::Numeric{100000 + i * 3700, -2},
                                db::Numeric{20000 + (i % 7) * 11000, -2}});
@@ -1293,12 +1375,12 @@ class TestContasDaObra : public QObject {
         contas::TfGraficoDeCustos tela;
         tela.dados = g;
         open(tela);
-        confere(tela.grafico->chart(), "screen");
+        confere(testing::filho<QChartView>(tela, "grafico")->chart(), "screen");
         if (!pasta.isEmpty())
             QVERIFY(tela.grab().save(pasta + "/tela-" + QString::number(meses) + ".png"));
         tela.resize(640, 420);  // made smaller: named again for the width left
         QApplication::processEvents();
-        confere(tela.grafico->chart(), "smaller screen");
+        confere(testing::filho<QChartView>(tela, "grafico")->chart(), "smaller screen");
         tela.close();
     }
 
@@ -1353,16 +1435,20 @@ class TestContasDaObra : public QObject {
         s.servico(s.obra12, "2024-03-15", "2", "100.01");
         s.c.execute("UPDATE obras SET taxaadm = 10, orcamento = 5000 WHERE id = :o",
                     {{"o", s.obra12}});
-        s.c.execute("INSERT INTO pagamentos (idobra, data, valor, obs) VALUES "
-                    "(:o, '2024-03-20', 50, 'PIX')",
-                    {{"o", s.obra12}});
-        s.c.execute("INSERT INTO pagamentos (idobra, data, valor, obs) VALUES "
-                    "(:o, '2024-04-01', 9000, 'FORA DO PERIODO')",
-                    {{"o", s.obra12}});
+        s.c.execute(
+            "INSERT INTO pagamentos (idobra, data, valor, obs) VALUES "
+            "(:o, '2024-03-20', 50, 'PIX')",
+            {{"o", s.obra12}});
+        s.c.execute(
+            "INSERT INTO pagamentos (idobra, data, valor, obs) VALUES "
+            "(:o, '2024-04-01', 9000, 'FORA DO PERIODO')",
+            {{"o", s.obra12}});
         s.load("12");
         const QDateTime quando(QDate(2026, 12, 16), QTime(9, 30));
         auto d = contas::relatorioDePrestacao(
-            contas::dadosDaPrestacao(*s.l.aberta, *s.k.dmPagamentos, s.cabec.linhas(), QDate(2024, 3, 1), QDate(2024, 3, 31)), quando);
+            contas::dadosDaPrestacao(*s.l.aberta, *s.k.dmPagamentos, s.cabec.linhas(),
+                                     QDate(2024, 3, 1), QDate(2024, 3, 31)),
+            quando);
         QCOMPARE(d.numeroDePaginas(), 1);
         auto t = textos(d, 0);
         QCOMPARE(t["Memo1"], QStringLiteral("Prestação de Contas"));
@@ -1372,16 +1458,16 @@ class TestContasDaObra : public QObject {
         for (const char* n : {"lbMateriais", "lbServicos", "lbCustos", "lbTaxa", "lbDevido",
                               "lbPago", "lbSaldo", "lbOrcamento"})
             linhas << t[n] + ": " + t[QString(n) + "Valor"];
-        QCOMPARE(linhas, QStringList({"Materiais: R$ 0,67", "Serviços: R$ 200,02",
-                                      "Total dos custos: R$ 200,69",
-                                      "Taxa de administração (10,00%): R$ 20,07",
-                                      "Valor devido (custos + taxa): R$ 220,76",
-                                      "Pagamentos recebidos: R$ 50,00",
-                                      "Saldo a receber do cliente: R$ 170,76",
-                                      "Orçamento previsto da obra: R$ 5.000,00"}));
-        QCOMPARE(t["frxPagamentosDATA"] + " " + t["frxPagamentosVALOR"] + " " +
-                     t["frxPagamentosOBS"],
-                 QStringLiteral("20/03/2024 R$ 50,00 PIX"));
+        QCOMPARE(
+            linhas,
+            QStringList({"Materiais: R$ 0,67", "Serviços: R$ 200,02", "Total dos custos: R$ 200,69",
+                         "Taxa de administração (10,00%): R$ 20,07",
+                         "Valor devido (custos + taxa): R$ 220,76",
+                         "Pagamentos recebidos: R$ 50,00", "Saldo a receber do cliente: R$ 170,76",
+                         "Orçamento previsto da obra: R$ 5.000,00"}));
+        QCOMPARE(
+            t["frxPagamentosDATA"] + " " + t["frxPagamentosVALOR"] + " " + t["frxPagamentosOBS"],
+            QStringLiteral("20/03/2024 R$ 50,00 PIX"));
         QVERIFY(!t.contains("lbSemPagamentos"));
         const auto itens = d.itens(0);
         const auto figura = std::find_if(itens.begin(), itens.end(),
@@ -1394,8 +1480,8 @@ class TestContasDaObra : public QObject {
         tool.start("pdftotext", {"-layout", dir.filePath("p.pdf"), "-"});
         QVERIFY(tool.waitForFinished(30000));
         // The heading's "fi" comes out as the font's ligature.
-        const QString text =
-            QString::fromUtf8(tool.readAllStandardOutput()).replace(u'\ufb01', QStringLiteral("fi"));
+        const QString text = QString::fromUtf8(tool.readAllStandardOutput())
+                                 .replace(u'\ufb01', QStringLiteral("fi"));
         for (const char* t : {"Prestação de Contas", "Saldo a receber do cliente", "R$ 170,76",
                               "Gráfico de Custos"})
             QVERIFY2(text.contains(QString::fromUtf8(t)), t);
@@ -1429,7 +1515,8 @@ class TestContasDaObra : public QObject {
 
         // Paid more than owed, over April only: a credit, and no entries nor chart months.
         d = contas::relatorioDePrestacao(
-            contas::dadosDaPrestacao(*s.l.aberta, *s.k.dmPagamentos, s.cabec.linhas(), QDate(2024, 4, 1), {}),
+            contas::dadosDaPrestacao(*s.l.aberta, *s.k.dmPagamentos, s.cabec.linhas(),
+                                     QDate(2024, 4, 1), {}),
             quando);
         t = textos(d, 0);
         QCOMPARE(t["lbPeriodo"], QStringLiteral("Período: a partir de 01/04/2024"));
@@ -1441,7 +1528,8 @@ class TestContasDaObra : public QObject {
                          "a period without entries has no chart");
         // Without payments in the period: the line that says so.
         d = contas::relatorioDePrestacao(
-            contas::dadosDaPrestacao(*s.l.aberta, *s.k.dmPagamentos, s.cabec.linhas(), {}, QDate(2024, 2, 29)),
+            contas::dadosDaPrestacao(*s.l.aberta, *s.k.dmPagamentos, s.cabec.linhas(), {},
+                                     QDate(2024, 2, 29)),
             quando);
         t = textos(d, 0);
         QCOMPARE(t["lbPeriodo"], QStringLiteral("Período: até 29/02/2024"));
@@ -1452,8 +1540,8 @@ class TestContasDaObra : public QObject {
     // the statement; the chart shows and saves as PNG.
     void fromTheScreen() {
         Ledger s;
-        click(s.tela.btnPrestacao);
-        click(s.tela.btnGrafico);
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnPrestacao"));
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnGrafico"));
         QCOMPARE(messages().texts(),
                  QStringList({"Para fazer a prestação de contas é necessário selecionar a obra, "
                               "preencha o campo do código da obra e tente novamente.",
@@ -1470,18 +1558,18 @@ class TestContasDaObra : public QObject {
         auto& g = *s.k.fGraficoDeCustos;
         modalHost().scripts = {
             [&](QDialog&) {
-                type(p.edDataInicial, "01042024");
-                leave(p.edDataInicial);
-                type(p.edDataFinal, "01032024");
-                leave(p.edDataFinal);
-                click(p.btnVisualizar);
+                type(testing::filho<ui::TEditK>(p, "edDataInicial"), "01042024");
+                leave(testing::filho<ui::TEditK>(p, "edDataInicial"));
+                type(testing::filho<ui::TEditK>(p, "edDataFinal"), "01032024");
+                leave(testing::filho<ui::TEditK>(p, "edDataFinal"));
+                click(testing::filho<ui::TBitBtnK>(p, "btnVisualizar"));
                 QCOMPARE(messages().last().text,
                          QStringLiteral("A data final é anterior à data inicial, corrija o "
                                         "período e tente novamente."));
-                p.edDataFinal->clear();
-                click(p.btnVisualizar);
-                click(p.btnGrafico);
-                click(p.btnFechar);
+                testing::filho<ui::TEditK>(p, "edDataFinal")->clear();
+                click(testing::filho<ui::TBitBtnK>(p, "btnVisualizar"));
+                click(testing::filho<ui::TBitBtnK>(p, "btnGrafico"));
+                click(testing::filho<ui::TBitBtnK>(p, "btnFechar"));
             },
             [&](QDialog& d) {
                 auto& preview = static_cast<relatorio::TfPreview&>(d);
@@ -1489,24 +1577,24 @@ class TestContasDaObra : public QObject {
                          QStringLiteral("R$ 20,00"));
                 QCOMPARE(textos(*preview.documento(), 0)["lbMateriaisValor"],
                          QStringLiteral("R$ 0,00"));
-                click(preview.btnFechar);
+                click(testing::filho<ui::TBitBtnK>(preview, "btnFechar"));
             },
             [&](QDialog&) {
-                QCOMPARE(g.grafico->chart()->series().size(), 3);  // no budget
-                QCOMPARE(g.dados.meses.size(), size_t(1));         // April only
-                click(g.btnFechar);
+                QCOMPARE(testing::filho<QChartView>(g, "grafico")->chart()->series().size(),
+                         3);                                // no budget
+                QCOMPARE(g.dados.meses.size(), size_t(1));  // April only
+                click(testing::filho<ui::TBitBtnK>(g, "btnFechar"));
             },
         };
-        click(s.tela.btnPrestacao);
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnPrestacao"));
         modalHost().scripts = {[&](QDialog&) {
             QCOMPARE(g.dados.meses.size(), size_t(2));  // the whole work
-            click(g.btnExportar);
-            click(g.btnFechar);
+            click(testing::filho<ui::TBitBtnK>(g, "btnExportar"));
+            click(testing::filho<ui::TBitBtnK>(g, "btnFechar"));
         }};
-        click(s.tela.btnGrafico);
-        QCOMPARE(modalHost().opened,
-                 QStringList({"TfPrestacaoDeContas", "TfPreview", "TfGraficoDeCustos",
-                              "TfGraficoDeCustos"}));
+        click(testing::filho<ui::TBitBtnK>(s.tela, "btnGrafico"));
+        QCOMPARE(modalHost().opened, QStringList({"TfPrestacaoDeContas", "TfPreview",
+                                                  "TfGraficoDeCustos", "TfGraficoDeCustos"}));
         QImage png(dir.filePath("grafico.png"));
         QCOMPARE(png.size(), QSize(1920, 1040));
     }

@@ -14,9 +14,9 @@
 #include <QUrlQuery>
 
 #include "app/fprincipal.h"
-#include "app/sistema.h"
 #include "app/settings.h"
 #include "app/singleinstance.h"
+#include "app/sistema.h"
 #include "db/dberror.h"
 #include "support/fixture.h"
 #include "ui/desktop.h"
@@ -257,8 +257,13 @@ class TestPrincipal : public QObject {
     void windowLayout() {
         Session s;
         QStringList captions;
-        for (QToolButton* b : {s.w.ToolButton2, s.w.ToolButton1, s.w.ToolButton5, s.w.ToolButton6,
-                               s.w.btnSugestoes, s.w.btnSuporte, s.w.ToolButton13}) {
+        for (QToolButton* b : {testing::filho<QToolButton>(s.w, "ToolButton2"),
+                               testing::filho<QToolButton>(s.w, "ToolButton1"),
+                               testing::filho<QToolButton>(s.w, "ToolButton5"),
+                               testing::filho<QToolButton>(s.w, "ToolButton6"),
+                               testing::filho<QToolButton>(s.w, "btnSugestoes"),
+                               testing::filho<QToolButton>(s.w, "btnSuporte"),
+                               testing::filho<QToolButton>(s.w, "ToolButton13")}) {
             captions << b->text();
             QCOMPARE(b->size(), QSize(120, 50));
             QCOMPARE(b->iconSize(), QSize(32, 32));
@@ -269,7 +274,7 @@ class TestPrincipal : public QObject {
         QCOMPARE(captions, QStringList({"Obras", "Materiais", "Serviços", "Lançamentos de Obras",
                                         "Sugestões", "Suporte", "Sair do Sistema"}));
         QStringList menu;
-        for (QAction* a : s.w.MainMenu1->actions()) {
+        for (QAction* a : testing::filho<QMenuBar>(s.w, "MainMenu1")->actions()) {
             menu << a->text().remove('&');
             if (a->menu())
                 for (QAction* item : a->menu()->actions())
@@ -281,27 +286,27 @@ class TestPrincipal : public QObject {
                                     "  Configuração do Cabeçalho dos Relatórios",
                                     "  Atualização do Sistema", "Ajuda", "  Suporte", "  Sugestões",
                                     "Sair do Sistema"}));
-        QCOMPARE(s.w.StatusBar1Panel->text(),
+        QCOMPARE(testing::filho<QLabel>(s.w, "StatusBar1")->text(),
                  QStringLiteral("Tarvenil Sistemas - http://www.tarvenil.com.br - Telefone: (11) "
                                 "4000-1234  "));
-        QVERIFY(s.w.StatusBar1Panel->minimumWidth() == 430);
+        QVERIFY(testing::filho<QLabel>(s.w, "StatusBar1")->minimumWidth() == 430);
     }
 
     // A command works once its screen exists; menu item and tool button run the same one.
     void commands() {
         Session s;
-        QVERIFY(!s.w.Obras1->isEnabled());
-        QVERIFY(!s.w.ToolButton2->isEnabled());
+        QVERIFY(!testing::filho<QAction>(s.w, "Obras1")->isEnabled());
+        QVERIFY(!testing::filho<QToolButton>(s.w, "ToolButton2")->isEnabled());
         int opened = 0;
         s.w.setComando(TfPrincipal::Comando::Obras, [&] { ++opened; });
-        QVERIFY(s.w.ToolButton2->isEnabled());
-        s.w.Obras1->trigger();
-        QTest::mouseClick(s.w.ToolButton2, Qt::LeftButton);
+        QVERIFY(testing::filho<QToolButton>(s.w, "ToolButton2")->isEnabled());
+        testing::filho<QAction>(s.w, "Obras1")->trigger();
+        QTest::mouseClick(testing::filho<QToolButton>(s.w, "ToolButton2"), Qt::LeftButton);
         QCOMPARE(opened, 2);
 
         s.w.show();
         QVERIFY(s.w.isVisible());
-        QTest::mouseClick(s.w.ToolButton13, Qt::LeftButton);
+        QTest::mouseClick(testing::filho<QToolButton>(s.w, "ToolButton13"), Qt::LeftButton);
         QVERIFY(!s.w.isVisible());
     }
 
@@ -314,19 +319,19 @@ class TestPrincipal : public QObject {
         sistema.liga(s.w, [&] { ended = true; });
         QCOMPARE(s.w.dmConfig, sistema.utilitarios.dmConfig.get());
         const QList<std::pair<QObject*, QString>> cases = {
-            {s.w.Clientes1, "TfManutCli"},
-            {s.w.PrestadoresdeServios1, "TfManutPrestadores"},
-            {s.w.Servios1, "TfManutServicos"},
-            {s.w.ToolButton5, "TfManutServicos"},
-            {s.w.Materiais1, "TfManutMateriais"},
-            {s.w.ToolButton1, "TfManutMateriais"},
-            {s.w.Obras1, "TfManutObras"},
-            {s.w.ToolButton2, "TfManutObras"},
-            {s.w.LanamentosdeObras1, "TfLancamentosObras"},
-            {s.w.ToolButton6, "TfLancamentosObras"},
-            {s.w.Backups1, "TfBackup"},
-            {s.w.RestauraodeBackup1, "TfRestauraBackup"},
-            {s.w.ConfiguraodoCabealhodosRelatrios1, "TfCabec"},
+            {testing::filho<QAction>(s.w, "Clientes1"), "TfManutCli"},
+            {testing::filho<QAction>(s.w, "PrestadoresdeServios1"), "TfManutPrestadores"},
+            {testing::filho<QAction>(s.w, "Servios1"), "TfManutServicos"},
+            {testing::filho<QToolButton>(s.w, "ToolButton5"), "TfManutServicos"},
+            {testing::filho<QAction>(s.w, "Materiais1"), "TfManutMateriais"},
+            {testing::filho<QToolButton>(s.w, "ToolButton1"), "TfManutMateriais"},
+            {testing::filho<QAction>(s.w, "Obras1"), "TfManutObras"},
+            {testing::filho<QToolButton>(s.w, "ToolButton2"), "TfManutObras"},
+            {testing::filho<QAction>(s.w, "LanamentosdeObras1"), "TfLancamentosObras"},
+            {testing::filho<QToolButton>(s.w, "ToolButton6"), "TfLancamentosObras"},
+            {testing::filho<QAction>(s.w, "Backups1"), "TfBackup"},
+            {testing::filho<QAction>(s.w, "RestauraodeBackup1"), "TfRestauraBackup"},
+            {testing::filho<QAction>(s.w, "ConfiguraodoCabealhodosRelatrios1"), "TfCabec"},
         };
         for (const auto& [source, screen] : cases) {
             testing::modalHost().opened.clear();
@@ -349,7 +354,7 @@ class TestPrincipal : public QObject {
     // chosen in a menu or reached by its Alt key.
     void menuLetsGoOfTheItemWhileTheScreenIsUp() {
         Session s;
-        QMenuBar* bar = s.w.MainMenu1;
+        QMenuBar* bar = testing::filho<QMenuBar>(s.w, "MainMenu1");
         QList<QAction*> litWhileUp;
         QMenu* cadastros = bar->actions().first()->menu();
         bool menuShownWhileUp = false;
@@ -363,7 +368,8 @@ class TestPrincipal : public QObject {
         QApplication::setActiveWindow(&s.w);
         QVERIFY(QTest::qWaitForWindowActive(&s.w));
 
-        const QPoint lancamentos = bar->actionGeometry(s.w.LanamentosdeObras1).center();
+        const QPoint lancamentos =
+            bar->actionGeometry(testing::filho<QAction>(s.w, "LanamentosdeObras1")).center();
         QTest::mouseMove(bar, lancamentos);
         QTest::mouseClick(bar, Qt::LeftButton, {}, lancamentos);
         QCOMPARE(bar->activeAction(), nullptr);
@@ -371,8 +377,9 @@ class TestPrincipal : public QObject {
         QTest::mouseClick(bar, Qt::LeftButton, {},
                           bar->actionGeometry(cadastros->menuAction()).center());
         QTRY_VERIFY(cadastros->isVisible());
-        QTest::mouseClick(cadastros, Qt::LeftButton, {},
-                          cadastros->actionGeometry(s.w.Obras1).center());
+        QTest::mouseClick(
+            cadastros, Qt::LeftButton, {},
+            cadastros->actionGeometry(testing::filho<QAction>(s.w, "Obras1")).center());
         QCOMPARE(bar->activeAction(), nullptr);
 
         QTest::keyClick(&s.w, Qt::Key_L, Qt::AltModifier);
@@ -391,10 +398,10 @@ class TestPrincipal : public QObject {
             return true;
         });
         s.w.Versao = kVersao;
-        QTest::mouseClick(s.w.btnSugestoes, Qt::LeftButton);
-        s.w.Suporte1->trigger();
+        QTest::mouseClick(testing::filho<QToolButton>(s.w, "btnSugestoes"), Qt::LeftButton);
+        testing::filho<QAction>(s.w, "Suporte1")->trigger();
         s.w.Versao = "1.0&prog=Outro#x";
-        s.w.Sugestes1->trigger();
+        testing::filho<QAction>(s.w, "Sugestes1")->trigger();
         ui::installUrlOpener({});
         QCOMPARE(opened.size(), 3);
         QCOMPARE(opened[0].toString(),
@@ -504,10 +511,11 @@ class TestPrincipal : public QObject {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("shown");
         QTest::newRow("a prepared report")
-            << QByteArray("{\"formato\": \"tarvenil-relatorio\", \"versao\": 1, \"titulo\": "
-                          "\"Obra\", \"papel\": [215.9, 304.8], \"margens\": [10, 10, 10, 10], "
-                          "\"paginas\": [[{\"n\": \"t\", \"r\": [20, 20, 100, 8], \"t\": "
-                          "\"OBRA\", \"f\": [\"Arial\", 12, true], \"a\": \"e\"}]]}")
+            << QByteArray(
+                   "{\"formato\": \"tarvenil-relatorio\", \"versao\": 1, \"titulo\": "
+                   "\"Obra\", \"papel\": [215.9, 304.8], \"margens\": [10, 10, 10, 10], "
+                   "\"paginas\": [[{\"n\": \"t\", \"r\": [20, 20, 100, 8], \"t\": "
+                   "\"OBRA\", \"f\": [\"Arial\", 12, true], \"a\": \"e\"}]]}")
             << true;
         QTest::newRow("something else") << QByteArray("{\"formato\": \"outro\"}") << false;
         QTest::newRow("cut short") << QByteArray("{\"formato\": \"tarvenil-relat") << false;
@@ -537,10 +545,11 @@ class TestPrincipal : public QObject {
             QCOMPARE(p.exitCode(), 1);
             QFile log(root.filePath("mensagens.txt"));
             QVERIFY(log.open(QIODevice::ReadOnly));
-            QVERIFY2(log.readAll().startsWith(
-                         "warning\tInformação\tNão consegui abrir o relatório Lançamentos de Obra.tvr."
-                         "\\rMensagem de erro:  "),
-                     "wrong message");
+            QVERIFY2(
+                log.readAll().startsWith(
+                    "warning\tInformação\tNão consegui abrir o relatório Lançamentos de Obra.tvr."
+                    "\\rMensagem de erro:  "),
+                "wrong message");
         }
         QVERIFY(!QFileInfo::exists(root.filePath("pasta")));
     }
@@ -549,8 +558,8 @@ class TestPrincipal : public QObject {
     // machine's /tmp/firebird, which the Firebird server's package makes its own; a folder
     // named in the environment wins.
     void engineLocksOfTheUser_data() {
-        QTest::addColumn<QString>("planted");  // what is in the way at runtime/tarvenil-firebird
-        QTest::addColumn<bool>("given");       // FIREBIRD_LOCK set
+        QTest::addColumn<QString>("planted");   // what is in the way at runtime/tarvenil-firebird
+        QTest::addColumn<bool>("given");        // FIREBIRD_LOCK set
         QTest::addColumn<QString>("expected");  // where the locks go: runtime, cache or given
         QTest::newRow("runtime folder") << "" << false << "runtime";
         QTest::newRow("a link in the way") << "link" << false << "cache";
@@ -586,9 +595,9 @@ class TestPrincipal : public QObject {
         QVERIFY(p.waitForFinished(60000));
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
 
-        const QString locks = expected == "given" ? named
-                                                  : (expected == "runtime" ? runtime : cache) +
-                                                        "/tarvenil-firebird";
+        const QString locks =
+            expected == "given" ? named
+                                : (expected == "runtime" ? runtime : cache) + "/tarvenil-firebird";
         QVERIFY2(!testing::filesIn(locks).isEmpty(), qPrintable(locks));
         if (!given)
             QCOMPARE(QFileInfo(locks).permissions() & 0x00FF, 0);

@@ -349,8 +349,8 @@ class TestRelatorio : public QObject {
     // An amount with its label in front is a figure like any other: smaller, never cut.
     void labelledAmountPrintsWhole() {
         const QString texto = "Valor total de materiais + serviços:R$ 9.999.999.999.999,99";
-        relatorio::Objeto o = relatorio::texto("t", 100, 0, 60, 5, texto,
-                                               {"Arial", 10, true}, Qt::AlignRight);
+        relatorio::Objeto o =
+            relatorio::texto("t", 100, 0, 60, 5, texto, {"Arial", 10, true}, Qt::AlignRight);
         o.literal = true;
         o.valor = relatorio::Valor::dinheiro({999999999999999, -2},
                                              "Valor total de materiais + serviços:");
@@ -585,11 +585,13 @@ class TestRelatorio : public QObject {
                                     .arg(topo)
                                     .arg(barra->value())
                                     .arg(area->viewport()->height())));
-            p.edLocalizar->setFocus();
-            QTest::keyClick(p.edLocalizar, Qt::Key_End, Qt::ControlModifier);
+            testing::filho<QLineEdit>(p, "edLocalizar")->setFocus();
+            QTest::keyClick(testing::filho<QLineEdit>(p, "edLocalizar"), Qt::Key_End,
+                            Qt::ControlModifier);
             QCOMPARE(p.paginaAtual(), 2);
             QCOMPARE(barra->value(), 0);
-            QTest::keyClick(p.edLocalizar, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(testing::filho<QLineEdit>(p, "edLocalizar"), Qt::Key_Home,
+                            Qt::ControlModifier);
             QCOMPARE(p.paginaAtual(), 0);
             barra->setValue(barra->maximum());
         });

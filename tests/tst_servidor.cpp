@@ -7,16 +7,16 @@
 #include <future>
 #include <thread>
 
-#include "app/sistema.h"
+#include "accounts/contas.h"
+#include "accounts/relatoriodaprestacao.h"
 #include "app/dmconexao.h"
 #include "app/fabertura.h"
 #include "app/fconfigbancodados.h"
 #include "app/settings.h"
+#include "app/sistema.h"
 #include "db/clientlibrary.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "accounts/contas.h"
-#include "accounts/relatoriodaprestacao.h"
 #include "entries/lancamentos.h"
 #include "registers/cadastros.h"
 #include "registers/clientes/clientes.h"
@@ -43,8 +43,8 @@ struct Station {
     // The work of `code` loaded in the entries screen, as the user types it.
     void load(const QString& code) {
         testing::open(*l.fLancamentosObras);
-        testing::type(l.fLancamentosObras->edCodObra, code);
-        testing::leave(l.fLancamentosObras->edCodObra);
+        testing::type(testing::filho<ui::TEditK>(*l.fLancamentosObras, "edCodObra"), code);
+        testing::leave(testing::filho<ui::TEditK>(*l.fLancamentosObras, "edCodObra"));
     }
     int rows(Tipo t) { return l.dm->lista(t).rowCount(); }
 };
@@ -192,7 +192,7 @@ class TestServidor : public QObject {
         clientes::TfDadosCli editor(dm);
         editor.operacao = registros::Operacao::Novo;
         editor.show();
-        QCOMPARE(editor.edCodigo->text(), QStringLiteral("000001"));
+        QCOMPARE(testing::filho<ui::TEditK>(editor, "edCodigo")->text(), QStringLiteral("000001"));
         editor.edit("edNome")->setText("CLIENTE DA ESTACAO A");
 
         std::promise<void> inserted;
@@ -207,7 +207,7 @@ class TestServidor : public QObject {
             c.commit();
         });
         inserted.get_future().wait();
-        QTest::mouseClick(editor.btnGravar, Qt::LeftButton);
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(editor, "btnGravar"), Qt::LeftButton);
         b.join();
 
         QCOMPARE(messages().shown.size(), 1);
@@ -218,7 +218,7 @@ class TestServidor : public QObject {
                  qPrintable(messages().last().text));
         QCOMPARE(editor.edit("edNome")->text(), QStringLiteral("CLIENTE DA ESTACAO A"));
 
-        QTest::mouseClick(editor.btnGravar, Qt::LeftButton);
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(editor, "btnGravar"), Qt::LeftButton);
         QCOMPARE(messages().last().text,
                  QStringLiteral(
                      "Cliente cadastrado com sucesso, o código 000001 que foi digitado já estava "
@@ -259,11 +259,11 @@ class TestServidor : public QObject {
               static_cast<lancamentos::TfLancamentoObra*>(sb.l.fServicosObras.get())}) {
             d->operacao = registros::Operacao::Novo;
             testing::open(*d);
-            testing::type(d->edCodigo, "900");
-            testing::leave(d->edCodigo);
-            testing::type(d->edQuantidade, "2");
-            testing::leave(d->edQuantidade);
-            QTest::mouseClick(d->btnGravar, Qt::LeftButton);
+            testing::type(testing::filho<ui::TEditK>(*d, "edCodMaterial|edCodServico"), "900");
+            testing::leave(testing::filho<ui::TEditK>(*d, "edCodMaterial|edCodServico"));
+            testing::type(testing::filho<ui::TEditK>(*d, "edQuantidade"), "2");
+            testing::leave(testing::filho<ui::TEditK>(*d, "edQuantidade"));
+            QTest::mouseClick(testing::filho<ui::TBitBtnK>(*d, "btnGravar"), Qt::LeftButton);
             d->btnFecharClick();
         }
         QCOMPARE(sb.rows(Tipo::Materiais), 1);
@@ -271,13 +271,15 @@ class TestServidor : public QObject {
         a.load("50");
         QCOMPARE(a.rows(Tipo::Materiais), 1);
         QCOMPARE(a.rows(Tipo::Servicos), 1);
-        QCOMPARE(a.l.fLancamentosObras->lbTotal->text(),
+        QCOMPARE(testing::filho<ui::TLabelK>(*a.l.fLancamentosObras, "lbTotal")->text(),
                  QStringLiteral("Valor total de materiais + serviços:R$ 105,00"));
 
         // B deletes the material A has selected; A's "Alterar Lançamento" finds it gone.
         messages().clear();
         messages().answers = {true};
-        QTest::mouseClick(sb.l.fLancamentosObras->btnExcluirMaterial, Qt::LeftButton);
+        QTest::mouseClick(
+            testing::filho<ui::TBitBtnK>(*sb.l.fLancamentosObras, "btnExcluirMaterial"),
+            Qt::LeftButton);
         const QString notFound =
             "O lançamento não foi encontrado, tente novamente, caso o problema persista entre em "
             "contato com o suporte técnico.";
@@ -287,26 +289,29 @@ class TestServidor : public QObject {
         QTRY_VERIFY(!dialogA.isVisible());
         QCOMPARE(messages().last().text, notFound);
         QCOMPARE(a.rows(Tipo::Materiais), 0);
-        QCOMPARE(a.l.fLancamentosObras->lbTotalMateriais->text(),
+        QCOMPARE(testing::filho<ui::TLabelK>(*a.l.fLancamentosObras, "lbTotalMateriais")->text(),
                  QStringLiteral("Valor total de materiais: R$ 0,00"));
-        QCOMPARE(a.l.fLancamentosObras->lbTotal->text(),
+        QCOMPARE(testing::filho<ui::TLabelK>(*a.l.fLancamentosObras, "lbTotal")->text(),
                  QStringLiteral("Valor total de materiais + serviços:R$ 80,00"));
 
         // A opens the service; B deletes it meanwhile; A's save changes nothing and says so.
         auto& servicoA = *a.l.fServicosObras;
         servicoA.operacao = registros::Operacao::Alterar;
         testing::open(servicoA);
-        QCOMPARE(servicoA.edCodServico->text(), QStringLiteral("000900"));
+        QCOMPARE(testing::filho<ui::TEditK>(servicoA, "edCodServico")->text(),
+                 QStringLiteral("000900"));
         testing::open(*sb.l.fLancamentosObras);
-        QTest::mouseClick(sb.l.fLancamentosObras->btnExcluirServico, Qt::LeftButton);
+        QTest::mouseClick(
+            testing::filho<ui::TBitBtnK>(*sb.l.fLancamentosObras, "btnExcluirServico"),
+            Qt::LeftButton);
         QCOMPARE(messages().last().text, QStringLiteral("Lançamento excluído com sucesso."));
         testing::open(servicoA);
-        QTest::mouseClick(servicoA.btnGravar, Qt::LeftButton);
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(servicoA, "btnGravar"), Qt::LeftButton);
         QCOMPARE(messages().last().text, notFound);
         QVERIFY(!servicoA.isVisible());
         QCOMPARE(b.query("SELECT COUNT(*) FROM materiaisobras").integer(0, 0), 0);
         QCOMPARE(b.query("SELECT COUNT(*) FROM servicosobras").integer(0, 0), 0);
-        QCOMPARE(a.l.fLancamentosObras->lbTotal->text(),
+        QCOMPARE(testing::filho<ui::TLabelK>(*a.l.fLancamentosObras, "lbTotal")->text(),
                  QStringLiteral("Valor total de materiais + serviços:R$ 0,00"));
 
         // B records a client payment through its dialog; A's received total and statement
@@ -314,13 +319,13 @@ class TestServidor : public QObject {
         auto& pagamentoB = *sb.k.fPagamentoObra;
         pagamentoB.operacao = registros::Operacao::Novo;
         testing::open(pagamentoB);
-        testing::type(pagamentoB.edValor, "1500,25");
-        testing::leave(pagamentoB.edValor);
-        QTest::mouseClick(pagamentoB.btnGravar, Qt::LeftButton);
+        testing::type(testing::filho<ui::TEditK>(pagamentoB, "edValor"), "1500,25");
+        testing::leave(testing::filho<ui::TEditK>(pagamentoB, "edValor"));
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(pagamentoB, "btnGravar"), Qt::LeftButton);
         QCOMPARE(messages().last().text, QStringLiteral("Pagamento registrado com sucesso."));
         pagamentoB.btnFecharClick();
         a.l.aberta->recarrega();
-        QCOMPARE(a.l.fLancamentosObras->lbTotalRecebido->text(),
+        QCOMPARE(testing::filho<ui::TLabelK>(*a.l.fLancamentosObras, "lbTotalRecebido")->text(),
                  QStringLiteral("Valor recebido do cliente: R$ 1.500,25"));
         QCOMPARE(contas::dadosDaPrestacao(*a.l.aberta, *a.k.dmPagamentos, {}, {}, {}).valores.pago,
                  (db::Numeric{150025, -2}));
@@ -332,18 +337,22 @@ class TestServidor : public QObject {
         TwoStations two(settings_, folder_);
         app::TdmConexao &conA = two.a, &conB = two.b;
         db::Connection& b = conB.SQLCTarvenil;
-        b.execute("INSERT INTO clientes (codigo, nome, ai, dcad) VALUES "
-                  "('000071', 'ANA', 'A', '2024-01-15')");
+        b.execute(
+            "INSERT INTO clientes (codigo, nome, ai, dcad) VALUES "
+            "('000071', 'ANA', 'A', '2024-01-15')");
         b.execute("INSERT INTO obras (codigo, nome) VALUES ('000071', 'CASA')");
-        b.execute("INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
-                  "('            971', 'CAL', 'SC', 9, 'A')");
+        b.execute(
+            "INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
+            "('            971', 'CAL', 'SC', 9, 'A')");
         const qint64 obra = b.query("SELECT id FROM obras WHERE codigo = '000071'").integer(0, 0);
-        b.execute("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, valor, obs) "
-                  "SELECT :o, '2024-03-01', id, 1, 9, 'A' FROM materiais WHERE codigo LIKE '%971'",
-                  {{"o", obra}});
-        b.execute("INSERT INTO pagamentos (idobra, data, valor, obs) VALUES "
-                  "(:o, '2024-03-01', 100, 'A')",
-                  {{"o", obra}});
+        b.execute(
+            "INSERT INTO materiaisobras (idobra, data, idmaterial, quant, valor, obs) "
+            "SELECT :o, '2024-03-01', id, 1, 9, 'A' FROM materiais WHERE codigo LIKE '%971'",
+            {{"o", obra}});
+        b.execute(
+            "INSERT INTO pagamentos (idobra, data, valor, obs) VALUES "
+            "(:o, '2024-03-01', 100, 'A')",
+            {{"o", obra}});
         Station station(conA.SQLCTarvenil);
         registros::Cadastros& r = station.r;
         lancamentos::Lancamentos& a = station.l;
@@ -367,23 +376,25 @@ class TestServidor : public QObject {
             return e;
         };
         const std::vector<Case> cases{
-            {"client", [&]() -> QDialog& { return editor(*r.fManutCli, r.dmClientes->cds, *r.fDadosCli); },
-             [&] { return r.fDadosCli->edit("edNome"); }, [&] { return r.fDadosCli->btnGravar; },
-             "clientes", "nome", "Cliente alterado com sucesso.", "codigo = '000071'"},
-            {"work", [&]() -> QDialog& { return editor(*r.fManutObras, r.dmObras->cds, *r.fDadosObras);
-             },
+            {"client",
+             [&]() -> QDialog& { return editor(*r.fManutCli, r.dmClientes->cds, *r.fDadosCli); },
+             [&] { return r.fDadosCli->edit("edNome"); },
+             [&] { return testing::filho<ui::TBitBtnK>(*r.fDadosCli, "btnGravar"); }, "clientes",
+             "nome", "Cliente alterado com sucesso.", "codigo = '000071'"},
+            {"work",
+             [&]() -> QDialog& { return editor(*r.fManutObras, r.dmObras->cds, *r.fDadosObras); },
              [&] { return r.fDadosObras->edit("edNome"); },
-             [&] { return r.fDadosObras->btnGravar; }, "obras", "nome",
-             "Obra alterada com sucesso.", "codigo = '000071'"},
+             [&] { return testing::filho<ui::TBitBtnK>(*r.fDadosObras, "btnGravar"); }, "obras",
+             "nome", "Obra alterada com sucesso.", "codigo = '000071'"},
             {"entry",
              [&]() -> QDialog& {
                  a.fMateriaisObras->operacao = registros::Operacao::Alterar;
                  testing::open(*a.fMateriaisObras);
                  return *a.fMateriaisObras;
              },
-             [&] { return a.fMateriaisObras->edObs; },
-             [&] { return a.fMateriaisObras->btnGravar; }, "materiaisobras", "obs",
-             "Lançamento de material alterado com sucesso."},
+             [&] { return testing::filho<ui::TEditK>(*a.fMateriaisObras, "edObs"); },
+             [&] { return testing::filho<ui::TBitBtnK>(*a.fMateriaisObras, "btnGravar"); },
+             "materiaisobras", "obs", "Lançamento de material alterado com sucesso."},
             {"payment",
              [&]() -> QDialog& {
                  testing::open(*k.fPagamentosObra);
@@ -391,7 +402,8 @@ class TestServidor : public QObject {
                  testing::open(*k.fPagamentoObra);
                  return *k.fPagamentoObra;
              },
-             [&] { return k.fPagamentoObra->edObs; }, [&] { return k.fPagamentoObra->btnGravar; },
+             [&] { return testing::filho<ui::TEditK>(*k.fPagamentoObra, "edObs"); },
+             [&] { return testing::filho<ui::TBitBtnK>(*k.fPagamentoObra, "btnGravar"); },
              "pagamentos", "obs", "Pagamento alterado com sucesso."},
         };
         for (const Case& c : cases) {
@@ -399,9 +411,9 @@ class TestServidor : public QObject {
                 QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(c.column, c.table, c.key);
             QDialog& d = c.open();
             testing::type(c.field(), "DE A");
-            b.execute(QStringLiteral("UPDATE %1 SET %2 = 'DE B' WHERE %3")
-                          .arg(c.table, c.column, c.key),
-                      db::paramsUsedBy(c.key, {{"o", obra}}));
+            b.execute(
+                QStringLiteral("UPDATE %1 SET %2 = 'DE B' WHERE %3").arg(c.table, c.column, c.key),
+                db::paramsUsedBy(c.key, {{"o", obra}}));
             QTest::mouseClick(c.save(), Qt::LeftButton);
             QCOMPARE(messages().last().text, ui::mudouEmOutraEstacao());
             QVERIFY2(d.isVisible(), c.name);  // open still, for the user to decide again
@@ -420,13 +432,12 @@ class TestServidor : public QObject {
         if (k.fPagamentosObra->isVisible())
             k.fPagamentosObra->close();
         for (const char* sql :
-             {"DELETE FROM materiaisobras WHERE idobra = :o", "DELETE FROM pagamentos WHERE idobra = :o",
-              "DELETE FROM obras WHERE id = :o"})
+             {"DELETE FROM materiaisobras WHERE idobra = :o",
+              "DELETE FROM pagamentos WHERE idobra = :o", "DELETE FROM obras WHERE id = :o"})
             b.execute(sql, {{"o", obra}});
         b.execute("DELETE FROM materiais WHERE codigo LIKE '%971'");
         b.execute("DELETE FROM clientes WHERE codigo = '000071'");
     }
-
 
     // Station A has a new material entry, service entry or payment typed for a work that station
     // B deletes before A saves: A is told the work is gone, and nothing is stored for it.
@@ -434,19 +445,21 @@ class TestServidor : public QObject {
         TwoStations two(settings_, folder_);
         app::TdmConexao &conA = two.a, &conB = two.b;
         db::Connection& b = conB.SQLCTarvenil;
-        b.execute("INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
-                  "('            901', 'CAL', 'SC', 9, 'A')");
-        b.execute("INSERT INTO servicos (codigo, descricao, unidade, valor, ai) VALUES "
-                  "('000901', 'REBOCO', 'M2', 30, 'A')");
+        b.execute(
+            "INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
+            "('            901', 'CAL', 'SC', 9, 'A')");
+        b.execute(
+            "INSERT INTO servicos (codigo, descricao, unidade, valor, ai) VALUES "
+            "('000901', 'REBOCO', 'M2', 30, 'A')");
         Station station(conA.SQLCTarvenil);
         lancamentos::Lancamentos& a = station.l;
         contas::Contas& k = station.k;
         const auto deleteTheWork = [&] {  // as B's works register deletes one
             db::Transaction t(b);
-            for (const char* sql : {"DELETE FROM materiaisobras WHERE idobra = :id",
-                                    "DELETE FROM servicosobras WHERE idobra = :id",
-                                    "DELETE FROM pagamentos WHERE idobra = :id",
-                                    "DELETE FROM obras WHERE id = :id"})
+            for (const char* sql :
+                 {"DELETE FROM materiaisobras WHERE idobra = :id",
+                  "DELETE FROM servicosobras WHERE idobra = :id",
+                  "DELETE FROM pagamentos WHERE idobra = :id", "DELETE FROM obras WHERE id = :id"})
                 b.execute(sql, {{"id", a.aberta->id()}});
             t.commit();
         };
@@ -460,12 +473,12 @@ class TestServidor : public QObject {
             station.load("51");
             d->operacao = registros::Operacao::Novo;
             testing::open(*d);
-            testing::type(d->edCodigo, "901");
-            testing::leave(d->edCodigo);
-            testing::type(d->edQuantidade, "3");
-            testing::leave(d->edQuantidade);
+            testing::type(testing::filho<ui::TEditK>(*d, "edCodMaterial|edCodServico"), "901");
+            testing::leave(testing::filho<ui::TEditK>(*d, "edCodMaterial|edCodServico"));
+            testing::type(testing::filho<ui::TEditK>(*d, "edQuantidade"), "3");
+            testing::leave(testing::filho<ui::TEditK>(*d, "edQuantidade"));
             deleteTheWork();
-            QTest::mouseClick(d->btnGravar, Qt::LeftButton);
+            QTest::mouseClick(testing::filho<ui::TBitBtnK>(*d, "btnGravar"), Qt::LeftButton);
             QCOMPARE(messages().last().text, goneEntry);
             QVERIFY(!d->isVisible());
         }
@@ -474,10 +487,10 @@ class TestServidor : public QObject {
         auto& pagamento = *k.fPagamentoObra;
         pagamento.operacao = registros::Operacao::Novo;
         testing::open(pagamento);
-        testing::type(pagamento.edValor, "700");
-        testing::leave(pagamento.edValor);
+        testing::type(testing::filho<ui::TEditK>(pagamento, "edValor"), "700");
+        testing::leave(testing::filho<ui::TEditK>(pagamento, "edValor"));
         deleteTheWork();
-        QTest::mouseClick(pagamento.btnGravar, Qt::LeftButton);
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(pagamento, "btnGravar"), Qt::LeftButton);
         QCOMPARE(messages().last().text,
                  QStringLiteral("A obra não foi encontrada, ela pode ter sido excluída por outra "
                                 "estação. O pagamento não foi registrado."));
@@ -502,17 +515,20 @@ class TestServidor : public QObject {
         a.execute("INSERT INTO obras (codigo, nome) VALUES ('000081', 'GALPAO')");
         Station sa(a), sb(b);
         const auto material = [&](const char* code) {
-            b.execute("INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
-                      "(:c, 'AREIA', 'M3', 80, 'A')",
-                      {{"c", QString(12, u' ') + code}});
-            return b.query("SELECT id FROM materiais WHERE codigo = :c",
-                           {{"c", QString(12, u' ') + code}})
+            b.execute(
+                "INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
+                "(:c, 'AREIA', 'M3', 80, 'A')",
+                {{"c", QString(12, u' ') + code}});
+            return b
+                .query("SELECT id FROM materiais WHERE codigo = :c",
+                       {{"c", QString(12, u' ') + code}})
                 .integer(0, 0);
         };
         const auto orphans = [&] {
             return b
-                .query("SELECT COUNT(*) FROM materiaisobras e WHERE NOT EXISTS (SELECT 1 FROM "
-                       "materiais m WHERE m.id = e.idmaterial)")
+                .query(
+                    "SELECT COUNT(*) FROM materiaisobras e WHERE NOT EXISTS (SELECT 1 FROM "
+                    "materiais m WHERE m.id = e.idmaterial)")
                 .integer(0, 0);
         };
         const auto later = [](db::Connection& c) {  // commits while the other one waits on it
@@ -525,9 +541,10 @@ class TestServidor : public QObject {
         // B's register deletes it while A's entry is being saved.
         const qint64 m1 = material("981");
         a.startTransaction();
-        a.execute("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, valor, obs) "
-                  "SELECT id, '2024-05-02', :m, 2, 80, '' FROM obras WHERE codigo = '000081'",
-                  {{"m", m1}});
+        a.execute(
+            "INSERT INTO materiaisobras (idobra, data, idmaterial, quant, valor, obs) "
+            "SELECT id, '2024-05-02', :m, 2, 80, '' FROM obras WHERE codigo = '000081'",
+            {{"m", m1}});
         auto& lista = *sb.r.fManutMateriais;
         auto& editor = *sb.r.fDadosMateriais;
         lista.escolheModo("codigo");
@@ -535,7 +552,7 @@ class TestServidor : public QObject {
         editor.operacao = registros::Operacao::Excluir;
         testing::open(editor);
         std::thread commitA = later(a);
-        QTest::mouseClick(editor.btnGravar, Qt::LeftButton);
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(editor, "btnGravar"), Qt::LeftButton);
         commitA.join();
         QCOMPARE(messages().last().text,
                  QStringLiteral("O material não pode ser excluído pois está vinculado a um ou "
@@ -550,21 +567,20 @@ class TestServidor : public QObject {
         auto& d = *sa.l.fMateriaisObras;
         d.operacao = registros::Operacao::Novo;
         testing::open(d);
-        testing::type(d.edCodigo, "982");
-        testing::leave(d.edCodigo);
-        testing::type(d.edQuantidade, "1");
-        testing::leave(d.edQuantidade);
+        testing::type(testing::filho<ui::TEditK>(d, "edCodMaterial|edCodServico"), "982");
+        testing::leave(testing::filho<ui::TEditK>(d, "edCodMaterial|edCodServico"));
+        testing::type(testing::filho<ui::TEditK>(d, "edQuantidade"), "1");
+        testing::leave(testing::filho<ui::TEditK>(d, "edQuantidade"));
         b.startTransaction();
         b.execute("DELETE FROM materiais WHERE id = :m", {{"m", m2}});
         std::thread commitB = later(b);
-        QTest::mouseClick(d.btnGravar, Qt::LeftButton);
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(d, "btnGravar"), Qt::LeftButton);
         commitB.join();
         QCOMPARE(messages().last().text,
                  QStringLiteral("A obra ou o item do lançamento não foi encontrado, ele pode ter "
                                 "sido excluído por outra estação. O lançamento não foi gravado."));
         QCOMPARE(orphans(), 0);
-        QCOMPARE(b.query("SELECT COUNT(*) FROM materiaisobras WHERE idmaterial = :m",
-                         {{"m", m1}})
+        QCOMPARE(b.query("SELECT COUNT(*) FROM materiaisobras WHERE idmaterial = :m", {{"m", m1}})
                      .integer(0, 0),
                  1);
     }
@@ -613,7 +629,7 @@ class TestServidor : public QObject {
         testing::ScriptedFiles files;
         files.answers = {local.file("servidor.gbk")};
         utilitarios::TfBackup backup(c);
-        QTest::mouseClick(backup.btnBackup, Qt::LeftButton);
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(backup, "btnBackup"), Qt::LeftButton);
         QCOMPARE(messages().last().text,
                  "Backup feito com sucesso, o backup foi salvo em:" + local.file("servidor.gbk"));
         QVERIFY(QFileInfo(local.file("servidor.gbk")).size() > 0);
@@ -625,7 +641,7 @@ class TestServidor : public QObject {
         bool ended = false;
         restore.terminate = [&] { ended = true; };
         files.answers = {local.file("servidor.gbk"), local.file("servidor.gbk")};
-        QTest::mouseClick(restore.btnRestaura, Qt::LeftButton);
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(restore, "btnRestaura"), Qt::LeftButton);
         QCOMPARE(messages().last().text,
                  QStringLiteral("Não foi possível fazer o restauração do backup, tente novamente, "
                                 "caso o problema persista, entre em contato com o suporte "
@@ -636,7 +652,7 @@ class TestServidor : public QObject {
                  QStringList({"Tarvenil.fdb"}));
 
         other.SQLCTarvenil.close();
-        QTest::mouseClick(restore.btnRestaura, Qt::LeftButton);
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(restore, "btnRestaura"), Qt::LeftButton);
         QCOMPARE(messages().last().text,
                  QStringLiteral("Restauração efetuada com sucesso, para concluir o processo de "
                                 "restauração do backup o sistema precisa vai ser fechado."));
@@ -669,7 +685,8 @@ class TestServidor : public QObject {
         conexao.SQLCTarvenil.execute("INSERT INTO obras (codigo, nome) VALUES ('000060', 'PONTE')");
         Station station(conexao.SQLCTarvenil);
         station.load("60");
-        QCOMPARE(station.l.fLancamentosObras->edNomeObra->text(), QStringLiteral("PONTE"));
+        QCOMPARE(testing::filho<ui::TEditK>(*station.l.fLancamentosObras, "edNomeObra")->text(),
+                 QStringLiteral("PONTE"));
 
         QProcess::execute(script_, {"stop", root_->filePath("parado")});
         messages().clear();

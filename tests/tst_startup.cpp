@@ -179,9 +179,10 @@ class TestStartUp : public QObject {
         s.folder.createDatabase();
         modalHost().scripts.push_back([&](QDialog& d) {
             auto& dlg = static_cast<app::TfConfigBancoDados&>(d);
-            QCOMPARE(dlg.edPathDados->text(), s.deployment.folder());  // the offered folder
-            type(dlg.edPathDados, s.folder.folder());
-            QTest::mouseClick(dlg.btnSalvar_Dados, Qt::LeftButton);
+            QCOMPARE(testing::filho<QLineEdit>(dlg, "edPathDados")->text(),
+                     s.deployment.folder());  // the offered folder
+            type(testing::filho<QLineEdit>(dlg, "edPathDados"), s.folder.folder());
+            QTest::mouseClick(testing::filho<ui::TBitBtnK>(dlg, "btnSalvar_Dados"), Qt::LeftButton);
             QVERIFY(!dlg.isVisible());
         });
         QVERIFY(s.abertura.FormShow());
@@ -199,8 +200,8 @@ class TestStartUp : public QObject {
         s.folder.createDatabase();
         modalHost().scripts.push_back([&](QDialog& d) {
             auto& dlg = static_cast<app::TfConfigBancoDados&>(d);
-            type(dlg.edPathDados, s.folder.folder());
-            QTest::mouseClick(dlg.btnTestar, Qt::LeftButton);
+            type(testing::filho<QLineEdit>(dlg, "edPathDados"), s.folder.folder());
+            QTest::mouseClick(testing::filho<ui::TBitBtnK>(dlg, "btnTestar"), Qt::LeftButton);
             QCOMPARE(messages().last().text, QStringLiteral("Banco de Dados Encontrado"));
             QCOMPARE(messages().last().caption, QStringLiteral("Information"));
             QVERIFY(!s.hasConfigIni());
@@ -208,17 +209,17 @@ class TestStartUp : public QObject {
             QCOMPARE(s.conexao.SQLCTarvenil.param("CommitRetain"), QStringLiteral("TRUE"));
             QVERIFY(s.conexao.SQLCTarvenil.isOpen());
 
-            type(dlg.edPathDados, s.folder.file("errada"));
-            QTest::mouseClick(dlg.btnSalvar_Dados, Qt::LeftButton);
+            type(testing::filho<QLineEdit>(dlg, "edPathDados"), s.folder.file("errada"));
+            QTest::mouseClick(testing::filho<ui::TBitBtnK>(dlg, "btnSalvar_Dados"), Qt::LeftButton);
             QVERIFY(dlg.isVisible());
             QVERIFY(!s.hasConfigIni());
-            QCOMPARE(dlg.edPathDados->text(), QString());
-            QCOMPARE(QApplication::focusWidget(), dlg.edPathDados);
+            QCOMPARE(testing::filho<QLineEdit>(dlg, "edPathDados")->text(), QString());
+            QCOMPARE(QApplication::focusWidget(), testing::filho<QLineEdit>(dlg, "edPathDados"));
             QCOMPARE(messages().last().kind, MessageKind::Error);
             QCOMPARE(messages().last().text,
                      kPrefixB + openError(s.folder.file("errada") + "/Tarvenil.fdb"));
 
-            QTest::mouseClick(dlg.btnSair, Qt::LeftButton);
+            QTest::mouseClick(testing::filho<ui::TBitBtnK>(dlg, "btnSair"), Qt::LeftButton);
         });
         QVERIFY(!s.abertura.FormShow());
         QVERIFY(!s.hasConfigIni());
@@ -231,13 +232,14 @@ class TestStartUp : public QObject {
         StartUp s;
         s.dialog.show();
         s.folder.writeConfigIni("c:\\antigo");
-        type(s.dialog.edPathDados, s.folder.file("errada"));
-        QTest::mouseClick(s.dialog.btnTestar, Qt::LeftButton);
+        type(testing::filho<QLineEdit>(s.dialog, "edPathDados"), s.folder.file("errada"));
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(s.dialog, "btnTestar"), Qt::LeftButton);
         QVERIFY(!s.hasConfigIni());
         QCOMPARE(messages().last().kind, MessageKind::Error);
 
-        s.dialog.edPathDados->clear();
-        QTest::mouseClick(s.dialog.btnSalvar_Dados, Qt::LeftButton);
+        testing::filho<QLineEdit>(s.dialog, "edPathDados")->clear();
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(s.dialog, "btnSalvar_Dados"),
+                          Qt::LeftButton);
         QCOMPARE(s.conexao.SQLCTarvenil.param("Database"), QStringLiteral("/Tarvenil.fdb"));
         QVERIFY(!s.hasConfigIni());
         QVERIFY(s.dialog.isVisible());
@@ -248,7 +250,7 @@ class TestStartUp : public QObject {
     void dialogSairWritesNothing() {
         StartUp s;
         modalHost().scripts.push_back([](QDialog& d) {
-            QTest::mouseClick(static_cast<app::TfConfigBancoDados&>(d).btnSair, Qt::LeftButton);
+            QTest::mouseClick(testing::filho<ui::TBitBtnK>(d, "btnSair"), Qt::LeftButton);
         });
         QVERIFY(!s.abertura.FormShow());
         QVERIFY(!s.hasConfigIni());
@@ -259,10 +261,12 @@ class TestStartUp : public QObject {
         StartUp s;
         s.dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&s.dialog));
-        s.dialog.edPathDados->setFocus();
-        QCOMPARE(ui::background(s.dialog.edPathDados), ui::clInfoBk());
-        s.dialog.btnTestar->setFocus();
-        QCOMPARE(ui::background(s.dialog.edPathDados), ui::clWindow());
+        testing::filho<QLineEdit>(s.dialog, "edPathDados")->setFocus();
+        QCOMPARE(ui::background(testing::filho<QLineEdit>(s.dialog, "edPathDados")),
+                 ui::clInfoBk());
+        testing::filho<ui::TBitBtnK>(s.dialog, "btnTestar")->setFocus();
+        QCOMPARE(ui::background(testing::filho<QLineEdit>(s.dialog, "edPathDados")),
+                 ui::clWindow());
     }
 
     // The whole entry: screens are created only after a connection; the main window then carries
@@ -306,7 +310,8 @@ class TestStartUp : public QObject {
         // An empty file, as a start cut short leaves it, is written with the defaults.
         QFile(path).resize(0);
         QCOMPARE(app::Settings::load(path).supportPhone, app::Settings().supportPhone);
-        QVERIFY(app::IniFile(path).readString("Suporte", "Telefone") == app::Settings().supportPhone);
+        QVERIFY(app::IniFile(path).readString("Suporte", "Telefone") ==
+                app::Settings().supportPhone);
     }
 
     // A link in place of the settings file is never followed: its target is neither read,
@@ -414,8 +419,7 @@ class TestStartUp : public QObject {
         QTest::addColumn<bool>("first");
         QTest::newRow("nothing yet") << QStringList() << true;
         QTest::newRow("only the settings") << QStringList{"tarvenil.conf"} << true;
-        QTest::newRow("the marker, no database") << QStringList{"single", "tarvenil.conf"}
-                                                 << true;
+        QTest::newRow("the marker, no database") << QStringList{"single", "tarvenil.conf"} << true;
         QTest::newRow("a station's Config.INI") << QStringList{"Config.INI"} << false;
         QTest::newRow("a database, no marker") << QStringList{"Tarvenil.fdb"} << false;
     }
@@ -438,8 +442,7 @@ class TestStartUp : public QObject {
             testing::configureEmbedded(c, d.databaseFile());
             QCOMPARE(testing::column(c, "SELECT COUNT(*) FROM cabec"), QStringList{"1"});
         } else if (files.contains("Tarvenil.fdb")) {
-            QVERIFY_THROWS_EXCEPTION(db::DbError,
-                                     app::createDeployment(d, "SYSDBA", {}, true));
+            QVERIFY_THROWS_EXCEPTION(db::DbError, app::createDeployment(d, "SYSDBA", {}, true));
             QFile kept(d.databaseFile());
             QVERIFY(kept.open(QIODevice::ReadOnly));
             QCOMPARE(kept.readAll(), QByteArray("conteúdo"));

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "accounts/graficodecustos.h"
 #include "app/deployment.h"
 #include "app/inifile.h"
 #include "db/clientlibrary.h"
@@ -19,7 +20,6 @@
 #include "db/dberror.h"
 #include "db/numeric.h"
 #include "db/servicemanager.h"
-#include "accounts/graficodecustos.h"
 #include "report/csv.h"
 #include "report/documento.h"
 #include "report/exportacao.h"
@@ -118,13 +118,13 @@ class TestUtilidades : public QObject {
         utilitarios::TdmCabec dm(c_);
         utilitarios::TfCabec f(dm);
         open(f);
-        QCOMPARE(f.edCabec1->text(), QString());
-        QCOMPARE(QApplication::focusWidget(), f.edCabec1);
-        type(f.edCabec1,
+        QCOMPARE(testing::filho<ui::TEditK>(f, "edCabec1")->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), testing::filho<ui::TEditK>(f, "edCabec1"));
+        type(testing::filho<ui::TEditK>(f, "edCabec1"),
              "Construtora Exemplo Ltda - CNPJ 00.000.000/0001-00 - Rua das Flores, 123 - Centro!!");
-        QCOMPARE(f.edCabec1->text().size(), 80);
-        type(f.edCabec2, "Relatório de obras");
-        click(f.btnGravar);
+        QCOMPARE(testing::filho<ui::TEditK>(f, "edCabec1")->text().size(), 80);
+        type(testing::filho<ui::TEditK>(f, "edCabec2"), "Relatório de obras");
+        click(testing::filho<ui::TBitBtnK>(f, "btnGravar"));
         QCOMPARE(messages().texts(), QStringList({"Cabeçalho alterado com sucesso."}));
         QVERIFY(!f.isVisible());
         QCOMPARE(
@@ -134,10 +134,11 @@ class TestUtilidades : public QObject {
                  "|Relatório de obras"}));
 
         open(f);
-        type(f.edCabec2, "outra linha");
-        click(f.btnFechar);
+        type(testing::filho<ui::TEditK>(f, "edCabec2"), "outra linha");
+        click(testing::filho<ui::TBitBtnK>(f, "btnFechar"));
         open(f);
-        QCOMPARE(f.edCabec2->text(), QStringLiteral("Relatório de obras"));  // what is stored
+        QCOMPARE(testing::filho<ui::TEditK>(f, "edCabec2")->text(),
+                 QStringLiteral("Relatório de obras"));  // what is stored
         f.btnFecharClick();
     }
 
@@ -152,7 +153,7 @@ class TestUtilidades : public QObject {
         testing::addClients(c_, 3000);
 
         files.answers = {"", folder_->file("copia"), folder_->file("nada/x.gbk")};
-        click(backup.btnBackup);  // cancelled
+        click(testing::filho<ui::TBitBtnK>(backup, "btnBackup"));  // cancelled
         QVERIFY(messages().shown.isEmpty());
         // A click and a key on another window while the copy runs go nowhere, then or later.
         QPushButton obras("Obras");
@@ -164,7 +165,7 @@ class TestUtilidades : public QObject {
             obras.setFocus();
             QTest::keyClick(obras.windowHandle(), Qt::Key_Space);
         });
-        click(backup.btnBackup);
+        click(testing::filho<ui::TBitBtnK>(backup, "btnBackup"));
         QCoreApplication::processEvents();
         QCOMPARE(cliques, 0);
         QCOMPARE(messages().texts(),
@@ -174,12 +175,12 @@ class TestUtilidades : public QObject {
         const QFileInfo copia(folder_->file("copia.gbk"));
         QVERIFY(copia.size() > 100000);
         QCOMPARE(copia.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
-        click(backup.btnBackup);  // a folder that does not exist
+        click(testing::filho<ui::TBitBtnK>(backup, "btnBackup"));  // a folder that does not exist
         QCOMPARE(messages().last().text, falha);
         // The house message, and the reason behind it in the box's details.
-        QCOMPARE(messages().last().details,
-                 "Não foi possível criar " + folder_->file("nada/x.gbk") +
-                     ": No such file or directory");
+        QCOMPARE(messages().last().details, "Não foi possível criar " +
+                                                folder_->file("nada/x.gbk") +
+                                                ": No such file or directory");
 
         // A real full disk while a new backup overwrites an older one.
         testing::SmallDisk disk(64 * 1024);
@@ -190,10 +191,10 @@ class TestUtilidades : public QObject {
         old.write(QByteArray(16 * 1024, 'x'));
         old.close();
         files.answers = {disk.file("backup.gbk")};
-        click(backup.btnBackup);
+        click(testing::filho<ui::TBitBtnK>(backup, "btnBackup"));
         QCOMPARE(messages().last().text, falha);
-        QCOMPARE(messages().last().details,
-                 "Não foi possível gravar " + disk.file("backup.gbk") + ": No space left on device");
+        QCOMPARE(messages().last().details, "Não foi possível gravar " + disk.file("backup.gbk") +
+                                                ": No space left on device");
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray(16 * 1024, 'x'));
         QCOMPARE(testing::filesIn(disk.path()), QStringList({"backup.gbk"}));
@@ -204,11 +205,14 @@ class TestUtilidades : public QObject {
     void restoreRefused_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");  // what the message's details say
-        QTest::newRow("not a backup") << "junk" << "expected backup description record";
-        QTest::newRow("truncated backup")
-            << "truncated" << "Unexpected I/O error while reading from backup file";
-        QTest::newRow("disk full") << "full" << "I/O error during \"write\" operation for file";
-        QTest::newRow("database in use") << "in use" << "database shutdown unsuccessful";
+        QTest::newRow("not a backup") << "junk"
+                                      << "expected backup description record";
+        QTest::newRow("truncated backup") << "truncated"
+                                          << "Unexpected I/O error while reading from backup file";
+        QTest::newRow("disk full") << "full"
+                                   << "I/O error during \"write\" operation for file";
+        QTest::newRow("database in use") << "in use"
+                                         << "database shutdown unsuccessful";
     }
     // A database more than 255 bytes down: a backup would keep a cut name that no restore
     // reads, so it is refused before anything is written.
@@ -286,7 +290,7 @@ class TestUtilidades : public QObject {
         bool ended = false;
         restore.terminate = [&] { ended = true; };
         messages().clear();
-        click(restore.btnRestaura);
+        click(testing::filho<ui::TBitBtnK>(restore, "btnRestaura"));
         ::dup2(savedStdin, 0);
         ::close(savedStdin);
         ::close(pipeFds[0]);
@@ -297,8 +301,7 @@ class TestUtilidades : public QObject {
                               "Não foi possível fazer o restauração do backup, tente novamente, "
                               "caso o problema persista, entre em contato com o suporte "
                               "técnico."}));
-        QVERIFY2(messages().last().details.contains(reason),
-                 qPrintable(messages().last().details));
+        QVERIFY2(messages().last().details.contains(reason), qPrintable(messages().last().details));
         QVERIFY(!ended);
         QCOMPARE(testing::filesIn(pasta), before);
         // As it was, and open for writing again (not left in a maintenance mode).
@@ -326,17 +329,18 @@ class TestUtilidades : public QObject {
         utilitarios::TfRestauraBackup restore(c_, folder_->deployment().folder());
         bool ended = false;
         restore.terminate = [&] { ended = true; };
-        click(restore.btnRestaura);
+        click(testing::filho<ui::TBitBtnK>(restore, "btnRestaura"));
         QCOMPARE(messages().texts(),
                  QStringList({"Está máquina é o servidor ?",
                               "O backup deve ser restaurado na máquina servidora."}));
-        QCOMPARE(files.asked, 0);    // no file dialog after "Não"
-        click(restore.btnRestaura);  // cancelled: the connection stays open
+        QCOMPARE(files.asked, 0);  // no file dialog after "Não"
+        click(testing::filho<ui::TBitBtnK>(restore,
+                                           "btnRestaura"));  // cancelled: the connection stays open
         QVERIFY(c_.isOpen());
 
         files.answers = {good};
         messages().clear();
-        click(restore.btnRestaura);
+        click(testing::filho<ui::TBitBtnK>(restore, "btnRestaura"));
         QCOMPARE(messages().last().text,
                  QStringLiteral(
                      "Restauração efetuada com sucesso, para concluir o processo de restauração do "
@@ -357,9 +361,9 @@ class TestUtilidades : public QObject {
         utilitarios::TfCabec f(dm);
         c_.execute("DELETE FROM cabec");
         open(f);
-        QCOMPARE(f.edCabec1->text(), QString());
-        type(f.edCabec1, "X");
-        click(f.btnGravar);
+        QCOMPARE(testing::filho<ui::TEditK>(f, "edCabec1")->text(), QString());
+        type(testing::filho<ui::TEditK>(f, "edCabec1"), "X");
+        click(testing::filho<ui::TBitBtnK>(f, "btnGravar"));
         QCOMPARE(messages().last().text, QStringLiteral("Cabeçalho alterado com sucesso."));
         QCOMPARE(header(), QStringList({"X|"}));
 
@@ -370,15 +374,15 @@ class TestUtilidades : public QObject {
             "CREATE TRIGGER protege FOR cabec BEFORE UPDATE AS BEGIN EXCEPTION somente_leitura; "
             "END");
         open(f);
-        type(f.edCabec1, "NOVA");
-        click(f.btnGravar);
+        type(testing::filho<ui::TEditK>(f, "edCabec1"), "NOVA");
+        click(testing::filho<ui::TBitBtnK>(f, "btnGravar"));
         QCOMPARE(messages().last().kind, ui::MessageKind::Warning);
         QVERIFY(messages().last().text.startsWith(
             "Não consegui fazer a alteração do cabeçalho, tente novamente, caso o problema "
             "persista entre em "
             "contato com o suporte técnico.\rMensagem de erro:  "));
         QVERIFY(f.isVisible());
-        QCOMPARE(f.edCabec1->text(), QStringLiteral("NOVA"));
+        QCOMPARE(testing::filho<ui::TEditK>(f, "edCabec1")->text(), QStringLiteral("NOVA"));
         QCOMPARE(header(), QStringList({"A|B"}));
         f.btnFecharClick();
     }
@@ -406,8 +410,7 @@ class TestUtilidades : public QObject {
             {"padded", QStringLiteral("            123"), QStringLiteral("=\"123\"")},
             {"half", QStringLiteral("1/2"), QStringLiteral("=\"1/2\"")},
             {"phone", QStringLiteral("(11) 3333-4444"), QStringLiteral("=\"(11) 3333-4444\"")},
-            {"intl", QStringLiteral("+55 11 98888-7777"),
-             QStringLiteral("=\"+55 11 98888-7777\"")},
+            {"intl", QStringLiteral("+55 11 98888-7777"), QStringLiteral("=\"+55 11 98888-7777\"")},
             {"negtext", QStringLiteral("-5"), QStringLiteral("=\"-5\"")},
             {"exponent", QStringLiteral("12E3"), QStringLiteral("=\"12E3\"")},
             {"month", QStringLiteral("MAR/24"), QStringLiteral("=\"MAR/24\"")},
@@ -418,8 +421,7 @@ class TestUtilidades : public QObject {
             {"lines", QStringLiteral("LINHA 1\nLINHA 2"), QStringLiteral("LINHA 1\nLINHA 2")},
             {"accents", QStringLiteral("CAÇAMBA – AÇÃO"), QStringLiteral("CAÇAMBA – AÇÃO")},
             {"amount", QVariant::fromValue(db::Numeric{123450, -2}), QStringLiteral("1234,50")},
-            {"negative", QVariant::fromValue(db::Numeric{-123450, -2}),
-             QStringLiteral("-1234,50")},
+            {"negative", QVariant::fromValue(db::Numeric{-123450, -2}), QStringLiteral("-1234,50")},
             {"quantity", QVariant::fromValue(db::Numeric{100, -3}), QStringLiteral("0,100")},
             {"largest", QVariant::fromValue(db::Numeric{999999999999999, -2}),
              QStringLiteral("9999999999999,99")},
@@ -438,7 +440,9 @@ class TestUtilidades : public QObject {
         QFile arquivo(caminho);
         QVERIFY(arquivo.open(QIODevice::ReadOnly));
         const QByteArray bruto = arquivo.readAll();
-        QVERIFY(bruto.startsWith("\xEF\xBB\xBF" "Caso;Célula\r\n"));
+        QVERIFY(
+            bruto.startsWith("\xEF\xBB\xBF"
+                             "Caso;Célula\r\n"));
         QVERIFY(bruto.endsWith("empty;\r\n"));
         QCOMPARE(bruto.count("\r\n"), casos.size() + 1);  // the line break in a cell is its own
         // The values bare, so that a spreadsheet reads them as values.

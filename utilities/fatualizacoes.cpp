@@ -35,6 +35,7 @@ TfAtualizacoes::TfAtualizacoes(db::Connection& c, ConfigAtualizacao config, QWid
     arial12.setBold(true);
 
     LabelK1 = new ui::TLabelK(QStringLiteral("Versão mais Recente:"), this);
+    LabelK1->setObjectName(QStringLiteral("LabelK1"));
     LabelK1->setFont(arial12);
     LabelK1->setAutoFillBackground(false);
     edVersao = new ui::TEditK(this);
@@ -46,6 +47,7 @@ TfAtualizacoes::TfAtualizacoes(db::Connection& c, ConfigAtualizacao config, QWid
                          QStringLiteral("Clique aqui para ver o histórico das versões"),
                          QStringLiteral("help-about"));
     lbDownload = new ui::TLabelK(QStringLiteral("Aguarde Fazendo Download da Atualização"), this);
+    lbDownload->setObjectName(QStringLiteral("lbDownload"));
     lbDownload->setFont(arial12);
     lbDownload->setAutoFillBackground(false);
     lbDownload->hide();

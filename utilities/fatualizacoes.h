@@ -57,15 +57,6 @@ class TfAtualizacoes : public ui::TelaModal {
     // Ends the program once the installer is running.
     std::function<void()> terminate;
 
-    ui::TLabelK* LabelK1 = nullptr;
-    ui::TEditK* edVersao = nullptr;
-    ui::TBitBtnK* btnDownload = nullptr;
-    ui::TBitBtnK* BitBtnK1 = nullptr;
-    ui::TLabelK* lbDownload = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    ui::TCheckBoxK* cbMostrarNovasVersoes = nullptr;
-    ui::TBitBtnK* btnFechar = nullptr;
-
     // Session start: a newer (or any other) version on the site is announced and offered.
     void verificaNoInicio();
     // The menu command "Atualização do Sistema".
@@ -84,6 +75,14 @@ class TfAtualizacoes : public ui::TelaModal {
     void keyPressEvent(QKeyEvent* e) override;
 
   private:
+    ui::TLabelK* LabelK1 = nullptr;
+    ui::TEditK* edVersao = nullptr;
+    ui::TBitBtnK* btnDownload = nullptr;
+    ui::TBitBtnK* BitBtnK1 = nullptr;
+    ui::TLabelK* lbDownload = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    ui::TCheckBoxK* cbMostrarNovasVersoes = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
     // The version file from the site, kept in versao.txt; its first line, trimmed, or none on
     // failure (and then no versao.txt).
     std::optional<QString> baixaVersao();

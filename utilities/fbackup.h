@@ -20,12 +20,11 @@ class TfBackup : public ui::TelaModal {
   public:
     explicit TfBackup(db::Connection& conexao, QWidget* parent = nullptr);
 
-    ui::TBitBtnK* btnBackup = nullptr;
-    ui::TBitBtnK* btnFechar = nullptr;
-
     void btnBackupClick();
 
   private:
+    ui::TBitBtnK* btnBackup = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
     db::Connection& conexao_;
 };
 
@@ -37,13 +36,13 @@ class TfRestauraBackup : public ui::TelaModal {
     // `pastaDoPrograma` ends in a separator.
     TfRestauraBackup(db::Connection& conexao, QString pastaDoPrograma, QWidget* parent = nullptr);
 
-    ui::TBitBtnK* btnRestaura = nullptr;
-    ui::TBitBtnK* btnFechar = nullptr;
     std::function<void()> terminate;  // ends the program; tests replace it
 
     void btnRestauraClick();
 
   private:
+    ui::TBitBtnK* btnRestaura = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
     db::Connection& conexao_;
     QString pastaDoPrograma_;
 };

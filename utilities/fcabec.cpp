@@ -19,6 +19,7 @@ TfCabec::TfCabec(TdmCabec& dm, QWidget* parent) : ui::TelaModal(parent), dm_(dm)
         QStringLiteral("Digite nas linhas abaixo o que deseja que seja impresso no cabeçalho dos "
                        "relatórios."),
         this);
+    LabelK1->setObjectName(QStringLiteral("LabelK1"));
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(12);
     f.setBold(true);

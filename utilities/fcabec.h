@@ -27,12 +27,6 @@ class TfCabec : public ui::TelaModal {
   public:
     explicit TfCabec(TdmCabec& dm, QWidget* parent = nullptr);
 
-    ui::TLabelK* LabelK1 = nullptr;
-    ui::TEditK* edCabec1 = nullptr;
-    ui::TEditK* edCabec2 = nullptr;
-    ui::TBitBtnK* btnGravar = nullptr;
-    ui::TBitBtnK* btnFechar = nullptr;
-
     void btnGravarClick();
     void btnFecharClick() { fecha(); }
 
@@ -40,6 +34,11 @@ class TfCabec : public ui::TelaModal {
     void FormShow() override;
 
   private:
+    ui::TLabelK* LabelK1 = nullptr;
+    ui::TEditK* edCabec1 = nullptr;
+    ui::TEditK* edCabec2 = nullptr;
+    ui::TBitBtnK* btnGravar = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
     TdmCabec& dm_;
 };
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +72,20 @@ struct TempDatabase {
 // every test of a screen starts so.
 void resetScreens();
 
+// A screen's control, found by its object name as a user finds it by its place: the screens keep
+// their controls to themselves. `nome` may list names apart by "|" (one of them, for a dialog
+// of either kind). Exactly one control of those names and that type must be there; any other
+// count ends the test run at once, naming the control.
+template <class T>
+T* filho(const QObject& tela, const char* nome) {
+    const QList<T*> achados = tela.findChildren<T*>(
+        QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(nome))));
+    if (achados.size() != 1)
+        qFatal("%s: %d controls named %s", qPrintable(tela.objectName()), int(achados.size()),
+               nome);
+    return achados.front();
+}
+
 // Replaces a field's text by typing, as a user would: focus, select all, keys.
 void type(QLineEdit* field, const QString& text);
 // Leaves a field with Tab, as a user would.
@@ -106,11 +121,11 @@ int execAll(int argc, char** argv) {
 }
 }  // namespace testing
 
-#define TARVENIL_TEST_MAINS(...)                                     \
-    int main(int argc, char** argv) {                                \
-        ui::Application application(argc, argv);                     \
-        testing::prepareApplication();                               \
-        return testing::execAll<__VA_ARGS__>(argc, argv);            \
+#define TARVENIL_TEST_MAINS(...)                          \
+    int main(int argc, char** argv) {                     \
+        ui::Application application(argc, argv);          \
+        testing::prepareApplication();                    \
+        return testing::execAll<__VA_ARGS__>(argc, argv); \
     }
 
 #define TARVENIL_TEST_MAIN(TestClass)            \
