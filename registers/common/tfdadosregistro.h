@@ -9,15 +9,10 @@
 #include "registers/common/registro.h"
 #include "ui/telamodal.h"
 
-class QGridLayout;
 class QVBoxLayout;
 
 namespace ui {
 class TBitBtnK;
-class TComboBoxK;
-class TEditK;
-class TLabelK;
-class TMemoK;
 }  // namespace ui
 
 namespace registros {
