@@ -100,7 +100,7 @@ class TestCatalogo : public QObject {
                  QStringList({blanks(12) + "ABC|AREIA MEDIA|M3|1234.50"}));
         QCOMPARE(s.listaM->grade->rowTexts(0),
                  QStringList({blanks(12) + "ABC", "AREIA MEDIA", "M3", "R$ 1.234,50"}));
-        QCOMPARE(s.listaM->ordenado, QStringLiteral("chave"));
+        QCOMPARE(s.listaM->ordenado, registros::Ordem::Chave);
     }
 
     // R$ 1 bilhão and more is shown and stored whole: the field's limit is for typing only.
@@ -164,7 +164,7 @@ class TestCatalogo : public QObject {
         QCOMPARE(s.dmM->cds.rowCount(), 2);
         QVERIFY(s.listaM->grade->isRowRed(1));
 
-        s.listaM->radio("codigo")->click();
+        s.listaM->radio(registros::Ordem::Codigo)->click();
         type(s.listaM->edFiltro, "20");
         leave(s.listaM->edFiltro);
         QCOMPARE(s.listaM->edFiltro->text(), blanks(13) + "20");
@@ -195,7 +195,7 @@ class TestCatalogo : public QObject {
         s.c.execute("INSERT INTO materiaisobras (idobra, idmaterial, quant, valor) "
                     "SELECT id, :id, 1, 1 FROM obras",
                     {{"id", id}});
-        s.listaM->escolheModo("codigo");
+        s.listaM->escolheModo(registros::Ordem::Codigo);
         s.editorM->operacao = registros::Operacao::Excluir;
         open(*s.editorM);
         click(s.editorM->btnGravar);
@@ -249,7 +249,7 @@ class TestCatalogo : public QObject {
         s.c.execute("INSERT INTO obras (codigo) VALUES ('000001')");
         s.c.execute("INSERT INTO servicosobras (idobra, idservico) SELECT id, :id FROM obras",
                     {{"id", id}});
-        s.listaS->escolheModo("codigo");
+        s.listaS->escolheModo(registros::Ordem::Codigo);
         s.editorS->operacao = registros::Operacao::Excluir;
         open(*s.editorS);
         click(s.editorS->btnGravar);
@@ -259,7 +259,7 @@ class TestCatalogo : public QObject {
         s.editorS->BitBtnK2Click();
 
         QApplication::setActiveWindow(s.listaS);
-        s.listaS->radio("codigo")->click();
+        s.listaS->radio(registros::Ordem::Codigo)->click();
         type(s.listaS->edFiltro, "2");
         leave(s.listaS->edFiltro);
         QCOMPARE(s.listaS->edFiltro->text(), QStringLiteral("000002"));

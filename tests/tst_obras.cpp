@@ -128,7 +128,7 @@ class TestObras : public QObject {
         s.editor->BitBtnK2Click();
 
         s.c.execute("UPDATE obras SET orcamento = NULL, taxaadm = NULL");
-        s.lista->escolheModo("codigo");
+        s.lista->escolheModo(registros::Ordem::Codigo);
         s.editor->operacao = registros::Operacao::Alterar;
         s.c.execute("UPDATE obras SET orcamento = 150000.5 WHERE codigo = '000001'");
         open(*s.editor);
@@ -265,7 +265,7 @@ class TestObras : public QObject {
                     {{"id", id}});
         s.c.execute("INSERT INTO pagamentos (idobra, data, valor) VALUES (:id, '2024-01-02', 5)",
                     {{"id", id}});
-        s.lista->escolheModo("nome");
+        s.lista->escolheModo(registros::Ordem::Nome);
         s.editor->operacao = registros::Operacao::Alterar;
         open(*s.editor);
         QCOMPARE(s.editor->edCodCli->text(), QStringLiteral("000001"));
@@ -313,7 +313,7 @@ class TestObras : public QObject {
         click(s.lista->btnFiltrar);
         QCOMPARE(s.dm->cds.rowCount(), 3);
         QCOMPARE(s.dm->cds.field("CODIGO").asString(), QStringLiteral("000007"));
-        s.lista->radio("codigo")->click();
+        s.lista->radio(registros::Ordem::Codigo)->click();
         type(s.lista->edFiltro, "45");
         leave(s.lista->edFiltro);
         QCOMPARE(s.lista->edFiltro->text(), QStringLiteral("000045"));

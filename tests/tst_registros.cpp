@@ -16,6 +16,8 @@
 
 using namespace clientes;
 using namespace prestadores;
+using registros::Operacao;
+using registros::Ordem;
 using registros::TfDadosRegistro;
 using testing::click;
 using testing::leave;
@@ -53,10 +55,10 @@ struct Clientes : testing::TempDatabase {
         return out;
     }
     // Shows a screen as its opener would, without a modal loop.
-    void openEditor(const QString& operacao, int listRow = 0) {
-        lista->escolheModo("codigo");
+    void openEditor(registros::Operacao operacao, int listRow = 0) {
+        lista->escolheModo(registros::Ordem::Codigo);
         dm->cds.setCurrentRow(listRow);
-        editor->operacao = registros::operacaoDe(operacao);
+        editor->operacao = operacao;
         open(*editor);
     }
 };
@@ -82,28 +84,23 @@ class TestRegistros : public QObject {
     void init() { testing::resetScreens(); }
 
     void editorModes_data() {
-        QTest::addColumn<QString>("operacao");
+        QTest::addColumn<Operacao>("operacao");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("action");  // "" when hidden
         QTest::addColumn<bool>("readOnly");
-        QTest::newRow("Novo") << "Novo"
-                              << "Inclusão de Novos Clientes"
+        QTest::newRow("Novo") << Operacao::Novo << "Inclusão de Novos Clientes"
                               << "Gravar" << false;
-        QTest::newRow("Novo_Fora") << "Novo_Fora"
-                                   << "Inclusão de Novos Clientes"
+        QTest::newRow("Novo_Fora") << Operacao::NovoFora << "Inclusão de Novos Clientes"
                                    << "Gravar" << false;
-        QTest::newRow("Alterar") << "Alterar"
-                                 << "Alteração de um Cliente"
+        QTest::newRow("Alterar") << Operacao::Alterar << "Alteração de um Cliente"
                                  << "Gravar" << false;
-        QTest::newRow("Excluir") << "Excluir"
-                                 << "Exclusão de um Cliente"
+        QTest::newRow("Excluir") << Operacao::Excluir << "Exclusão de um Cliente"
                                  << "Excluir" << true;
-        QTest::newRow("Consultar") << "Consultar"
-                                   << "Consulta de um Cliente"
+        QTest::newRow("Consultar") << Operacao::Consultar << "Consulta de um Cliente"
                                    << "" << true;
     }
     void editorModes() {
-        QFETCH(QString, operacao);
+        QFETCH(Operacao, operacao);
         QFETCH(QString, caption);
         QFETCH(QString, action);
         QFETCH(bool, readOnly);
@@ -121,7 +118,7 @@ class TestRegistros : public QObject {
         QCOMPARE(e.edit("edNome")->isReadOnly(), readOnly);
         QCOMPARE(e.memo("edObs")->isReadOnly(), readOnly);
         QCOMPARE(e.cbAI->isEnabled(), !readOnly);
-        if (operacao.startsWith("Novo")) {
+        if (operacao == Operacao::Novo || operacao == Operacao::NovoFora) {
             QCOMPARE(e.auxId, 0);
             QCOMPARE(e.edCodigo->text(), QStringLiteral("000008"));  // after the highest code
             QCOMPARE(e.edit("edDCad")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
@@ -221,7 +218,6 @@ class TestRegistros : public QObject {
     // The modes' names, masculine and feminine, stand for one mode each; a name that no screen
     // uses is a programming error.
     void modeNames() {
-        using registros::Operacao;
         for (Operacao op : {Operacao::Novo, Operacao::NovoFora, Operacao::Alterar,
                             Operacao::Consultar, Operacao::ConsultarFora, Operacao::Excluir}) {
             QCOMPARE(registros::operacaoDe(registros::nomeDaOperacao(op)), op);
@@ -255,7 +251,7 @@ class TestRegistros : public QObject {
     void alterAClientAnotherStationDeleted() {
         Clientes s;
         s.add("clientes", "000001", "ANA");
-        s.openEditor("Alterar");
+        s.openEditor(Operacao::Alterar);
         TfDadosRegistro& e = *s.editor;
         type(e.edit("edNome"), "ANA MARIA");
         s.c.execute("DELETE FROM clientes");
@@ -273,7 +269,7 @@ class TestRegistros : public QObject {
         Clientes s;
         s.add("clientes", "000001", "ANA");
         s.c.execute("UPDATE clientes SET dcad = NULL");
-        s.openEditor("Alterar");
+        s.openEditor(Operacao::Alterar);
         TfDadosRegistro& e = *s.editor;
         QCOMPARE(e.edit("edDCad")->text(), QString());
         type(e.edit("edNome"), "ANA MARIA");
@@ -283,7 +279,7 @@ class TestRegistros : public QObject {
         QCOMPARE(s.column("SELECT nome || ' ' || COALESCE(dcad, 'NULL') FROM clientes"),
                  QStringList({"ANA MARIA NULL"}));
 
-        s.openEditor("Alterar");
+        s.openEditor(Operacao::Alterar);
         type(e.edit("edDCad"), "05032020");
         click(e.btnGravar);
         QCOMPARE(s.column("SELECT dcad FROM clientes"), QStringList({"05/03/2020"}));
@@ -294,7 +290,7 @@ class TestRegistros : public QObject {
         Clientes s;
         s.add("clientes", "000001", "ANA", "", "I", "VIAJOU");
         s.add("clientes", "000002", "BIA");
-        s.openEditor("Alterar");
+        s.openEditor(Operacao::Alterar);
         TfDadosRegistro& e = *s.editor;
         leave(e.edCodigo);
         QVERIFY(messages().shown.isEmpty());
@@ -327,7 +323,7 @@ class TestRegistros : public QObject {
             s.c.query("SELECT id FROM clientes WHERE codigo = '000001'").integer(0, 0);
         s.c.execute("INSERT INTO obras (codigo, nome, idcli) VALUES ('000001', 'CASA', :id)",
                     {{"id", ana}});
-        s.openEditor("Excluir", 0);
+        s.openEditor(Operacao::Excluir, 0);
         click(s.editor->btnGravar);
         QCOMPARE(messages().last().text,
                  QStringLiteral(
@@ -335,7 +331,7 @@ class TestRegistros : public QObject {
         QVERIFY(s.editor->isVisible());
         s.editor->BitBtnK2Click();
 
-        s.openEditor("Excluir", 1);
+        s.openEditor(Operacao::Excluir, 1);
         click(s.editor->btnGravar);
         QCOMPARE(messages().last().text, QStringLiteral("Cliente excluído com sucesso."));
         QVERIFY(!s.editor->isVisible());
@@ -346,7 +342,7 @@ class TestRegistros : public QObject {
     void clientDeletedMeanwhile() {
         Clientes s;
         s.add("clientes", "000001", "ANA");
-        s.lista->escolheModo("nome");
+        s.lista->escolheModo(registros::Ordem::Nome);
         s.c.execute("DELETE FROM clientes");
         s.editor->operacao = registros::Operacao::Consultar;
         open(*s.editor);
@@ -375,33 +371,32 @@ class TestRegistros : public QObject {
     }
 
     void searches_data() {
-        QTest::addColumn<QString>("modo");
+        QTest::addColumn<Ordem>("modo");
         QTest::addColumn<QString>("filtro");
         QTest::addColumn<QStringList>("codes");  // grid order
         QTest::addColumn<QString>("current");
         QTest::newRow("code jumps")
-            << "codigo"
-            << "12" << QStringList({"000003", "000012", "000020", "000021"}) << "000012";
+            << Ordem::Codigo << "12" << QStringList({"000003", "000012", "000020", "000021"})
+            << "000012";
         QTest::newRow("name jumps")
-            << "nome"
-            << "JO" << QStringList({"000020", "000012", "000021", "000003"}) << "000012";
+            << Ordem::Nome << "JO" << QStringList({"000020", "000012", "000021", "000003"})
+            << "000012";
         QTest::newRow("no match stays")
-            << "nome"
-            << "ZZ" << QStringList({"000020", "000012", "000021", "000003"}) << "000020";
+            << Ordem::Nome << "ZZ" << QStringList({"000020", "000012", "000021", "000003"})
+            << "000020";
         QTest::newRow("trade name")
-            << "fanta"
-            << "Z" << QStringList({"000012", "000021", "000003", "000020"}) << "000020";
+            << Ordem::Fantasia << "Z" << QStringList({"000012", "000021", "000003", "000020"})
+            << "000020";
         QTest::newRow("key word in name or trade name")
-            << "chave"
-            << "SILVA" << QStringList({"000012", "000003"}) << "000012";
-        QTest::newRow("key word with a quote") << "chave"
-                                               << "D'AVILA" << QStringList({"000021"}) << "000021";
+            << Ordem::Chave << "SILVA" << QStringList({"000012", "000003"}) << "000012";
+        QTest::newRow("key word with a quote")
+            << Ordem::Chave << "D'AVILA" << QStringList({"000021"}) << "000021";
         QTest::newRow("empty key word")
-            << "chave"
-            << "" << QStringList({"000020", "000012", "000021", "000003"}) << "000020";
+            << Ordem::Chave << "" << QStringList({"000020", "000012", "000021", "000003"})
+            << "000020";
     }
     void searches() {
-        QFETCH(QString, modo);
+        QFETCH(Ordem, modo);
         QFETCH(QString, filtro);
         QFETCH(QStringList, codes);
         QFETCH(QString, current);
@@ -411,12 +406,12 @@ class TestRegistros : public QObject {
         s.add("clientes", "000020", "ANA", "ZEZINHA", "I");
         s.add("clientes", "000021", "MARIA D'AVILA", "MD");
         open(*s.lista);
-        QCOMPARE(s.lista->ordenado, QStringLiteral("nome"));
+        QCOMPARE(s.lista->ordenado, Ordem::Nome);
         s.lista->radio(modo)->click();
         QCOMPARE(s.lista->edFiltro->text(), QString());
         type(s.lista->edFiltro, filtro);
         leave(s.lista->edFiltro);
-        if (modo == "codigo")
+        if (modo == Ordem::Codigo)
             QCOMPARE(s.lista->edFiltro->text(), QStringLiteral("000012"));
         click(s.lista->btnFiltrar);
         QStringList grid;
@@ -426,6 +421,39 @@ class TestRegistros : public QObject {
         QCOMPARE(s.dm->cds.field("CODIGO").asString(), current);
         for (int r = 0; r < codes.size(); ++r)
             QCOMPARE(s.lista->grade->isRowRed(r), codes[r] == "000020");
+    }
+
+    // Each mode a register offers orders its own table by a column it has (the key word by the
+    // register's key-word column); a mode it does not offer is a programming error.
+    void modesOfEveryRegister() {
+        Clientes s;
+        s.add("clientes", "000001", "ANA");
+        s.add("prestadores", "000001", "ANA");
+        for (const char* tabela : {"materiais", "servicos"})
+            s.c.execute(QStringLiteral("INSERT INTO %1 (codigo, descricao, ai, mi) VALUES "
+                                       "('000001', 'AREIA', 'A', '')")
+                            .arg(QLatin1String(tabela)));
+        s.c.execute("INSERT INTO obras (codigo, nome) VALUES ('000001', 'CASA')");
+        registros::Cadastros& r = s.r;
+        const QList<registros::TdmRegistro*> dms{r.dmClientes.get(), r.dmPrestadores.get(),
+                                                 r.dmMateriais.get(), r.dmServicos.get(),
+                                                 r.dmObras.get()};
+        for (registros::TdmRegistro* dm : dms) {
+            QList<Ordem> oferecidas;
+            for (const registros::ModoBusca& m : dm->registro().modos)
+                oferecidas << m.ordem;
+            for (Ordem ordem : {Ordem::Codigo, Ordem::Nome, Ordem::Fantasia, Ordem::Cnpj,
+                                Ordem::Descricao, Ordem::Chave}) {
+                const QByteArray onde =
+                    dm->objectName().toUtf8() + ' ' + QByteArray::number(int(ordem));
+                if (oferecidas.contains(ordem)) {
+                    dm->abreLista(ordem, {}, dm->registro().temAtivo());
+                    QVERIFY2(dm->cds.rowCount() == 1, onde.constData());
+                } else {
+                    QVERIFY_THROWS_EXCEPTION(std::logic_error, dm->abreLista(ordem, {}, false));
+                }
+            }
+        }
     }
 
     void gridBands() {

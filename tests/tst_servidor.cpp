@@ -369,7 +369,7 @@ class TestServidor : public QObject {
         };
         const auto editor = [&](registros::TfManutRegistro& list, db::DataSet& rows,
                                 registros::TfDadosRegistro& e) -> QDialog& {
-            list.escolheModo("codigo");
+            list.escolheModo(registros::Ordem::Codigo);
             rows.locatePrefix("CODIGO", "000071");
             e.operacao = registros::Operacao::Alterar;
             testing::open(e);
@@ -547,7 +547,7 @@ class TestServidor : public QObject {
             {{"m", m1}});
         auto& lista = *sb.r.fManutMateriais;
         auto& editor = *sb.r.fDadosMateriais;
-        lista.escolheModo("codigo");
+        lista.escolheModo(registros::Ordem::Codigo);
         QVERIFY(sb.r.dmMateriais->cds.locatePrefix("CODIGO", QString(12, u' ') + "981"));
         editor.operacao = registros::Operacao::Excluir;
         testing::open(editor);

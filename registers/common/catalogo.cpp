@@ -50,13 +50,13 @@ Registro registroDeCatalogo(const QString& tabela, RegraCodigo regra, const Text
     r.campoNome = QStringLiteral("edDescricao");
 
     r.modos = {
-        {"codigo", "rbCodigo", "Código", "Código:", {}},
-        {"descricao", "rbDescricao", "Descrição", "Descrição:", {}},
-        {"chave", "rbChave", "Palavra Chave", "Palavra Chave:",
+        {Ordem::Codigo, "rbCodigo", "Código", "Código:", {}},
+        {Ordem::Descricao, "rbDescricao", "Descrição", "Descrição:", {}},
+        {Ordem::Chave, "rbChave", "Palavra Chave", "Palavra Chave:",
          QStringLiteral("A opção de filtro por palavra chave faz a busca por qualquer parte da "
                         "descrição do serviço")},
     };
-    r.modoInicial = QStringLiteral("chave");
+    r.modoInicial = Ordem::Chave;
     r.colunasChave = {QStringLiteral("descricao")};
     r.ordemChave = QStringLiteral("descricao");
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;

@@ -80,13 +80,13 @@ Registro registroDePessoa(const QString& tabela, const Textos& textos, const QSt
         "A opção de filtro por palavra chave faz a busca por qualquer parte do nome/r.social ou "
         "qualquer parte do apelido/n.fantasia");
     r.modos = {
-        {"codigo", "rbCodigo", "Código", "Código:", {}},
-        {"nome", "rbNome", "Nome/R.Social", "Nome/R.Social:", {}},
-        {"fanta", "rbFanta", "Apelido/N.Fantasia", "Apelido/N.Fantasia:", {}},
-        {"cnpj", "rbCNPJ", "CPF/CNPJ", "CPF/CNPJ:", {}},
-        {"chave", "rbChave", "Palavra Chave", "Palavra Chave:", dicaChave},
+        {Ordem::Codigo, "rbCodigo", "Código", "Código:", {}},
+        {Ordem::Nome, "rbNome", "Nome/R.Social", "Nome/R.Social:", {}},
+        {Ordem::Fantasia, "rbFanta", "Apelido/N.Fantasia", "Apelido/N.Fantasia:", {}},
+        {Ordem::Cnpj, "rbCNPJ", "CPF/CNPJ", "CPF/CNPJ:", {}},
+        {Ordem::Chave, "rbChave", "Palavra Chave", "Palavra Chave:", dicaChave},
     };
-    r.modoInicial = QStringLiteral("nome");
+    r.modoInicial = Ordem::Nome;
     r.colunasChave = {QStringLiteral("nome"), QStringLiteral("fanta")};
     r.ordemChave = QStringLiteral("nome");
     r.grade = {

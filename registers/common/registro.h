@@ -36,9 +36,21 @@ struct Campo {
     bool opcional = false;        // a number that may be left empty: stored as no value
 };
 
-// A sort and search mode of the list and the lookup ("codigo", "nome", ..., "chave").
+// The sort and search modes of the lists and lookups: a column the rows are ordered by (and the
+// first row starting with the filter's text becomes current), or the key word, searched in any
+// part of the register's key-word columns.
+enum class Ordem {
+    Codigo,     // "codigo"
+    Nome,       // "nome"
+    Fantasia,   // "fanta": the trade name of a person
+    Cnpj,       // "cnpj"
+    Descricao,  // "descricao"
+    Chave,      // the key word; ordered by the register's `ordemChave`
+};
+
+// One of a register's modes with its radio button.
 struct ModoBusca {
-    QString modo;      // value of `ordenado`, and the column ordered by (except "chave")
+    Ordem ordem;       // value of `ordenado`
     QString controle;  // "rbNome"
     QString legenda;   // "Nome/R.Social"
     QString rotulo;    // label of the filter field, "Nome/R.Social:"
@@ -82,9 +94,9 @@ struct Registro {
     QList<Campo> campos;
     QString campoNome;  // the control that must not be left empty ("edNome")
     QList<ModoBusca> modos;
-    QString modoInicial;       // mode of each showing ("nome")
-    QStringList colunasChave;  // columns the key word is searched in
-    QString ordemChave;        // column the key-word results are ordered by
+    Ordem modoInicial = Ordem::Codigo;  // mode of each showing
+    QStringList colunasChave;           // columns the key word is searched in
+    QString ordemChave;                 // column the key-word results are ordered by
     QList<db::DataSetModel::ColumnSpec> grade;
     QString nomeGradeLista, nomeGradeBusca, nomeMostrarInativos;
     bool buscaMantemInativos = true;  // the lookup's check box keeps its state between showings

@@ -6,6 +6,29 @@
 
 namespace registros {
 
+namespace {
+
+// The column a list is ordered by in a mode other than the key word.
+QString colunaDaOrdem(Ordem ordem) {
+    switch (ordem) {
+        case Ordem::Codigo:
+            return QStringLiteral("codigo");
+        case Ordem::Nome:
+            return QStringLiteral("nome");
+        case Ordem::Fantasia:
+            return QStringLiteral("fanta");
+        case Ordem::Cnpj:
+            return QStringLiteral("cnpj");
+        case Ordem::Descricao:
+            return QStringLiteral("descricao");
+        case Ordem::Chave:
+            break;
+    }
+    throw std::logic_error("modo de busca sem coluna");
+}
+
+}  // namespace
+
 Sql sqlDaTabela(const QString& tabela) {
     Sql s;
     s.tabela = tabela;
@@ -75,26 +98,24 @@ TdmRegistro::Exclusao TdmRegistro::exclui(qint64 id) {
     return Exclusao::Feita;
 }
 
-void TdmRegistro::abreLista(const QString& modo, const QString& texto, bool somenteAtivos) {
+void TdmRegistro::abreLista(Ordem ordem, const QString& texto, bool somenteAtivos) {
     const Registro& r = registro_;
-    const bool chave = modo == u"chave";
-    // The order column comes from the register's own modes, never from typed text.
-    QString ordem = r.ordemChave;
-    if (!chave) {
-        ordem.clear();
-        for (const ModoBusca& m : r.modos)
-            if (m.modo == modo)
-                ordem = m.modo;
-        if (ordem.isEmpty())
-            throw std::logic_error(
-                QStringLiteral("Modo de busca desconhecido: %1").arg(modo).toStdString());
-    }
+    bool oferecido = false;
+    for (const ModoBusca& m : r.modos)
+        oferecido = oferecido || m.ordem == ordem;
+    if (!oferecido)
+        throw std::logic_error(QStringLiteral("Modo de busca desconhecido: %1")
+                                   .arg(static_cast<int>(ordem))
+                                   .toStdString());
+    const bool chave = ordem == Ordem::Chave;
+    // The order column is the mode's own, never typed text.
+    const QString coluna = chave ? r.ordemChave : colunaDaOrdem(ordem);
     QStringList condicoes;
     db::Params params;
     if (chave && !texto.isEmpty()) {
         QStringList likes;
-        for (const QString& coluna : r.colunasChave)
-            likes << coluna + QStringLiteral(" LIKE :chave");
+        for (const QString& c : r.colunasChave)
+            likes << c + QStringLiteral(" LIKE :chave");
         condicoes << (likes.size() > 1 ? u'(' + likes.join(QStringLiteral(" OR ")) + u')'
                                        : likes.first());
         params.emplace_back(QStringLiteral("chave"), u'%' + texto + u'%');
@@ -104,10 +125,10 @@ void TdmRegistro::abreLista(const QString& modo, const QString& texto, bool some
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(r.sql.colunasLista, r.sql.tabela);
     if (!condicoes.isEmpty())
         sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + (chave ? QString() : r.sql.alias) + ordem;
+    sql += QStringLiteral(" ORDER BY ") + (chave ? QString() : r.sql.alias) + coluna;
     cds.open(sql, params);
     if (!chave)
-        cds.locatePrefix(modo, texto);
+        cds.locatePrefix(coluna, texto);
 }
 
 TdmRegistro::TdmRegistro(db::Connection& connection, const Registro& registro, QObject* parent)

@@ -38,10 +38,11 @@ class TdmRegistro : public QObject {
     // (another station's entry for it, saved meanwhile).
     Exclusao exclui(qint64 id);
 
-    // The list by one of the register's modes (a column it is ordered by, or "chave": the
+    // The list by one of the register's modes (a column it is ordered by, or the key word: the
     // records holding `texto` in a key-word column), only the active ones when asked. Ordered
-    // by a column, every record shows and the first starting with `texto` becomes current.
-    void abreLista(const QString& modo, const QString& texto, bool somenteAtivos);
+    // by a column, every record shows and the first starting with `texto` becomes current. A
+    // mode the register does not offer is a programming error: it throws std::logic_error.
+    void abreLista(Ordem ordem, const QString& texto, bool somenteAtivos);
     // The list query again, with its last statement and parameters.
     void atualizaLista() { cds.refresh(); }
 

@@ -12,24 +12,9 @@
 #include "ui/gravacao.h"
 #include "ui/icons.h"
 #include "ui/messages.h"
-#include "ui/ptbr.h"
 #include "ui/silentabort.h"
 
 namespace registros {
-
-namespace {
-
-constexpr int kGridColumns = 12;
-
-QString textOf(const QWidget* w) {
-    if (auto* e = qobject_cast<const ui::TEditK*>(w))
-        return e->text();
-    if (auto* m = qobject_cast<const ui::TMemoK*>(w))
-        return m->toPlainText();
-    return {};
-}
-
-}  // namespace
 
 TfDadosRegistro::TfDadosRegistro(TdmRegistro& dm, QWidget* parent)
     : ui::TelaModal(parent), dm_(dm), registro_(dm.registro()) {
@@ -37,94 +22,27 @@ TfDadosRegistro::TfDadosRegistro(TdmRegistro& dm, QWidget* parent)
 }
 
 ui::TEditK* TfDadosRegistro::edit(const QString& controle) const {
-    return qobject_cast<ui::TEditK*>(campo(controle));
+    return mapa_->edit(controle);
 }
 
 ui::TMemoK* TfDadosRegistro::memo(const QString& controle) const {
-    return qobject_cast<ui::TMemoK*>(campo(controle));
+    return mapa_->memo(controle);
+}
+
+QWidget* TfDadosRegistro::campo(const QString& controle) const {
+    return mapa_->campo(controle);
 }
 
 void TfDadosRegistro::constroi() {
-    auto* grid = grade_ = new QGridLayout;
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(2);
-    for (int c = 0; c < kGridColumns; ++c) {
-        grid->setColumnStretch(c, 1);
-        grid->setColumnMinimumWidth(c, 64);
-    }
-    QWidget* previous = nullptr;
-    for (const Campo& c : registro_.campos) {
-        QWidget* control = nullptr;
-        QString rotulo = c.rotulo;
-        switch (c.tipo) {
-            case TipoCampo::Ativo: {
-                cbAI = new ui::TComboBoxK(this);
-                cbAI->addItems({QStringLiteral("Ativo"), QStringLiteral("Inativo")});
-                connect(cbAI, &QComboBox::activated, this, [this] { cbAIChange(); });
-                control = cbAI;
-                break;
-            }
-            case TipoCampo::Memo: {
-                auto* m = new ui::TMemoK(this);
-                m->setUpperCase(true);
-                m->setWantReturns(false);
-                m->setMaxLength(c.maxLength);
-                m->setFixedHeight(64);
-                control = m;
-                break;
-            }
-            default: {
-                auto* e = new ui::TEditK(this);
-                e->setCharCase(ui::TEditK::CharCase::Upper);
-                if (c.maxLength > 0)
-                    e->setMaxLength(c.maxLength);
-                if (c.tipo == TipoCampo::Data) {
-                    e->setData(true);
-                    e->setMaxLength(10);
-                } else if (c.tipo == TipoCampo::Moeda || c.tipo == TipoCampo::Percentual) {
-                    e->setNumero(true);
-                    e->setMoeda(c.tipo == TipoCampo::Moeda);
-                    e->setPorcentagem(c.tipo == TipoCampo::Percentual);
-                    e->setCasaDecimal(2);
-                    e->setDigitos(c.tipo == TipoCampo::Moeda ? 15 : 5);
-                    e->setOpcional(c.opcional);
-                    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                } else if (c.tipo == TipoCampo::Codigo) {
-                    edCodigo = e;
-                    if (registro_.regra == RegraCodigo::SeisDigitos)
-                        e->setNumbersOnly(true);
-                    else
-                        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                    connect(e, &ui::TEditK::exited, this, [this] { edCodigoExit(); });
-                } else if (c.tipo == TipoCampo::Motivo) {
-                    edMI = e;
-                }
-                control = e;
-                break;
-            }
-        }
-        control->setObjectName(c.controle);
-        if (c.somenteLeitura) {
-            if (auto* e = qobject_cast<ui::TEditK*>(control))
-                e->setReadOnly(true);
-            control->setFocusPolicy(Qt::NoFocus);
-        }
-        auto* label = new ui::TLabelK(rotulo, this);
-        label->setAutoFillBackground(false);  // on the form's own colour, not in white boxes
-        label->setBuddy(control);
-        if (c.tipo == TipoCampo::Motivo) {
-            lbMI = label;
-            lbMI->setObjectName(QStringLiteral("lbMI"));
-        }
-        grid->addWidget(label, 2 * c.linha, c.colunaGrade, 1, c.largura);
-        grid->addWidget(control, 2 * c.linha + 1, c.colunaGrade, 1, c.largura);
-        campos_.insert(c.controle, control);
-        if (c.somenteLeitura)
-            continue;
-        if (previous)
-            setTabOrder(previous, control);
-        previous = control;
-    }
+    mapa_ = std::make_unique<MapaCampos>(registro_, this);
+    edCodigo = mapa_->codigo();
+    cbAI = mapa_->ativo();
+    edMI = mapa_->motivo();
+    lbMI = mapa_->rotuloMotivo();
+    connect(edCodigo, &ui::TEditK::exited, this, [this] { edCodigoExit(); });
+    if (cbAI)
+        connect(cbAI, &QComboBox::activated, this, [this] { cbAIChange(); });
+    QWidget* previous = mapa_->ultimoNaTab();
 
     ImageList1[0] = ui::themeIcon(QStringLiteral("document-save"), QStringLiteral("G"),
                                   QColor(0x2a, 0x6f, 0xb0));
@@ -151,7 +69,7 @@ void TfDadosRegistro::constroi() {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
-    layout->addLayout(grid);
+    layout->addLayout(mapa_->grade());
     rodape_ = new QVBoxLayout;
     layout->addLayout(rodape_);
     layout->addSpacing(10);
@@ -163,49 +81,7 @@ void TfDadosRegistro::adicionaRodape(QWidget* widget) {
 }
 
 void TfDadosRegistro::Limpar() {
-    for (const Campo& c : registro_.campos) {
-        QWidget* w = campos_.value(c.controle);
-        switch (c.tipo) {
-            case TipoCampo::Data:
-                edit(c.controle)->setDataRequerida(true);
-                edit(c.controle)->setText(ptbr::formatDate(QDate::currentDate()));
-                break;
-            case TipoCampo::Moeda:
-            case TipoCampo::Percentual:
-                if (c.opcional)
-                    edit(c.controle)->clear();
-                else
-                    edit(c.controle)->setValor(db::Numeric{0, -2});
-                break;
-            case TipoCampo::Memo:
-                memo(c.controle)->clear();
-                break;
-            case TipoCampo::Ativo:
-                cbAI->setCurrentIndex(0);
-                break;
-            default:
-                qobject_cast<ui::TEditK*>(w)->clear();
-                break;
-        }
-    }
-    if (edMI)
-        edMI->hide();
-    if (lbMI)
-        lbMI->hide();
-}
-
-void TfDadosRegistro::somenteLeitura(bool on) {
-    for (const Campo& c : registro_.campos) {
-        QWidget* w = campos_.value(c.controle);
-        if (c.somenteLeitura)
-            continue;
-        if (auto* e = qobject_cast<ui::TEditK*>(w))
-            e->setReadOnly(on);
-        else if (auto* m = qobject_cast<ui::TMemoK*>(w))
-            m->setReadOnly(on);
-    }
-    if (cbAI)
-        cbAI->setEnabled(!on);
+    mapa_->limpa();
 }
 
 void TfDadosRegistro::NovoCodigo() {
@@ -234,17 +110,13 @@ void TfDadosRegistro::edCodigoExit() {
 }
 
 void TfDadosRegistro::cbAIChange() {
-    const bool inativo = cbAI->currentIndex() == 1;
-    lbMI->setVisible(inativo);
-    edMI->setVisible(inativo);
-    if (!inativo)
-        edMI->clear();
+    mapa_->mostraMotivo();
 }
 
 void TfDadosRegistro::FormShow() {
     Limpar();
     btnGravar->setIcon(QIcon());
-    somenteLeitura(false);
+    mapa_->somenteLeitura(false);
     const Textos& t = registro_.textos;
 
     if (criando()) {
@@ -280,7 +152,7 @@ void TfDadosRegistro::FormShow() {
         BitBtnK2->setFocus();
     }
     if (operacao == Operacao::Consultar || operacao == Operacao::Excluir)
-        somenteLeitura(true);
+        mapa_->somenteLeitura(true);
 }
 
 bool TfDadosRegistro::recarrega() {
@@ -302,98 +174,11 @@ qint64 TfDadosRegistro::idParaMostrar() const {
 void TfDadosRegistro::carrega(const db::RowSet& row) {
     const int versao = row.columnIndex(QStringLiteral("versao"));
     versao_ = versao < 0 ? 0 : row.integer(0, versao);
-    for (const Campo& c : registro_.campos) {
-        const int col = row.columnIndex(c.coluna);
-        if (col < 0)
-            continue;
-        const QString text = row.text(0, col);
-        switch (c.tipo) {
-            case TipoCampo::Data:
-                // A date never given (older databases, rows from elsewhere) may stay so.
-                edit(c.controle)->setDataRequerida(!row.isNull(0, col));
-                edit(c.controle)
-                    ->setText(row.isNull(0, col) ? QString() : ptbr::formatDate(row.date(0, col)));
-                break;
-            case TipoCampo::Moeda:
-            case TipoCampo::Percentual:
-                // A value never given (a column older databases lacked) shows as zero, or as
-                // nothing where the field may stay empty.
-                if (!row.isNull(0, col))
-                    edit(c.controle)->setValor(row.numeric(0, col));
-                else if (c.opcional)
-                    edit(c.controle)->clear();
-                else
-                    edit(c.controle)->setValor(db::Numeric{0, -2});
-                break;
-            case TipoCampo::Memo:
-                memo(c.controle)->setPlainText(text);
-                break;
-            case TipoCampo::Ativo: {
-                const bool ativo = text == u"A";
-                cbAI->setCurrentIndex(ativo ? 0 : 1);
-                lbMI->setVisible(!ativo);
-                edMI->setVisible(!ativo);
-                break;
-            }
-            case TipoCampo::Motivo: {
-                const int ai = row.columnIndex(QStringLiteral("ai"));
-                if (ai >= 0 && row.text(0, ai) != u"A")
-                    edMI->setText(text);
-                break;
-            }
-            default:
-                edit(c.controle)->setText(text);
-                break;
-        }
-    }
+    mapa_->preenche(row);
 }
 
 db::Params TfDadosRegistro::valores() const {
-    db::Params p;
-    const bool inativo = cbAI && cbAI->currentIndex() == 1;
-    for (const Campo& c : registro_.campos) {
-        QWidget* w = campos_.value(c.controle);
-        switch (c.tipo) {
-            case TipoCampo::Data: {
-                if (textOf(w).trimmed().isEmpty() && !edit(c.controle)->DataRequerida()) {
-                    p.emplace_back(c.coluna, QVariant());
-                    break;
-                }
-                const auto d = ptbr::parseDate(textOf(w));
-                if (!d)
-                    throw std::runtime_error(
-                        QStringLiteral("'%1' não é uma data válida.").arg(textOf(w)).toStdString());
-                p.emplace_back(c.coluna, *d);
-                break;
-            }
-            case TipoCampo::Moeda:
-            case TipoCampo::Percentual: {
-                ui::TEditK* e = edit(c.controle);
-                if (c.opcional && e->text().trimmed().isEmpty()) {
-                    p.emplace_back(c.coluna, QVariant());
-                    break;
-                }
-                const auto v = e->valor();
-                if (!v)
-                    throw std::runtime_error(
-                        (e->recusa().isEmpty()
-                             ? QStringLiteral("'%1' não é um valor válido.").arg(textOf(w))
-                             : e->recusa())
-                            .toStdString());
-                p.emplace_back(c.coluna, QVariant::fromValue(*v));
-                break;
-            }
-            case TipoCampo::Ativo:
-                p.emplace_back(c.coluna, inativo ? QStringLiteral("I") : QStringLiteral("A"));
-                break;
-            case TipoCampo::Motivo:
-                p.emplace_back(c.coluna, inativo ? edMI->text() : QString(u""_qs));
-                break;
-            default:
-                p.emplace_back(c.coluna, textOf(w));
-                break;
-        }
-    }
+    db::Params p = mapa_->valores();
     p.emplace_back(QStringLiteral("id"), auxId);
     p.emplace_back(QStringLiteral("versao"), versao_);
     return p;

@@ -1,22 +1,18 @@
 #pragma once
 
 #include <QIcon>
-#include <QMap>
+#include <memory>
 
 #include "db/connection.h"
+#include "registers/common/mapacampos.h"
 #include "registers/common/operacao.h"
 #include "registers/common/registro.h"
 #include "ui/telamodal.h"
 
-class QGridLayout;
 class QVBoxLayout;
 
 namespace ui {
 class TBitBtnK;
-class TComboBoxK;
-class TEditK;
-class TLabelK;
-class TMemoK;
 }  // namespace ui
 
 namespace registros {
@@ -25,8 +21,9 @@ class TdmRegistro;
 
 // The record editor every register shares: one window for the modes "Novo", "Novo_Fora",
 // "Alterar", "Consultar" and "Excluir", built from the register's description. The opener sets
-// `operacao` and shows it; the editor loads the list's current row, writes the database and
-// refreshes the list.
+// `operacao` and shows it; the editor loads the list's current row, runs the save through the
+// data module (the code checks, the typed outcome and its message) and refreshes the list. The
+// fields themselves and the record's columns behind them are a MapaCampos.
 class TfDadosRegistro : public ui::TelaModal {
     Q_OBJECT
   public:
@@ -44,7 +41,7 @@ class TfDadosRegistro : public ui::TelaModal {
     QIcon ImageList1[2];  // 0: save, 1: delete
 
     // A field by its control name ("edNome"): a TEditK or, for the note, a TMemoK.
-    QWidget* campo(const QString& controle) const { return campos_.value(controle); }
+    QWidget* campo(const QString& controle) const;
     ui::TEditK* edit(const QString& controle) const;
     ui::TMemoK* memo(const QString& controle) const;
 
@@ -67,9 +64,10 @@ class TfDadosRegistro : public ui::TelaModal {
     // Whether a new record refreshes the list: not when created from another screen.
     virtual bool atualizaListaAoIncluir() const { return operacao == Operacao::Novo; }
 
-    // The values the insert and update take from the fields, named as the statements' parameters.
+    // The values the insert and update take from the fields, named as the statements' parameters,
+    // with the record's id and the version read.
     virtual db::Params valores() const;
-    // Puts the row of the load statement into the fields.
+    // Puts the row of the load statement into the fields and keeps its version.
     virtual void carrega(const db::RowSet& row);
     // Step 2 of a save: checks the code; may replace it, or stop with the silent abort.
     virtual void preparaCodigo();
@@ -78,13 +76,12 @@ class TfDadosRegistro : public ui::TelaModal {
     // The id of the record a showing loads: the list's current row.
     virtual qint64 idParaMostrar() const;
     // The form's grid (12 columns; a field's label on row 2n, its control on row 2n+1).
-    QGridLayout* grade() const { return grade_; }
+    QGridLayout* grade() const { return mapa_->grade(); }
     // A line under the fields (the materials editor shows its last code there).
     void adicionaRodape(QWidget* widget);
 
   private:
     void constroi();
-    void somenteLeitura(bool on);
     void insere();
     void altera();
     void exclui();
@@ -93,9 +90,8 @@ class TfDadosRegistro : public ui::TelaModal {
 
     TdmRegistro& dm_;
     const Registro& registro_;
-    QMap<QString, QWidget*> campos_;
+    std::unique_ptr<MapaCampos> mapa_;  // the fields and the record's columns behind them
     QVBoxLayout* rodape_ = nullptr;
-    QGridLayout* grade_ = nullptr;
     QString codigoDigitado_;  // the padded code typed before a new one was generated
     bool codigoGerado_ = false;
     qint64 versao_ = 0;  // the record version read with the record: an alteration needs it still

@@ -29,8 +29,9 @@ ui::TBitBtnK* botao(QWidget* parent, const QString& name, const QString& text, c
 
 }  // namespace
 
-TfListaRegistro::TfListaRegistro(TdmRegistro& dm, bool busca, QWidget* parent)
+TfListaRegistro::TfListaRegistro(TdmRegistro& dm, Papel papel, QWidget* parent)
     : ui::TelaModal(parent), dm_(dm), registro_(dm.registro()) {
+    const bool busca = papel == Papel::Busca;
     setWindowTitle(busca ? registro_.textos.tituloBusca : registro_.textos.tituloLista);
     resize(940, 580);
 
@@ -44,8 +45,8 @@ TfListaRegistro::TfListaRegistro(TdmRegistro& dm, bool busca, QWidget* parent)
             rb->setToolTip(m.dica);
         radios->addButton(rb);
         ordem->addWidget(rb);
-        radios_.insert(m.modo, rb);
-        connect(rb, &QRadioButton::clicked, this, [this, modo = m.modo] { escolheModo(modo); });
+        radios_.insert(m.ordem, rb);
+        connect(rb, &QRadioButton::clicked, this, [this, modo = m.ordem] { escolheModo(modo); });
     }
 
     grupoFiltro = new QGroupBox(QStringLiteral("Filtro"), this);
@@ -90,17 +91,17 @@ TfListaRegistro::TfListaRegistro(TdmRegistro& dm, bool busca, QWidget* parent)
     layout->addLayout(botoes);
 }
 
-void TfListaRegistro::marcaModo(const QString& modo) {
+void TfListaRegistro::marcaModo(Ordem modo) {
     ordenado = modo;
     if (auto* rb = radios_.value(modo))
         rb->setChecked(true);
     for (const ModoBusca& m : registro_.modos)
-        if (m.modo == modo)
+        if (m.ordem == modo)
             lbFiltro->setText(m.rotulo);
     edFiltro->clear();
 }
 
-void TfListaRegistro::escolheModo(const QString& modo) {
+void TfListaRegistro::escolheModo(Ordem modo) {
     marcaModo(modo);
     btnFiltrarClick();
 }
@@ -110,7 +111,7 @@ void TfListaRegistro::iniciaBusca() {
 }
 
 void TfListaRegistro::edFiltroExit() {
-    if (ordenado == u"codigo" && radios_.value(ordenado)->isChecked())
+    if (ordenado == Ordem::Codigo && radios_.value(ordenado)->isChecked())
         edFiltro->setText(filtroDeCodigo(registro_.regra, edFiltro->text()));
 }
 
@@ -119,7 +120,7 @@ void TfListaRegistro::btnFiltrarClick() {
 }
 
 TfManutRegistro::TfManutRegistro(TdmRegistro& dm, TfDadosRegistro& editor, QWidget* parent)
-    : TfListaRegistro(dm, false, parent), editor_(editor) {
+    : TfListaRegistro(dm, Papel::Lista, parent), editor_(editor) {
     btnNovo = botao(this, QStringLiteral("btnNovo"), QStringLiteral("&Novo"), "document-new",
                     QColor(0x4a, 0x8a, 0x3a));
     btnAlterar = botao(this, QStringLiteral("btnAlterar"), QStringLiteral("&Alterar"),
@@ -189,7 +190,7 @@ void TfManutRegistro::abreEditor(Operacao operacao, const QString& semSelecao) {
 }
 
 TfBuscaRegistro::TfBuscaRegistro(TdmRegistro& dm, QWidget* parent)
-    : TfListaRegistro(dm, true, parent) {
+    : TfListaRegistro(dm, Papel::Busca, parent) {
     if (registro().temAtivo()) {
         cbInativos = new ui::TCheckBoxK(registro().textos.mostrarInativos, grupoFiltro);
         cbInativos->setObjectName(registro().nomeMostrarInativos);

@@ -30,7 +30,7 @@ class TfDadosRegistro;
 class TfListaRegistro : public ui::TelaModal {
     Q_OBJECT
   public:
-    QString ordenado;
+    Ordem ordenado = Ordem::Codigo;  // the mode shown
 
     QGroupBox* grupoOrdem = nullptr;   // "Ordenar/Filtrar por"
     QGroupBox* grupoFiltro = nullptr;  // "Filtro"
@@ -40,15 +40,17 @@ class TfListaRegistro : public ui::TelaModal {
     ui::TBitBtnK* btnFechar = nullptr;
     ui::TDBGrid* grade = nullptr;
 
-    ui::TRadioButtonK* radio(const QString& modo) const { return radios_.value(modo); }
+    ui::TRadioButtonK* radio(Ordem modo) const { return radios_.value(modo); }
     // Chooses a mode as a click on its radio button does: empties the filter and searches.
-    void escolheModo(const QString& modo);
+    void escolheModo(Ordem modo);
     void edFiltroExit();
     void btnFiltrarClick();
     void btnFecharClick() { fecha(); }
 
   protected:
-    TfListaRegistro(TdmRegistro& dm, bool busca, QWidget* parent);
+    // The register's list, or its lookup: they differ in the title and the grid's name.
+    enum class Papel { Lista, Busca };
+    TfListaRegistro(TdmRegistro& dm, Papel papel, QWidget* parent);
     TdmRegistro& dm() const { return dm_; }
     const Registro& registro() const { return registro_; }
     // Only active records unless the user asks for the others (the lookup).
@@ -60,11 +62,11 @@ class TfListaRegistro : public ui::TelaModal {
     QLayout* areaBotoes() const { return areaBotoes_; }
 
   private:
-    void marcaModo(const QString& modo);
+    void marcaModo(Ordem modo);
 
     TdmRegistro& dm_;
     const Registro& registro_;
-    QMap<QString, ui::TRadioButtonK*> radios_;
+    QMap<Ordem, ui::TRadioButtonK*> radios_;
     QLayout* areaFiltro_ = nullptr;
     QLayout* areaBotoes_ = nullptr;
 };

@@ -102,10 +102,10 @@ const registros::Registro& registro() {
         };
         r.campoNome = QStringLiteral("edNome");
         r.modos = {
-            {"codigo", "rbCodigo", "Código", "Código:", {}},
-            {"nome", "rbNome", "Nome", "Nome:", {}},
+            {registros::Ordem::Codigo, "rbCodigo", "Código", "Código:", {}},
+            {registros::Ordem::Nome, "rbNome", "Nome", "Nome:", {}},
         };
-        r.modoInicial = QStringLiteral("nome");
+        r.modoInicial = registros::Ordem::Nome;
         r.grade = {
             {"CODIGO", "Código", 6},
             {"NOME", "Nome da Obra", 32},
