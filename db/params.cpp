@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <cstring>
+#include <optional>
 
 #include "db/connection_p.h"
 #include "db/dberror.h"
@@ -56,6 +57,14 @@ InputMessage::InputMessage(Connection::Impl& d, IStatement* stmt, const QStringL
     d.check();
     for (unsigned i = 0; i < count; ++i) {
         const QVariant& v = *values[i];
+        // The "?" as a nullable value of this type and length; without a scale, the described
+        // one stays.
+        auto describe = [&](unsigned type, unsigned length, std::optional<int> scale) {
+            b->setType(d.st(), i, type + 1);
+            b->setLength(d.st(), i, length);
+            if (scale)
+                b->setScale(d.st(), i, *scale);
+        };
         switch (v.metaType().id()) {
             case QMetaType::UnknownType:
                 break;  // NULL: the described type stays
@@ -69,36 +78,29 @@ InputMessage::InputMessage(Connection::Impl& d, IStatement* stmt, const QStringL
                                       .arg(names.at(int(i)))
                                       .arg(texts[i].size())
                                       .arg(kMaxTextParameter));
-                b->setType(d.st(), i, SQL_VARYING + 1);
-                b->setLength(d.st(), i, std::max<unsigned>(1, unsigned(texts[i].size())));
+                describe(SQL_VARYING, std::max<unsigned>(1, unsigned(texts[i].size())),
+                         std::nullopt);
                 b->setCharSet(d.st(), i, kCharSetWin1252);
                 break;
             case QMetaType::Int:
             case QMetaType::UInt:
             case QMetaType::LongLong:
             case QMetaType::Bool:
-                b->setType(d.st(), i, SQL_INT64 + 1);
-                b->setLength(d.st(), i, sizeof(ISC_INT64));
-                b->setScale(d.st(), i, 0);
+                describe(SQL_INT64, sizeof(ISC_INT64), 0);
                 break;
             case QMetaType::Double:
             case QMetaType::Float:
-                b->setType(d.st(), i, SQL_DOUBLE + 1);
-                b->setLength(d.st(), i, sizeof(double));
-                b->setScale(d.st(), i, 0);
+                describe(SQL_DOUBLE, sizeof(double), 0);
                 break;
             case QMetaType::QDate:
-                b->setType(d.st(), i, SQL_TYPE_DATE + 1);
-                b->setLength(d.st(), i, sizeof(ISC_DATE));
+                describe(SQL_TYPE_DATE, sizeof(ISC_DATE), std::nullopt);
                 break;
             default:
                 // Money and quantities go as what they are: a scaled integer.
                 if (v.metaType() != QMetaType::fromType<Numeric>())
                     throw DbError(QStringLiteral("Tipo de valor não suportado no parâmetro %1.")
                                       .arg(names.at(int(i))));
-                b->setType(d.st(), i, SQL_INT64 + 1);
-                b->setLength(d.st(), i, sizeof(ISC_INT64));
-                b->setScale(d.st(), i, v.value<Numeric>().scale);
+                describe(SQL_INT64, sizeof(ISC_INT64), v.value<Numeric>().scale);
                 break;
         }
         d.check();
