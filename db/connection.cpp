@@ -1,24 +1,14 @@
 #include "db/connection.h"
 
-#include <QDate>
-#include <cstring>
-
 #include "db/clientlibrary.h"
+#include "db/connection_p.h"
 #include "db/dberror.h"
-#include "db/fbapi.h"
 #include "db/namedsql.h"
 #include "db/win1252.h"
 
 using namespace Firebird;
 
 namespace db {
-
-namespace {
-
-constexpr unsigned kCharSetWin1252 = 53;
-constexpr qsizetype kMaxTextParameter = 32765;  // the longest VARCHAR
-
-}  // namespace
 
 bool DbError::missingReference() const {
     return code_ == isc_foreign_key;
@@ -55,183 +45,55 @@ bool isTrue(const QString& v) {
 
 }  // namespace
 
-struct Connection::Impl {
-    IMaster* master = nullptr;
-    IUtil* util = nullptr;
-    IStatus* rawStatus = nullptr;
-    CheckStatusWrapper status{nullptr};
-    FbRef<IProvider> provider;
-    FbRef<IAttachment> attachment;
-    FbRef<ITransaction> transaction;  // the explicit one
+void Connection::Impl::check() {
+    if (!failed())
+        return;
+    const QString text = status.text();
+    const intptr_t* errors = status.errors();
+    const long code = errors[0] == isc_arg_gds ? long(errors[1]) : 0;
+    const bool lost = isConnectionLoss(errors);
+    if (lost)
+        dropAttachment(false);
+    throw DbError(text, lost, code);
+}
 
-    // Taken from the parameters when attaching.
-    unsigned dialect = 3;
-    bool trimChar = false;
-    std::vector<unsigned char> tpbWrite;
-    std::vector<unsigned char> tpbRead;
-
-    explicit Impl(IMaster* m)
-        : master(m),
-          util(m->getUtilInterface()),
-          rawStatus(m->getStatus()),
-          status(rawStatus),
-          provider(m->getDispatcher()) {}
-
-    ~Impl() {
-        dropAttachment(true);
-        provider.reset();
-        rawStatus->dispose();
-    }
-
-    CheckStatusWrapper* st() {
-        status.clearException();
-        return &status;
-    }
-
-    bool failed() const { return (status.getState() & IStatus::STATE_ERRORS) != 0; }
-
-    QString errorText() {
-        char buf[2048];
-        util->formatStatus(buf, sizeof buf, &status);
-        return QString::fromLocal8Bit(buf).trimmed();
-    }
-
-    // Throws the database's message; a lost attachment is dropped so the next call reconnects.
-    void check() {
-        if (!failed())
-            return;
-        const QString text = errorText();
-        const intptr_t* errors = status.getErrors();
-        const long code = errors[0] == isc_arg_gds ? long(errors[1]) : 0;
-        const bool lost = isConnectionLoss(errors);
-        if (lost)
-            dropAttachment(false);
-        throw DbError(text, lost, code);
-    }
-
-    // Ends the explicit transaction and the attachment. With `graceful` it rolls back and
-    // detaches; otherwise (the server is gone) it only lets go of the handles.
-    void dropAttachment(bool graceful) noexcept {
-        if (transaction) {
-            if (graceful) {
-                transaction->rollback(st());
-                if (!failed())
-                    transaction.forget();
-            }
+void Connection::Impl::dropAttachment(bool graceful) noexcept {
+    if (transaction) {
+        if (graceful)
+            rollbackQuietly(transaction);
+        else
             transaction.reset();
-        }
-        if (attachment) {
-            if (graceful) {
-                attachment->detach(st());
-                if (!failed())
-                    attachment.forget();
-            }
-            attachment.reset();
-        }
     }
-
-    FbRef<ITransaction> start(const std::vector<unsigned char>& tpb) {
-        FbRef<ITransaction> t(attachment->startTransaction(st(), unsigned(tpb.size()), tpb.data()));
-        check();
-        return t;
-    }
-
-    void commit(FbRef<ITransaction>& t) {
-        t->commit(st());
-        check();
-        t.forget();
-    }
-
-    RowSet fetchAll(IStatement* stmt, ITransaction* tra, IMessageMetadata* inMeta,
-                    unsigned char* inBuffer) {
-        FbRef<IMessageMetadata> meta(stmt->getOutputMetadata(st()));
-        check();
-        auto data = std::make_shared<RowSet::Data>();
-        data->trimChar = trimChar;
-        const unsigned count = meta->getCount(st());
-        check();
-        std::vector<unsigned> blobColumns;
-        for (unsigned i = 0; i < count; ++i) {
-            Column c;
-            c.name = QString::fromUtf8(meta->getAlias(st(), i));
-            c.type = meta->getType(st(), i) & ~1u;
-            c.subType = meta->getSubType(st(), i);
-            c.scale = meta->getScale(st(), i);
-            c.charSet = meta->getCharSet(st(), i);
-            c.length = meta->getLength(st(), i);
-            c.offset = meta->getOffset(st(), i);
-            c.nullOffset = meta->getNullOffset(st(), i);
-            check();
-            if (c.type == SQL_BLOB)
-                blobColumns.push_back(i);
-            data->columns.push_back(c);
-        }
-        const unsigned length = meta->getMessageLength(st());
-        check();
-        data->rowLength = length;
-
-        data->rowsPerBlock = std::max<unsigned>(1, unsigned(RowSet::Data::kBlockBytes / length));
-        FbRef<IResultSet> rs(stmt->openCursor(st(), tra, inMeta, inBuffer, meta.get(), 0));
-        check();
-        for (;;) {
-            char* row = data->appendRow();
-            const int r = rs->fetchNext(st(), row);
-            check();
-            if (r != IStatus::RESULT_OK)
-                break;
-            if (!blobColumns.empty())
-                readBlobs(tra, *data, row, blobColumns);
-            ++data->rowCount;
-        }
-        rs->close(st());
-        if (!failed())
-            rs.forget();
-        return RowSet(std::move(data));
-    }
-
-    // Blobs are read whole while the transaction is alive; the row keeps an index to the value.
-    void readBlobs(ITransaction* tra, RowSet::Data& data, char* row,
-                   const std::vector<unsigned>& columns) {
-        for (unsigned i : columns) {
-            const Column& c = data.columns[i];
-            short isNull;
-            std::memcpy(&isNull, row + c.nullOffset, sizeof isNull);
-            if (isNull)
-                continue;
-            ISC_QUAD id;
-            std::memcpy(&id, row + c.offset, sizeof id);
-            FbRef<IBlob> blob(attachment->openBlob(st(), tra, &id, 0, nullptr));
-            check();
-            QByteArray bytes;
-            char chunk[16384];
-            for (;;) {
-                unsigned got = 0;
-                const int r = blob->getSegment(st(), sizeof chunk, chunk, &got);
-                check();
-                if (r != IStatus::RESULT_OK && r != IStatus::RESULT_SEGMENT)
-                    break;
-                bytes.append(chunk, got);
-            }
-            blob->close(st());
+    if (attachment) {
+        if (graceful) {
+            attachment->detach(st());
             if (!failed())
-                blob.forget();
-            const quint64 index = data.blobs.size();
-            data.blobs.push_back(
-                c.subType == 1 ? QVariant(win1252::decode(bytes.constData(), int(bytes.size())))
-                               : QVariant(bytes));
-            std::memcpy(row + c.offset, &index, sizeof index);
+                attachment.forget();
         }
+        attachment.reset();
     }
+}
 
-    void rollbackQuietly(FbRef<ITransaction>& t) noexcept {
-        if (!t)
-            return;
-        t->rollback(st());
-        if (!failed())
-            t.forget();
-        t.reset();
-    }
-};
+FbRef<ITransaction> Connection::Impl::start(const std::vector<unsigned char>& tpb) {
+    FbRef<ITransaction> t(attachment->startTransaction(st(), unsigned(tpb.size()), tpb.data()));
+    check();
+    return t;
+}
+
+void Connection::Impl::commit(FbRef<ITransaction>& t) {
+    t->commit(st());
+    check();
+    t.forget();
+}
+
+void Connection::Impl::rollbackQuietly(FbRef<ITransaction>& t) noexcept {
+    if (!t)
+        return;
+    t->rollback(st());
+    if (!failed())
+        t.forget();
+    t.reset();
+}
 
 Connection::Connection() = default;
 Connection::~Connection() = default;
@@ -296,7 +158,8 @@ void Connection::open() {
     d.tpbWrite = tpb(true);
     d.tpbRead = tpb(false);
 
-    FbRef<IXpbBuilder> dpb(d.util->getXpbBuilder(d.st(), IXpbBuilder::DPB, nullptr, 0));
+    FbRef<IXpbBuilder> dpb(
+        d.master->getUtilInterface()->getXpbBuilder(d.st(), IXpbBuilder::DPB, nullptr, 0));
     d.check();
     auto add = [&](unsigned char tag, const QString& value) {
         if (value.isEmpty())
@@ -370,141 +233,6 @@ bool Connection::inTransaction() const {
     return d_ && d_->transaction;
 }
 
-namespace {
-
-// Builds the input message: each "?" takes the type of the value bound to its name, and the
-// database converts it to the column's type.
-class InputMessage {
-  public:
-    InputMessage(Connection::Impl& d, IStatement* stmt, const QStringList& names,
-                 const Params& params) {
-        FbRef<IMessageMetadata> described(stmt->getInputMetadata(d.st()));
-        d.check();
-        const unsigned count = described->getCount(d.st());
-        d.check();
-        for (const auto& [key, value] : params)
-            if (!names.contains(key, Qt::CaseInsensitive))
-                throw DbError(QStringLiteral("Parâmetro desconhecido: %1").arg(key));
-        if (count == 0)
-            return;
-
-        std::vector<const QVariant*> values(count, nullptr);
-        for (unsigned i = 0; i < count; ++i) {
-            const QString& name = names.at(int(i));
-            for (const auto& [key, value] : params)
-                if (key.compare(name, Qt::CaseInsensitive) == 0)
-                    values[i] = &value;
-            if (!values[i])
-                throw DbError(QStringLiteral("Parâmetro sem valor: %1").arg(name));
-        }
-
-        std::vector<QByteArray> texts(count);
-        FbRef<IMetadataBuilder> b(described->getBuilder(d.st()));
-        d.check();
-        for (unsigned i = 0; i < count; ++i) {
-            const QVariant& v = *values[i];
-            switch (v.metaType().id()) {
-                case QMetaType::UnknownType:
-                    break;  // NULL: the described type stays
-                case QMetaType::QString:
-                    texts[i] = win1252::encode(v.toString());
-                    // A text parameter's length has 16 bits and the database takes at most
-                    // this much: a longer one is refused, never cut.
-                    if (texts[i].size() > kMaxTextParameter)
-                        throw DbError(QStringLiteral("Texto longo demais para o parâmetro %1: %2 "
-                                                     "bytes (o máximo é %3).")
-                                          .arg(names.at(int(i)))
-                                          .arg(texts[i].size())
-                                          .arg(kMaxTextParameter));
-                    b->setType(d.st(), i, SQL_VARYING + 1);
-                    b->setLength(d.st(), i, std::max<unsigned>(1, unsigned(texts[i].size())));
-                    b->setCharSet(d.st(), i, kCharSetWin1252);
-                    break;
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::LongLong:
-                case QMetaType::Bool:
-                    b->setType(d.st(), i, SQL_INT64 + 1);
-                    b->setLength(d.st(), i, sizeof(ISC_INT64));
-                    b->setScale(d.st(), i, 0);
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    b->setType(d.st(), i, SQL_DOUBLE + 1);
-                    b->setLength(d.st(), i, sizeof(double));
-                    b->setScale(d.st(), i, 0);
-                    break;
-                case QMetaType::QDate:
-                    b->setType(d.st(), i, SQL_TYPE_DATE + 1);
-                    b->setLength(d.st(), i, sizeof(ISC_DATE));
-                    break;
-                default:
-                    // Money and quantities go as what they are: a scaled integer.
-                    if (v.metaType() != QMetaType::fromType<Numeric>())
-                        throw DbError(QStringLiteral("Tipo de valor não suportado no parâmetro %1.")
-                                          .arg(names.at(int(i))));
-                    b->setType(d.st(), i, SQL_INT64 + 1);
-                    b->setLength(d.st(), i, sizeof(ISC_INT64));
-                    b->setScale(d.st(), i, v.value<Numeric>().scale);
-                    break;
-            }
-            d.check();
-        }
-        meta_.reset(b->getMetadata(d.st()));
-        d.check();
-        buffer_.assign(meta_->getMessageLength(d.st()), 0);
-        d.check();
-
-        for (unsigned i = 0; i < count; ++i) {
-            const QVariant& v = *values[i];
-            char* p = buffer_.data() + meta_->getOffset(d.st(), i);
-            short* isNull =
-                reinterpret_cast<short*>(buffer_.data() + meta_->getNullOffset(d.st(), i));
-            d.check();
-            *isNull = v.isNull() ? -1 : 0;
-            if (v.isNull())
-                continue;
-            switch (v.metaType().id()) {
-                case QMetaType::QString: {
-                    const auto len = static_cast<unsigned short>(texts[i].size());
-                    std::memcpy(p, &len, sizeof len);
-                    std::memcpy(p + 2, texts[i].constData(), len);
-                    break;
-                }
-                case QMetaType::Double:
-                case QMetaType::Float: {
-                    const double x = v.toDouble();
-                    std::memcpy(p, &x, sizeof x);
-                    break;
-                }
-                case QMetaType::QDate: {
-                    const auto x = ISC_DATE(v.toDate().toJulianDay() - kFirebirdEpochJulianDay);
-                    std::memcpy(p, &x, sizeof x);
-                    break;
-                }
-                default: {
-                    const ISC_INT64 x = v.metaType() == QMetaType::fromType<Numeric>()
-                                            ? v.value<Numeric>().value
-                                            : v.toLongLong();
-                    std::memcpy(p, &x, sizeof x);
-                    break;
-                }
-            }
-        }
-    }
-
-    IMessageMetadata* meta() const { return meta_.get(); }
-    unsigned char* buffer() {
-        return buffer_.empty() ? nullptr : reinterpret_cast<unsigned char*>(buffer_.data());
-    }
-
-  private:
-    FbRef<IMessageMetadata> meta_;
-    std::vector<char> buffer_;
-};
-
-}  // namespace
-
 qint64 Connection::run(const QString& sql, const Params& params, RowSet* out) {
     if (!isOpen())
         open();
@@ -563,47 +291,6 @@ RowSet Connection::query(const QString& sql, const Params& params) {
 
 qint64 Connection::execute(const QString& sql, const Params& params) {
     return run(sql, params, nullptr);
-}
-
-bool insertChild(Connection& c, const QString& parent, const Params& parentParams,
-                 const QString& insert, const Params& params) {
-    try {
-        Transaction t(c);
-        if (c.query(parent, parentParams).isEmpty())
-            return false;
-        c.execute(insert, params);
-        t.commit();
-        return true;
-    } catch (const DbError& e) {
-        if (e.missingReference())
-            return false;
-        throw;
-    }
-}
-
-Params paramsUsedBy(const QString& sql, const Params& values) {
-    const QStringList used = NamedSql::parse(sql).positions;
-    Params out;
-    for (const auto& [name, value] : values)
-        if (used.contains(name, Qt::CaseInsensitive))
-            out.emplace_back(name, value);
-    return out;
-}
-
-void gravaLinhaUnica(Connection& c, const QString& update, const QString& insert,
-                     const Params& params) {
-    Transaction t(c);
-    if (c.execute(update, paramsUsedBy(update, params)) == 0)
-        c.execute(insert, paramsUsedBy(insert, params));
-    t.commit();
-}
-
-Alteracao alteraSeNaoMudou(Connection& c, const QString& update, const Params& params,
-                           const QString& exists) {
-    if (c.execute(update, paramsUsedBy(update, params)) > 0)
-        return Alteracao::Feita;
-    return c.query(exists, paramsUsedBy(exists, params)).isEmpty() ? Alteracao::NaoEncontrada
-                                                                   : Alteracao::Mudou;
 }
 
 }  // namespace db

@@ -2,12 +2,11 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <memory>
-#include <utility>
-#include <vector>
 
+#include "db/params.h"
 #include "db/rowset.h"
+#include "db/writes.h"  // the write helpers come with the connection
 
 namespace Firebird {
 class IMaster;
@@ -15,13 +14,6 @@ class IAttachment;
 }  // namespace Firebird
 
 namespace db {
-
-// Named parameters with typed values: QString (text), int/qlonglong (integer), Numeric (exact
-// decimal), double (floating-point), QDate (date); an invalid QVariant is NULL.
-using Params = std::vector<std::pair<QString, QVariant>>;
-
-// The values of `values` that `sql` names (a statement refuses a value it has no place for).
-Params paramsUsedBy(const QString& sql, const Params& values);
 
 // The one database connection. It is configured with a list of "Name=Value" parameters, kept in
 // the order given, and opens itself on demand: any statement or transaction on a closed
@@ -74,7 +66,7 @@ class Connection {
     Firebird::IMaster* master();
     Firebird::IAttachment* attachment();
 
-    struct Impl;  // opaque; public only so the implementation's helpers can name it
+    struct Impl;  // db/connection_p.h; public only so the layer's own pieces can name it
 
   private:
     qint64 run(const QString& sql, const Params& params, RowSet* out);
@@ -118,31 +110,5 @@ class Transaction {
     Connection& c_;
     bool active_ = true;
 };
-
-// Inserts a row that belongs to another (an entry to its work), in a transaction of its own,
-// only while that other row is there: `parent` is a query that finds it. False, with nothing
-// stored, when it is gone before the save or goes during it (a foreign key refuses the row).
-bool insertChild(Connection& c, const QString& parent, const Params& parentParams,
-                 const QString& insert, const Params& params);
-
-// What became of the update of a record read before.
-enum class Alteracao {
-    Feita,
-    NaoEncontrada,  // another station deleted the record
-    Mudou,          // another station changed it after it was read: nothing was stored
-};
-
-// Writes the one row of a settings table: `update`, or `insert` when it changed no row (the
-// table has lost its row), in a transaction of its own; each takes the values it names.
-void gravaLinhaUnica(Connection& c, const QString& update, const QString& insert,
-                     const Params& params);
-
-// Runs `update`, whose WHERE ends in "AND rdb$record_version = :versao" (Firebird's record
-// version, read with the record: the transaction that wrote what is stored now), in the
-// caller's transaction. When it changes no row, `exists` (a query on the record's id) tells a
-// record deleted from one another station changed since it was read. Each statement takes the
-// values of `params` it names.
-Alteracao alteraSeNaoMudou(Connection& c, const QString& update, const Params& params,
-                           const QString& exists);
 
 }  // namespace db

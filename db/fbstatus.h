@@ -21,6 +21,8 @@ class FbStatus {
         return &wrapper_;
     }
     bool failed() const { return wrapper_.getState() & Firebird::IStatus::STATE_ERRORS; }
+    // The status vector of the last call: (kind, code) pairs up to isc_arg_end.
+    const intptr_t* errors() const { return wrapper_.getErrors(); }
     QString text() const {
         char buf[2048];
         master_->getUtilInterface()->formatStatus(

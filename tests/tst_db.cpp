@@ -220,6 +220,48 @@ class TestDb : public QObject {
         QVERIFY(r.value(0, r.columnIndex("AI")).toString() == "A");
     }
 
+    // Each value is bound as what it is and the database converts it to its place: an amount
+    // keeps its scale, an integer its 64 bits, a date its day; a type the layer does not know is
+    // refused by name.
+    void valuesBoundAsWhatTheyAre_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("stored");  // or the error
+        QTest::newRow("amount with its scale")
+            << QVariant::fromValue(db::Numeric{123456, -3}) << "NUMERIC(15,3)"
+            << "123.456";
+        QTest::newRow("amount rounded by the database")
+            << QVariant::fromValue(db::Numeric{-123455, -3}) << "NUMERIC(15,2)"
+            << "-123.46";
+        QTest::newRow("largest amount") << QVariant::fromValue(db::kMaiorValor) << "NUMERIC(15,2)"
+                                        << "9999999999999.99";
+        QTest::newRow("integer past 32 bits")
+            << QVariant::fromValue<qlonglong>(5000000000) << "BIGINT"
+            << "5000000000";
+        QTest::newRow("unsigned") << QVariant(4000000000u) << "BIGINT"
+                                  << "4000000000";
+        QTest::newRow("bool") << QVariant(true) << "INTEGER"
+                              << "1";
+        QTest::newRow("first day of the calendar") << QVariant(QDate(1858, 11, 17)) << "DATE"
+                                                   << "17/11/1858";
+        QTest::newRow("NULL") << QVariant() << "NUMERIC(15,2)"
+                              << "";
+        QTest::newRow("time") << QVariant(QTime(12, 0)) << "TIME"
+                              << "Tipo de valor não suportado no parâmetro v.";
+    }
+    void valuesBoundAsWhatTheyAre() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, type);
+        QFETCH(QString, stored);
+        QString got;
+        const QString error = errorOf([&] {
+            got = c_.query(QStringLiteral("SELECT CAST(:v AS %1) FROM RDB$DATABASE").arg(type),
+                           {{"v", value}})
+                      .text(0, 0);
+        });
+        QCOMPARE(error.isEmpty() ? got : error, stored);
+    }
+
     void nullsAndBlobs() {
         c_.execute("INSERT INTO clientes (codigo) VALUES ('000001')");
         const db::RowSet r = c_.query(

@@ -1,0 +1,79 @@
+#pragma once
+
+// The connection's insides, shared by its pieces: the attachment and its transactions
+// (connection.cpp), the input message (params.cpp) and the fetch of rows (fetch.cpp). Only
+// db/*.cpp include this.
+
+#include <QStringList>
+#include <vector>
+
+#include "db/connection.h"
+#include "db/fbapi.h"
+#include "db/fbstatus.h"
+#include "db/rowset.h"
+
+namespace db {
+
+struct Connection::Impl {
+    Firebird::IMaster* master = nullptr;
+    FbStatus status;
+    FbRef<Firebird::IProvider> provider;
+    FbRef<Firebird::IAttachment> attachment;
+    FbRef<Firebird::ITransaction> transaction;  // the explicit one
+
+    // Taken from the parameters when attaching.
+    unsigned dialect = 3;
+    bool trimChar = false;
+    std::vector<unsigned char> tpbWrite;
+    std::vector<unsigned char> tpbRead;
+
+    explicit Impl(Firebird::IMaster* m) : master(m), status(m), provider(m->getDispatcher()) {}
+    ~Impl() {
+        dropAttachment(true);
+        provider.reset();
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // The status for the next call, cleared.
+    Firebird::CheckStatusWrapper* st() { return status(); }
+    bool failed() const { return status.failed(); }
+
+    // Throws the database's message; a lost attachment is dropped so the next call reconnects.
+    void check();
+    // Ends the explicit transaction and the attachment. With `graceful` it rolls back and
+    // detaches; otherwise (the server is gone) it only lets go of the handles.
+    void dropAttachment(bool graceful) noexcept;
+
+    FbRef<Firebird::ITransaction> start(const std::vector<unsigned char>& tpb);
+    void commit(FbRef<Firebird::ITransaction>& t);
+    void rollbackQuietly(FbRef<Firebird::ITransaction>& t) noexcept;
+
+    // Runs the prepared SELECT and fetches every row of it, blobs included (fetch.cpp).
+    RowSet fetchAll(Firebird::IStatement* stmt, Firebird::ITransaction* tra,
+                    Firebird::IMessageMetadata* inMeta, unsigned char* inBuffer);
+
+  private:
+    void readBlobs(Firebird::ITransaction* tra, RowSet::Data& data, char* row,
+                   const std::vector<unsigned>& columns);
+};
+
+// The input message of a prepared statement (params.cpp): each "?" takes the type of the value
+// bound to its name (`names`, one a "?"), and the database converts it to the column's type.
+class InputMessage {
+  public:
+    InputMessage(Connection::Impl& d, Firebird::IStatement* stmt, const QStringList& names,
+                 const Params& params);
+
+    // Both null for a statement without parameters.
+    Firebird::IMessageMetadata* meta() const { return meta_.get(); }
+    unsigned char* buffer() {
+        return buffer_.empty() ? nullptr : reinterpret_cast<unsigned char*>(buffer_.data());
+    }
+
+  private:
+    FbRef<Firebird::IMessageMetadata> meta_;
+    std::vector<char> buffer_;
+};
+
+}  // namespace db
