@@ -59,30 +59,30 @@ class TestCatalogo : public QObject {
         modalHost().scripts.push_back([&](QDialog& d) {
             auto& e = static_cast<materiais::TfDadosMateriais&>(d);
             QCOMPARE(e.windowTitle(), QStringLiteral("Inclusão de Novos Materiais"));
-            QCOMPARE(e.edCodigo->text(), QString());
-            QCOMPARE(e.lbUltimoCodigo->text(), QString());
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(), QString());
+            QCOMPARE(testing::filho<ui::TLabelK>(e, "lbUltimoCodigo")->text(), QString());
             QCOMPARE(e.edit("edValor")->text(), QStringLiteral("R$ 0,00"));
-            type(e.edCodigo, "abc");
-            leave(e.edCodigo);
-            QCOMPARE(e.edCodigo->text(), blanks(12) + "ABC");
+            type(testing::filho<ui::TEditK>(e, "edCodigo"), "abc");
+            leave(testing::filho<ui::TEditK>(e, "edCodigo"));
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(), blanks(12) + "ABC");
             type(e.edit("edDescricao"), "areia media");
             type(e.edit("edUnidade"), "m3");
             type(e.edit("edValor"), "1234,5");
             leave(e.edit("edValor"));
             QCOMPARE(e.edit("edValor")->text(), QStringLiteral("R$ 1.234,50"));
-            click(e.btnGravar);
+            click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
             QCOMPARE(messages().last().text, QStringLiteral("Material cadastrado com sucesso."));
-            QCOMPARE(e.edCodigo->text(), QString());
-            QCOMPARE(e.lbUltimoCodigo->text(),
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(), QString());
+            QCOMPARE(testing::filho<ui::TLabelK>(e, "lbUltimoCodigo")->text(),
                      "O último código cadastrado é:" + blanks(12) + "ABC");
 
             // The same code again: refused when the field is left and emptied; saving then
             // stops at the empty code, and nothing is saved.
             messages().clear();
-            type(e.edCodigo, "ABC");
+            type(testing::filho<ui::TEditK>(e, "edCodigo"), "ABC");
             type(e.edit("edDescricao"), "OUTRA");
-            QCOMPARE(e.edCodigo->text(), QString());
-            click(e.btnGravar);
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(), QString());
+            click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
             QCOMPARE(
                 messages().texts(),
                 QStringList(
@@ -90,7 +90,7 @@ class TestCatalogo : public QObject {
                          "ABC já está sendo utilizado para outro material, tente outro código.",
                      "O campo do código precisa ser preenchido, preencha o campo do código "
                      "e tente novamente."}));
-            QCOMPARE(QApplication::focusWidget(), e.edCodigo);
+            QCOMPARE(QApplication::focusWidget(), testing::filho<ui::TEditK>(e, "edCodigo"));
             e.BitBtnK2Click();
         });
         open(*s.listaM);
@@ -98,7 +98,7 @@ class TestCatalogo : public QObject {
         QCOMPARE(s.column("SELECT codigo || '|' || descricao || '|' || unidade || '|' || valor "
                           "FROM materiais"),
                  QStringList({blanks(12) + "ABC|AREIA MEDIA|M3|1234.50"}));
-        QCOMPARE(s.listaM->grade->rowTexts(0),
+        QCOMPARE(testing::filho<ui::TDBGrid>(*s.listaM, "dbGrid\\w+")->rowTexts(0),
                  QStringList({blanks(12) + "ABC", "AREIA MEDIA", "M3", "R$ 1.234,50"}));
         QCOMPARE(s.listaM->ordenado, registros::Ordem::Chave);
     }
@@ -108,12 +108,12 @@ class TestCatalogo : public QObject {
         Catalogo s;
         modalHost().scripts.push_back([&](QDialog& d) {
             auto& e = static_cast<materiais::TfDadosMateriais&>(d);
-            type(e.edCodigo, "G1");
+            type(testing::filho<ui::TEditK>(e, "edCodigo"), "G1");
             type(e.edit("edDescricao"), "GUINDASTE");
             type(e.edit("edValor"), "1234567890,12");
             leave(e.edit("edValor"));
             QCOMPARE(e.edit("edValor")->text(), QStringLiteral("R$ 1.234.567.890,12"));
-            click(e.btnGravar);
+            click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
             QCOMPARE(messages().last().text, QStringLiteral("Material cadastrado com sucesso."));
             e.BitBtnK2Click();
         });
@@ -132,7 +132,7 @@ class TestCatalogo : public QObject {
         QTemporaryDir dir;
         testing::ScriptedFiles files;
         files.answers = {dir.filePath("materiais.csv")};
-        click(s.listaM->btnExportar);
+        click(testing::filho<ui::TBitBtnK>(*s.listaM, "btnExportar"));
         QFile raw(dir.filePath("materiais.csv"));
         QVERIFY(raw.open(QIODevice::ReadOnly));
         QVERIFY(raw.readAll().startsWith("\xEF\xBB\xBF"));
@@ -159,29 +159,30 @@ class TestCatalogo : public QObject {
         s.add("materiais", blanks(13) + "20", "CIMENTO", 30);
         s.add("materiais", blanks(13) + "30", "AREIA GROSSA", 12, "I");
         open(*s.listaM);
-        type(s.listaM->edFiltro, "AREIA");
-        click(s.listaM->btnFiltrar);
+        type(testing::filho<ui::TEditK>(*s.listaM, "edFiltro"), "AREIA");
+        click(testing::filho<ui::TBitBtnK>(*s.listaM, "btnFiltrar"));
         QCOMPARE(s.dmM->cds.rowCount(), 2);
-        QVERIFY(s.listaM->grade->isRowRed(1));
+        QVERIFY(testing::filho<ui::TDBGrid>(*s.listaM, "dbGrid\\w+")->isRowRed(1));
 
         s.listaM->radio(registros::Ordem::Codigo)->click();
-        type(s.listaM->edFiltro, "20");
-        leave(s.listaM->edFiltro);
-        QCOMPARE(s.listaM->edFiltro->text(), blanks(13) + "20");
-        click(s.listaM->btnFiltrar);
+        type(testing::filho<ui::TEditK>(*s.listaM, "edFiltro"), "20");
+        leave(testing::filho<ui::TEditK>(*s.listaM, "edFiltro"));
+        QCOMPARE(testing::filho<ui::TEditK>(*s.listaM, "edFiltro")->text(), blanks(13) + "20");
+        click(testing::filho<ui::TBitBtnK>(*s.listaM, "btnFiltrar"));
         QCOMPARE(s.dmM->cds.rowCount(), 3);
         QCOMPARE(s.dmM->cds.field("DESCRICAO").asString(), QStringLiteral("CIMENTO"));
 
         open(*s.buscaM);
         QCOMPARE(s.buscaM->windowTitle(), QStringLiteral("Busca de Materiais"));
         QCOMPARE(s.dmM->cds.rowCount(), 2);
-        click(s.buscaM->cbInativos);
+        click(testing::filho<ui::TCheckBoxK>(*s.buscaM, "cbInativos|cbMostrarI\\w*"));
         QCOMPARE(s.dmM->cds.rowCount(), 2);  // the box acts at the next search
-        click(s.buscaM->btnFiltrar);
+        click(testing::filho<ui::TBitBtnK>(*s.buscaM, "btnFiltrar"));
         QCOMPARE(s.dmM->cds.rowCount(), 3);
         s.buscaM->btnFecharClick();
         open(*s.buscaM);
-        QVERIFY(!s.buscaM->cbInativos->isChecked());  // cleared at every showing
+        QVERIFY(!testing::filho<ui::TCheckBoxK>(*s.buscaM, "cbInativos|cbMostrarI\\w*")
+                     ->isChecked());  // cleared at every showing
         QCOMPARE(s.dmM->cds.rowCount(), 2);
     }
 
@@ -192,13 +193,14 @@ class TestCatalogo : public QObject {
         s.add("materiais", blanks(14) + "1", "TIJOLO", 1);
         const qint64 id = s.c.query("SELECT id FROM materiais").integer(0, 0);
         s.c.execute("INSERT INTO obras (codigo) VALUES ('000001')");
-        s.c.execute("INSERT INTO materiaisobras (idobra, idmaterial, quant, valor) "
-                    "SELECT id, :id, 1, 1 FROM obras",
-                    {{"id", id}});
+        s.c.execute(
+            "INSERT INTO materiaisobras (idobra, idmaterial, quant, valor) "
+            "SELECT id, :id, 1, 1 FROM obras",
+            {{"id", id}});
         s.listaM->escolheModo(registros::Ordem::Codigo);
         s.editorM->operacao = registros::Operacao::Excluir;
         open(*s.editorM);
-        click(s.editorM->btnGravar);
+        click(testing::filho<ui::TBitBtnK>(*s.editorM, "btnGravar"));
         QCOMPARE(messages().last().text,
                  QStringLiteral("O material não pode ser excluído pois está vinculado a um ou mais "
                                 "lançamentos de obras."));
@@ -207,9 +209,9 @@ class TestCatalogo : public QObject {
 
         s.editorM->operacao = registros::Operacao::NovoFora;
         open(*s.editorM);
-        type(s.editorM->edCodigo, "2");
+        type(testing::filho<ui::TEditK>(*s.editorM, "edCodigo"), "2");
         type(s.editorM->edit("edDescricao"), "TELHA");
-        click(s.editorM->btnGravar);
+        click(testing::filho<ui::TBitBtnK>(*s.editorM, "btnGravar"));
         QCOMPARE(s.dmM->cds.rowCount(), 1);  // not reloaded
         s.editorM->BitBtnK2Click();
         QCOMPARE(s.column("SELECT COUNT(*) FROM materiais"), QStringList({"2"}));
@@ -220,22 +222,25 @@ class TestCatalogo : public QObject {
         Catalogo s;
         modalHost().scripts.push_back([&](QDialog& d) {
             auto& e = static_cast<servicos::TfDadosServicos&>(d);
-            QCOMPARE(e.edCodigo->text(), QStringLiteral("000001"));
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(), QStringLiteral("000001"));
             type(e.edit("edDescricao"), "reboco");
-            click(e.btnGravar);
-            QCOMPARE(e.edCodigo->text(), QStringLiteral("000002"));
+            click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(), QStringLiteral("000002"));
             e.BitBtnK2Click();
         });
         open(*s.listaS);
-        QCOMPARE(
-            s.listaS->grade->dataModel()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
-            QStringLiteral("Valor Unitário"));
+        QCOMPARE(testing::filho<ui::TDBGrid>(*s.listaS, "dbGrid\\w+")
+                     ->dataModel()
+                     ->headerData(3, Qt::Horizontal, Qt::DisplayRole)
+                     .toString(),
+                 QStringLiteral("Valor Unitário"));
 
         s.editorS->operacao = registros::Operacao::NovoFora;
         open(*s.editorS);
         type(s.editorS->edit("edDescricao"), "pintura");
-        s.editorS->edCodigo->setText("1");  // typed over the proposal, saved without leaving it
-        click(s.editorS->btnGravar);
+        testing::filho<ui::TEditK>(*s.editorS, "edCodigo")
+            ->setText("1");  // typed over the proposal, saved without leaving it
+        click(testing::filho<ui::TBitBtnK>(*s.editorS, "btnGravar"));
         QCOMPARE(messages().last().text,
                  QStringLiteral(
                      "Serviço cadastrado com sucesso, o código 000001 que foi digitado já estava "
@@ -252,7 +257,7 @@ class TestCatalogo : public QObject {
         s.listaS->escolheModo(registros::Ordem::Codigo);
         s.editorS->operacao = registros::Operacao::Excluir;
         open(*s.editorS);
-        click(s.editorS->btnGravar);
+        click(testing::filho<ui::TBitBtnK>(*s.editorS, "btnGravar"));
         QCOMPARE(messages().last().text,
                  QStringLiteral("O serviço não pode ser excluído pois está vinculado a um ou mais "
                                 "lançamentos de serviços em obra."));
@@ -260,10 +265,11 @@ class TestCatalogo : public QObject {
 
         QApplication::setActiveWindow(s.listaS);
         s.listaS->radio(registros::Ordem::Codigo)->click();
-        type(s.listaS->edFiltro, "2");
-        leave(s.listaS->edFiltro);
-        QCOMPARE(s.listaS->edFiltro->text(), QStringLiteral("000002"));
-        click(s.listaS->btnFiltrar);
+        type(testing::filho<ui::TEditK>(*s.listaS, "edFiltro"), "2");
+        leave(testing::filho<ui::TEditK>(*s.listaS, "edFiltro"));
+        QCOMPARE(testing::filho<ui::TEditK>(*s.listaS, "edFiltro")->text(),
+                 QStringLiteral("000002"));
+        click(testing::filho<ui::TBitBtnK>(*s.listaS, "btnFiltrar"));
         QCOMPARE(s.dmS->cds.field("DESCRICAO").asString(), QStringLiteral("PINTURA"));
     }
 };

@@ -326,7 +326,7 @@ class TestLancamentos : public QObject {
         Ledger s;
         const auto choose = [](QDialog& d) {
             auto& b = static_cast<registros::TfBuscaRegistro&>(d);
-            click(b.btnSelecionar);
+            click(testing::filho<ui::TBitBtnK>(b, "btnSelecionar"));
         };
         const auto mode = [](registros::Operacao expected) {
             return [expected](QDialog& d) {

@@ -66,35 +66,35 @@ class TestObras : public QObject {
             auto& e = static_cast<obras::TfDadosObras&>(d);
             QCOMPARE(e.operacao, registros::Operacao::Novo);
             QCOMPARE(e.windowTitle(), QStringLiteral("Inclusão de Novas Obras"));
-            QCOMPARE(e.edCodigo->text(), QStringLiteral("000001"));
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(), QStringLiteral("000001"));
             type(e.edit("edNome"), "casa da praia");
-            type(e.edCodCli, "9");
-            leave(e.edCodCli);
+            type(testing::filho<ui::TEditK>(e, "edCodCli"), "9");
+            leave(testing::filho<ui::TEditK>(e, "edCodCli"));
             QCOMPARE(
                 messages().last().text,
                 QStringLiteral(
                     "Não existe nenhum cliente cadastrado com esse código, tente outro código, "
                     "faça a busca ou cadastre um novo cliente."));
-            QCOMPARE(e.edCodCli->text(), QString());
-            type(e.edCodCli, "2");
-            leave(e.edCodCli);
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edCodCli")->text(), QString());
+            type(testing::filho<ui::TEditK>(e, "edCodCli"), "2");
+            leave(testing::filho<ui::TEditK>(e, "edCodCli"));
             QCOMPARE(messages().last().text,
                      QStringLiteral(
                          "Cliente inativo, um cliente inativo não pode ser vinculado a um obra."));
-            type(e.edCodCli, "1");
-            leave(e.edCodCli);
-            QCOMPARE(e.edCodCli->text(), QStringLiteral("000001"));
-            QCOMPARE(e.edNomeCli->text(), QStringLiteral("ANA"));
-            QVERIFY(e.edNomeCli->isReadOnly());
+            type(testing::filho<ui::TEditK>(e, "edCodCli"), "1");
+            leave(testing::filho<ui::TEditK>(e, "edCodCli"));
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edCodCli")->text(), QStringLiteral("000001"));
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edNomeCli")->text(), QStringLiteral("ANA"));
+            QVERIFY(testing::filho<ui::TEditK>(e, "edNomeCli")->isReadOnly());
             type(e.edit("edResponsavel"), "eng. paulo");
-            click(e.btnGravar);
+            click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
             QCOMPARE(messages().last().text, QStringLiteral("Obra cadastrada com sucesso."));
-            QCOMPARE(e.edCodigo->text(), QStringLiteral("000002"));
-            QCOMPARE(e.edCodCli->text(), QString());
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(), QStringLiteral("000002"));
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edCodCli")->text(), QString());
 
             // No client: idcli 0.
             type(e.edit("edNome"), "galpao");
-            click(e.btnGravar);
+            click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
             e.BitBtnK2Click();
         });
         open(*s.lista);
@@ -104,9 +104,10 @@ class TestObras : public QObject {
             QStringList({"000001 CASA DA PRAIA " + QString::number(s.clientId("000001")),
                          "000002 GALPAO 0"}));
         QCOMPARE(s.dm->cds.rowCount(), 2);
-        QCOMPARE(s.lista->grade->rowTexts(0),
+        QCOMPARE(testing::filho<ui::TDBGrid>(*s.lista, "dbGrid\\w+")->rowTexts(0),
                  QStringList({"000001", "CASA DA PRAIA", "000001", "ANA", "ENG. PAULO", ""}));
-        QCOMPARE(s.lista->grade->rowTexts(1), QStringList({"000002", "GALPAO", "", "", "", ""}));
+        QCOMPARE(testing::filho<ui::TDBGrid>(*s.lista, "dbGrid\\w+")->rowTexts(1),
+                 QStringList({"000002", "GALPAO", "", "", "", ""}));
     }
 
     // The budget and the administration fee, below the other fields: exact values stored and
@@ -122,7 +123,7 @@ class TestObras : public QObject {
         type(s.editor->edit("edTaxaAdm"), "12,5");
         leave(s.editor->edit("edTaxaAdm"));
         QCOMPARE(s.editor->edit("edTaxaAdm")->text(), QStringLiteral("12,50%"));
-        click(s.editor->btnGravar);
+        click(testing::filho<ui::TBitBtnK>(*s.editor, "btnGravar"));
         QCOMPARE(s.column("SELECT orcamento || ' ' || taxaadm FROM obras"),
                  QStringList({"150000.50 12.50"}));
         s.editor->BitBtnK2Click();
@@ -194,7 +195,7 @@ class TestObras : public QObject {
         if (!message.isEmpty())
             QVERIFY2(messages().last().text.startsWith(message),
                      qPrintable(messages().last().text));
-        click(s.editor->btnGravar);
+        click(testing::filho<ui::TBitBtnK>(*s.editor, "btnGravar"));
         QCOMPARE(s.column("SELECT COALESCE(orcamento, 'NULL') || ' ' || taxaadm FROM obras"),
                  QStringList({stored}));
         s.editor->BitBtnK2Click();
@@ -208,24 +209,25 @@ class TestObras : public QObject {
         modalHost().scripts.push_back([&](QDialog& d) {
             auto& b = static_cast<clientes::TfBuscaClientes&>(d);
             QVERIFY(b.destino == registros::Destino::Obras);
-            click(b.btnSelecionar);
+            click(testing::filho<ui::TBitBtnK>(b, "btnSelecionar"));
         });
-        click(s.editor->btnBCli);
-        QCOMPARE(s.editor->edCodCli->text(), QStringLiteral("000001"));
-        QCOMPARE(s.editor->edNomeCli->text(), QStringLiteral("ANA"));
-        QCOMPARE(s.editor->focusWidget(), s.editor->edCodCli);
+        click(testing::filho<ui::TBitBtnK>(*s.editor, "btnBCli"));
+        QCOMPARE(testing::filho<ui::TEditK>(*s.editor, "edCodCli")->text(),
+                 QStringLiteral("000001"));
+        QCOMPARE(testing::filho<ui::TEditK>(*s.editor, "edNomeCli")->text(), QStringLiteral("ANA"));
+        QCOMPARE(s.editor->focusWidget(), testing::filho<ui::TEditK>(*s.editor, "edCodCli"));
 
         modalHost().scripts.push_back([&](QDialog& d) {
             QCOMPARE(static_cast<clientes::TfDadosCli&>(d).operacao, registros::Operacao::NovoFora);
             static_cast<clientes::TfDadosCli&>(d).BitBtnK2Click();
         });
-        click(s.editor->btnNCli);
+        click(testing::filho<ui::TBitBtnK>(*s.editor, "btnNCli"));
         QCOMPARE(modalHost().opened, QStringList({"TfBuscaClientes", "TfDadosCli"}));
 
         // A client code typed and saved without leaving the field is still looked up.
         s.editor->edit("edNome")->setText("OBRA");
-        s.editor->edCodCli->setText("77");
-        click(s.editor->btnGravar);
+        testing::filho<ui::TEditK>(*s.editor, "edCodCli")->setText("77");
+        click(testing::filho<ui::TBitBtnK>(*s.editor, "btnGravar"));
         QCOMPARE(messages().last().text,
                  QStringLiteral(
                      "Não foi possível encontrar o cliente de código 000077 no cadastro, corrija o "
@@ -245,10 +247,10 @@ class TestObras : public QObject {
         QCOMPARE(s.editor->operacao, registros::Operacao::Consultar);
         QCOMPARE(s.editor->windowTitle(), QStringLiteral("Consulta de uma Obra"));
         QCOMPARE(s.editor->edit("edNome")->text(), QStringLiteral("SEGUNDA"));
-        QCOMPARE(s.editor->edNomeCli->text(), QStringLiteral("ANA"));
+        QCOMPARE(testing::filho<ui::TEditK>(*s.editor, "edNomeCli")->text(), QStringLiteral("ANA"));
         QVERIFY(s.editor->edit("edNome")->isReadOnly());
-        QVERIFY(!s.editor->btnBCli->isEnabled());
-        QVERIFY(!s.editor->btnGravar->isVisible());
+        QVERIFY(!testing::filho<ui::TBitBtnK>(*s.editor, "btnBCli")->isEnabled());
+        QVERIFY(!testing::filho<ui::TBitBtnK>(*s.editor, "btnGravar")->isVisible());
         s.editor->BitBtnK2Click();
     }
 
@@ -268,10 +270,11 @@ class TestObras : public QObject {
         s.lista->escolheModo(registros::Ordem::Nome);
         s.editor->operacao = registros::Operacao::Alterar;
         open(*s.editor);
-        QCOMPARE(s.editor->edCodCli->text(), QStringLiteral("000001"));
-        s.editor->edCodCli->clear();
-        s.editor->edNomeCli->clear();
-        click(s.editor->btnGravar);
+        QCOMPARE(testing::filho<ui::TEditK>(*s.editor, "edCodCli")->text(),
+                 QStringLiteral("000001"));
+        testing::filho<ui::TEditK>(*s.editor, "edCodCli")->clear();
+        testing::filho<ui::TEditK>(*s.editor, "edNomeCli")->clear();
+        click(testing::filho<ui::TBitBtnK>(*s.editor, "btnGravar"));
         QCOMPARE(messages().last().text, QStringLiteral("Obra alterada com sucesso."));
         QCOMPARE(s.column("SELECT idcli FROM obras"), QStringList({"0"}));
 
@@ -281,7 +284,7 @@ class TestObras : public QObject {
             "END");
         s.editor->operacao = registros::Operacao::Excluir;
         open(*s.editor);
-        click(s.editor->btnGravar);
+        click(testing::filho<ui::TBitBtnK>(*s.editor, "btnGravar"));
         QCOMPARE(messages().last().kind, ui::MessageKind::Warning);
         QVERIFY(messages().last().text.contains("entrada protegida"));
         QCOMPARE(
@@ -291,7 +294,7 @@ class TestObras : public QObject {
                 "FROM RDB$DATABASE"),
             QStringList({"1111"}));
         s.c.execute("DROP TRIGGER protege");
-        click(s.editor->btnGravar);
+        click(testing::filho<ui::TBitBtnK>(*s.editor, "btnGravar"));
         QCOMPARE(messages().last().text, QStringLiteral("Obra excluída com sucesso."));
         QCOMPARE(
             s.column(
@@ -309,26 +312,27 @@ class TestObras : public QObject {
         s.addWork("000007", "CASA VERDE");
         s.addWork("000100", "APARTAMENTO");
         open(*s.lista);
-        type(s.lista->edFiltro, "CASA");
-        click(s.lista->btnFiltrar);
+        type(testing::filho<ui::TEditK>(*s.lista, "edFiltro"), "CASA");
+        click(testing::filho<ui::TBitBtnK>(*s.lista, "btnFiltrar"));
         QCOMPARE(s.dm->cds.rowCount(), 3);
         QCOMPARE(s.dm->cds.field("CODIGO").asString(), QStringLiteral("000007"));
         s.lista->radio(registros::Ordem::Codigo)->click();
-        type(s.lista->edFiltro, "45");
-        leave(s.lista->edFiltro);
-        QCOMPARE(s.lista->edFiltro->text(), QStringLiteral("000045"));
-        click(s.lista->btnFiltrar);
+        type(testing::filho<ui::TEditK>(*s.lista, "edFiltro"), "45");
+        leave(testing::filho<ui::TEditK>(*s.lista, "edFiltro"));
+        QCOMPARE(testing::filho<ui::TEditK>(*s.lista, "edFiltro")->text(),
+                 QStringLiteral("000045"));
+        click(testing::filho<ui::TBitBtnK>(*s.lista, "btnFiltrar"));
         QCOMPARE(s.dm->cds.field("NOME").asString(), QStringLiteral("REFORMA CASA AZUL"));
-        QVERIFY(!s.lista->grade->isRowRed(0));
+        QVERIFY(!testing::filho<ui::TDBGrid>(*s.lista, "dbGrid\\w+")->isRowRed(0));
 
         Receiver entries;
         s.busca->registraDestino(registros::Destino::LancamentosObras, &entries);
         s.busca->destino = registros::Destino::LancamentosObras;
         open(*s.busca);
-        QVERIFY(!s.busca->cbInativos);  // works have no active flag
+        QVERIFY(!s.busca->findChild<ui::TCheckBoxK*>());  // works have no active flag
         QCOMPARE(s.busca->windowTitle(), QStringLiteral("Busca de Obras"));
         s.dm->cds.setCurrentRow(2);
-        click(s.busca->btnSelecionar);
+        click(testing::filho<ui::TBitBtnK>(*s.busca, "btnSelecionar"));
         QCOMPARE(entries.code, QStringLiteral("000045"));
     }
 };

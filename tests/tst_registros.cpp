@@ -109,26 +109,28 @@ class TestRegistros : public QObject {
         s.openEditor(operacao);
         TfDadosRegistro& e = *s.editor;
         QCOMPARE(e.windowTitle(), caption);
-        QCOMPARE(e.btnGravar->isVisible(), !action.isEmpty());
+        QCOMPARE(testing::filho<ui::TBitBtnK>(e, "btnGravar")->isVisible(), !action.isEmpty());
         if (!action.isEmpty()) {
-            QCOMPARE(e.btnGravar->text(), action);
-            QCOMPARE(e.btnGravar->icon().cacheKey(),
+            QCOMPARE(testing::filho<ui::TBitBtnK>(e, "btnGravar")->text(), action);
+            QCOMPARE(testing::filho<ui::TBitBtnK>(e, "btnGravar")->icon().cacheKey(),
                      e.ImageList1[action == "Gravar" ? 0 : 1].cacheKey());
         }
         QCOMPARE(e.edit("edNome")->isReadOnly(), readOnly);
         QCOMPARE(e.memo("edObs")->isReadOnly(), readOnly);
-        QCOMPARE(e.cbAI->isEnabled(), !readOnly);
+        QCOMPARE(testing::filho<ui::TComboBoxK>(e, "cbAI")->isEnabled(), !readOnly);
         if (operacao == Operacao::Novo || operacao == Operacao::NovoFora) {
             QCOMPARE(e.auxId, 0);
-            QCOMPARE(e.edCodigo->text(), QStringLiteral("000008"));  // after the highest code
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(),
+                     QStringLiteral("000008"));  // after the highest code
             QCOMPARE(e.edit("edDCad")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
-            QVERIFY(!e.edMI->isVisible());
+            QVERIFY(!testing::filho<ui::TEditK>(e, "edMI")->isVisible());
         } else {
-            QCOMPARE(e.edCodigo->text(), QStringLiteral("000007"));
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(), QStringLiteral("000007"));
             QCOMPARE(e.edit("edDCad")->text(), QStringLiteral("15/01/2024"));
-            QCOMPARE(e.cbAI->currentText(), QStringLiteral("Inativo"));
-            QVERIFY(e.edMI->isVisible());
-            QCOMPARE(e.edMI->text(), QStringLiteral("MUDOU-SE"));
+            QCOMPARE(testing::filho<ui::TComboBoxK>(e, "cbAI")->currentText(),
+                     QStringLiteral("Inativo"));
+            QVERIFY(testing::filho<ui::TEditK>(e, "edMI")->isVisible());
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edMI")->text(), QStringLiteral("MUDOU-SE"));
         }
         QVERIFY(messages().shown.isEmpty());
         e.BitBtnK2Click();
@@ -139,8 +141,8 @@ class TestRegistros : public QObject {
         Clientes s;
         modalHost().scripts.push_back([&](QDialog& d) {
             auto& e = static_cast<TfDadosRegistro&>(d);
-            QCOMPARE(e.edCodigo->text(), QStringLiteral("000001"));
-            QCOMPARE(QApplication::focusWidget(), e.edCodigo);
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(), QStringLiteral("000001"));
+            QCOMPARE(QApplication::focusWidget(), testing::filho<ui::TEditK>(e, "edCodigo"));
             type(e.edit("edNome"), "maria da silva");
             type(e.edit("edCNPJ"), "123.456.789-00");
             type(e.edit("edEmail"), "maria@x.com.br");
@@ -148,22 +150,22 @@ class TestRegistros : public QObject {
             e.memo("edObs")->setFocus();
             QTest::keyClicks(e.memo("edObs"), "cliente antiga");
             QTest::keyClick(e.memo("edObs"), Qt::Key_Return);  // no line break in a note
-            click(e.btnGravar);
+            click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
             QCOMPARE(messages().last().text, QStringLiteral("Cliente cadastrado com sucesso."));
             QVERIFY(e.isVisible());  // ready for the next client
-            QCOMPARE(e.edCodigo->text(), QStringLiteral("000002"));
+            QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(), QStringLiteral("000002"));
             QCOMPARE(e.edit("edNome")->text(), QString());
             QCOMPARE(s.dm->cds.rowCount(), 1);  // the list was refreshed
             e.BitBtnK2Click();
         });
         open(*s.lista);
         QCOMPARE(modalHost().opened, QStringList({"TfDadosCli"}));
-        QCOMPARE(s.lista->grade->rowTexts(0).mid(0, 4),
+        QCOMPARE(testing::filho<ui::TDBGrid>(*s.lista, "dbGrid\\w+")->rowTexts(0).mid(0, 4),
                  QStringList({"000001", "MARIA DA SILVA", "", "123.456.789-00"}));
         QCOMPARE(s.column("SELECT email || '|' || fone1 || '|' || obs || '|' || ai || '|' || mi "
                           "FROM clientes"),
                  QStringList({"MARIA@X.COM.BR|(11) 5555-1234|CLIENTE ANTIGA|A|"}));
-        QCOMPARE(QApplication::focusWidget(), s.lista->edFiltro);
+        QCOMPARE(QApplication::focusWidget(), testing::filho<ui::TEditK>(*s.lista, "edFiltro"));
     }
 
     // Codes: padded on leaving, a taken one replaced by the next free code with its message.
@@ -174,31 +176,32 @@ class TestRegistros : public QObject {
         s.editor->operacao = registros::Operacao::Novo;
         open(*s.editor);
         TfDadosRegistro& e = *s.editor;
-        QCOMPARE(e.edCodigo->text(), QStringLiteral("000031"));
-        type(e.edCodigo, "5");
-        leave(e.edCodigo);
-        QCOMPARE(e.edCodigo->text(), QStringLiteral("000005"));
+        QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(), QStringLiteral("000031"));
+        type(testing::filho<ui::TEditK>(e, "edCodigo"), "5");
+        leave(testing::filho<ui::TEditK>(e, "edCodigo"));
+        QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(), QStringLiteral("000005"));
         QVERIFY(messages().shown.isEmpty());
-        type(e.edCodigo, "12");
-        leave(e.edCodigo);
+        type(testing::filho<ui::TEditK>(e, "edCodigo"), "12");
+        leave(testing::filho<ui::TEditK>(e, "edCodigo"));
         QCOMPARE(messages().texts(), QStringList({"O código 000012 já está sendo utilizado para "
                                                   "outro cliente, tente outro código."}));
-        QCOMPARE(e.edCodigo->text(), QStringLiteral("000031"));
-        QCOMPARE(QApplication::focusWidget(), e.edCodigo);
+        QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(), QStringLiteral("000031"));
+        QCOMPARE(QApplication::focusWidget(), testing::filho<ui::TEditK>(e, "edCodigo"));
 
         // The same code saved straight away: a new code is generated and both are named.
         messages().clear();
-        e.edCodigo->setText("12");
-        click(e.btnGravar);  // no name yet: refused, the generated code stays
+        testing::filho<ui::TEditK>(e, "edCodigo")->setText("12");
+        click(testing::filho<ui::TBitBtnK>(
+            e, "btnGravar"));  // no name yet: refused, the generated code stays
         QCOMPARE(
             messages().last().text,
             QStringLiteral("O campo do nome/razão social precisa ser preenchido, preencha o campo "
                            "do nome/razão social e tente novamente."));
-        QCOMPARE(e.edCodigo->text(), QStringLiteral("000031"));
+        QCOMPARE(testing::filho<ui::TEditK>(e, "edCodigo")->text(), QStringLiteral("000031"));
         QCOMPARE(QApplication::focusWidget(), e.edit("edNome"));
-        e.edCodigo->setText("000012");
+        testing::filho<ui::TEditK>(e, "edCodigo")->setText("000012");
         e.edit("edNome")->setText("CAIO");
-        click(e.btnGravar);
+        click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
         QCOMPARE(messages().last().text,
                  QStringLiteral(
                      "Cliente cadastrado com sucesso, o código 000012 que foi digitado já estava "
@@ -207,8 +210,8 @@ class TestRegistros : public QObject {
         QCOMPARE(s.column("SELECT codigo FROM clientes WHERE nome = 'CAIO'"),
                  QStringList({"000031"}));
 
-        e.edCodigo->clear();
-        click(e.btnGravar);
+        testing::filho<ui::TEditK>(e, "edCodigo")->clear();
+        click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
         QCOMPARE(messages().last().text,
                  QStringLiteral("O campo do código precisa ser preenchido, preencha o campo do "
                                 "código e tente novamente."));
@@ -235,12 +238,14 @@ class TestRegistros : public QObject {
         s.add("clientes", "100000", "CEM MIL");
         s.editor->operacao = registros::Operacao::Novo;
         open(*s.editor);
-        QCOMPARE(s.editor->edCodigo->text(), QStringLiteral("1000000"));
+        QCOMPARE(testing::filho<ui::TEditK>(*s.editor, "edCodigo")->text(),
+                 QStringLiteral("1000000"));
         type(s.editor->edit("edNome"), "NOVO");
-        click(s.editor->btnGravar);
+        click(testing::filho<ui::TBitBtnK>(*s.editor, "btnGravar"));
         QCOMPARE(messages().last().kind, ui::MessageKind::Warning);
         QVERIFY(messages().last().text.startsWith(clientes::registro().textos.falhaInclusao));
-        QCOMPARE(s.editor->edCodigo->text(), QStringLiteral("1000000"));
+        QCOMPARE(testing::filho<ui::TEditK>(*s.editor, "edCodigo")->text(),
+                 QStringLiteral("1000000"));
         QCOMPARE(s.column("SELECT nome FROM clientes ORDER BY codigo"),
                  QStringList({"CEM MIL", "ULTIMO"}));
         s.editor->BitBtnK2Click();
@@ -255,7 +260,7 @@ class TestRegistros : public QObject {
         TfDadosRegistro& e = *s.editor;
         type(e.edit("edNome"), "ANA MARIA");
         s.c.execute("DELETE FROM clientes");
-        click(e.btnGravar);
+        click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
         QCOMPARE(messages().last().text,
                  QStringLiteral("O registro não foi encontrado, ele pode ter sido excluído por "
                                 "outra estação. Nada foi alterado."));
@@ -274,14 +279,14 @@ class TestRegistros : public QObject {
         QCOMPARE(e.edit("edDCad")->text(), QString());
         type(e.edit("edNome"), "ANA MARIA");
         leave(e.edit("edDCad"));
-        click(e.btnGravar);
+        click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
         QCOMPARE(messages().last().text, QStringLiteral("Cliente alterado com sucesso."));
         QCOMPARE(s.column("SELECT nome || ' ' || COALESCE(dcad, 'NULL') FROM clientes"),
                  QStringList({"ANA MARIA NULL"}));
 
         s.openEditor(Operacao::Alterar);
         type(e.edit("edDCad"), "05032020");
-        click(e.btnGravar);
+        click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
         QCOMPARE(s.column("SELECT dcad FROM clientes"), QStringList({"05/03/2020"}));
     }
 
@@ -292,17 +297,17 @@ class TestRegistros : public QObject {
         s.add("clientes", "000002", "BIA");
         s.openEditor(Operacao::Alterar);
         TfDadosRegistro& e = *s.editor;
-        leave(e.edCodigo);
+        leave(testing::filho<ui::TEditK>(e, "edCodigo"));
         QVERIFY(messages().shown.isEmpty());
         // Back to active: the reason is hidden, emptied and stored empty.
-        e.cbAI->setFocus();
-        QTest::keyClick(e.cbAI, Qt::Key_Up);
-        QCOMPARE(e.cbAI->currentText(), QStringLiteral("Ativo"));
-        QVERIFY(!e.edMI->isVisible());
-        QCOMPARE(e.edMI->text(), QString());
+        testing::filho<ui::TComboBoxK>(e, "cbAI")->setFocus();
+        QTest::keyClick(testing::filho<ui::TComboBoxK>(e, "cbAI"), Qt::Key_Up);
+        QCOMPARE(testing::filho<ui::TComboBoxK>(e, "cbAI")->currentText(), QStringLiteral("Ativo"));
+        QVERIFY(!testing::filho<ui::TEditK>(e, "edMI")->isVisible());
+        QCOMPARE(testing::filho<ui::TEditK>(e, "edMI")->text(), QString());
         type(e.edit("edNome"), "ANA MARIA");
-        e.edCodigo->setText("2");
-        click(e.btnGravar);
+        testing::filho<ui::TEditK>(e, "edCodigo")->setText("2");
+        click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
         QCOMPARE(
             messages().texts(),
             QStringList(
@@ -324,7 +329,7 @@ class TestRegistros : public QObject {
         s.c.execute("INSERT INTO obras (codigo, nome, idcli) VALUES ('000001', 'CASA', :id)",
                     {{"id", ana}});
         s.openEditor(Operacao::Excluir, 0);
-        click(s.editor->btnGravar);
+        click(testing::filho<ui::TBitBtnK>(*s.editor, "btnGravar"));
         QCOMPARE(messages().last().text,
                  QStringLiteral(
                      "O cliente não pode ser excluído pois está vinculado a uma ou mais obras."));
@@ -332,7 +337,7 @@ class TestRegistros : public QObject {
         s.editor->BitBtnK2Click();
 
         s.openEditor(Operacao::Excluir, 1);
-        click(s.editor->btnGravar);
+        click(testing::filho<ui::TBitBtnK>(*s.editor, "btnGravar"));
         QCOMPARE(messages().last().text, QStringLiteral("Cliente excluído com sucesso."));
         QVERIFY(!s.editor->isVisible());
         QCOMPARE(s.column("SELECT codigo FROM clientes"), QStringList({"000001"}));
@@ -360,9 +365,9 @@ class TestRegistros : public QObject {
         modalHost().scripts.push_back(
             [](QDialog& d) { static_cast<TfDadosRegistro&>(d).BitBtnK2Click(); });
         open(*s.lista);
-        click(s.lista->btnAlterar);
-        click(s.lista->btnConsultar);
-        click(s.lista->btnExcluir);
+        click(testing::filho<ui::TBitBtnK>(*s.lista, "btnAlterar"));
+        click(testing::filho<ui::TBitBtnK>(*s.lista, "btnConsultar"));
+        click(testing::filho<ui::TBitBtnK>(*s.lista, "btnExcluir"));
         QCOMPARE(messages().texts(),
                  QStringList({"É necessário selecionar o cliente que deseja alterar.",
                               "É necessário selecionar o cliente que deseja consultar.",
@@ -408,19 +413,21 @@ class TestRegistros : public QObject {
         open(*s.lista);
         QCOMPARE(s.lista->ordenado, Ordem::Nome);
         s.lista->radio(modo)->click();
-        QCOMPARE(s.lista->edFiltro->text(), QString());
-        type(s.lista->edFiltro, filtro);
-        leave(s.lista->edFiltro);
+        QCOMPARE(testing::filho<ui::TEditK>(*s.lista, "edFiltro")->text(), QString());
+        type(testing::filho<ui::TEditK>(*s.lista, "edFiltro"), filtro);
+        leave(testing::filho<ui::TEditK>(*s.lista, "edFiltro"));
         if (modo == Ordem::Codigo)
-            QCOMPARE(s.lista->edFiltro->text(), QStringLiteral("000012"));
-        click(s.lista->btnFiltrar);
+            QCOMPARE(testing::filho<ui::TEditK>(*s.lista, "edFiltro")->text(),
+                     QStringLiteral("000012"));
+        click(testing::filho<ui::TBitBtnK>(*s.lista, "btnFiltrar"));
         QStringList grid;
         for (int r = 0; r < s.dm->cds.rowCount(); ++r)
-            grid << s.lista->grade->rowTexts(r).first();
+            grid << testing::filho<ui::TDBGrid>(*s.lista, "dbGrid\\w+")->rowTexts(r).first();
         QCOMPARE(grid, codes);
         QCOMPARE(s.dm->cds.field("CODIGO").asString(), current);
         for (int r = 0; r < codes.size(); ++r)
-            QCOMPARE(s.lista->grade->isRowRed(r), codes[r] == "000020");
+            QCOMPARE(testing::filho<ui::TDBGrid>(*s.lista, "dbGrid\\w+")->isRowRed(r),
+                     codes[r] == "000020");
     }
 
     // Each mode a register offers orders its own table by a column it has (the key word by the
@@ -462,7 +469,10 @@ class TestRegistros : public QObject {
             s.add("clientes", QString("00000%1").arg(i), QString("C%1").arg(i));
         open(*s.lista);
         auto bg = [&](int row) {
-            return s.lista->grade->model()->index(row, 0).data(Qt::BackgroundRole);
+            return testing::filho<ui::TDBGrid>(*s.lista, "dbGrid\\w+")
+                ->model()
+                ->index(row, 0)
+                .data(Qt::BackgroundRole);
         };
         QVERIFY(!bg(0).isValid());
         QCOMPARE(bg(1).value<QColor>(), QApplication::palette().color(QPalette::Button));
@@ -476,7 +486,7 @@ class TestRegistros : public QObject {
         for (int i = 1; i <= 12; ++i)
             s.add("clientes", QString::number(i).rightJustified(6, '0'), QString("C%1").arg(i));
         open(*s.lista);
-        QAbstractItemModel* m = s.lista->grade->model();
+        QAbstractItemModel* m = testing::filho<ui::TDBGrid>(*s.lista, "dbGrid\\w+")->model();
         auto marks = [&] {
             QStringList out;
             for (int r = 0; r < m->rowCount(); ++r)
@@ -509,12 +519,12 @@ class TestRegistros : public QObject {
         open(*s.busca);
         QVERIFY(s.busca->isVisible());
         QCOMPARE(s.dm->cds.rowCount(), 1);
-        click(s.busca->cbInativos);
-        click(s.busca->btnFiltrar);
+        click(testing::filho<ui::TCheckBoxK>(*s.busca, "cbInativos|cbMostrarI\\w*"));
+        click(testing::filho<ui::TBitBtnK>(*s.busca, "btnFiltrar"));
         QCOMPARE(s.dm->cds.rowCount(), 2);
-        QVERIFY(s.busca->grade->isRowRed(1));
+        QVERIFY(testing::filho<ui::TDBGrid>(*s.busca, "dbGrid\\w+")->isRowRed(1));
         s.dm->cds.setCurrentRow(1);
-        click(s.busca->btnSelecionar);
+        click(testing::filho<ui::TBitBtnK>(*s.busca, "btnSelecionar"));
         QVERIFY(!s.busca->isVisible());
         QCOMPARE(receiver.code->text(), QStringLiteral("000001"));
         QCOMPARE(receiver.name, QStringLiteral("ZECA"));
@@ -524,14 +534,14 @@ class TestRegistros : public QObject {
         // screen, or for none, only closes.
         s.busca->destino = registros::Destino::FiltroServicosObras;
         open(*s.busca);
-        QVERIFY(s.busca->cbInativos->isChecked());
+        QVERIFY(testing::filho<ui::TCheckBoxK>(*s.busca, "cbInativos|cbMostrarI\\w*")->isChecked());
         QCOMPARE(s.dm->cds.rowCount(), 2);
         receiver.code->clear();
-        click(s.busca->btnSelecionar);
+        click(testing::filho<ui::TBitBtnK>(*s.busca, "btnSelecionar"));
         QVERIFY(!s.busca->isVisible());
         s.busca->destino.reset();
         open(*s.busca);
-        click(s.busca->btnSelecionar);
+        click(testing::filho<ui::TBitBtnK>(*s.busca, "btnSelecionar"));
         QVERIFY(!s.busca->isVisible());
         QCOMPARE(receiver.code->text(), QString());
         QVERIFY(messages().shown.isEmpty());
@@ -544,7 +554,7 @@ class TestRegistros : public QObject {
             auto& e = static_cast<TfDadosRegistro&>(d);
             QCOMPARE(e.windowTitle(), QStringLiteral("Inclusão de Novos Prestadores de Serviço"));
             type(e.edit("edNome"), "PEDREIRO JOAO");
-            click(e.btnGravar);
+            click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
             e.BitBtnK2Click();
         });
         open(*s.listaP);
@@ -557,13 +567,14 @@ class TestRegistros : public QObject {
         const qint64 id = s.c.query("SELECT id FROM prestadores").integer(0, 0);
         s.c.execute("INSERT INTO obras (codigo) VALUES ('000099')");
         s.c.execute("INSERT INTO servicos (codigo) VALUES ('000001')");
-        s.c.execute("INSERT INTO servicosobras (idobra, idservico, idprestador) "
-                    "SELECT o.id, v.id, :id FROM obras o, servicos v WHERE o.codigo = '000099'",
-                    {{"id", id}});
+        s.c.execute(
+            "INSERT INTO servicosobras (idobra, idservico, idprestador) "
+            "SELECT o.id, v.id, :id FROM obras o, servicos v WHERE o.codigo = '000099'",
+            {{"id", id}});
         messages().clear();
         s.editorP->operacao = registros::Operacao::Excluir;
         open(*s.editorP);
-        click(s.editorP->btnGravar);
+        click(testing::filho<ui::TBitBtnK>(*s.editorP, "btnGravar"));
         QCOMPARE(
             messages().texts(),
             QStringList(
@@ -572,7 +583,7 @@ class TestRegistros : public QObject {
         s.c.execute("DELETE FROM servicosobras");
         s.c.execute("INSERT INTO obras (codigo, nome, idcli) VALUES ('000001', 'CASA', :id)",
                     {{"id", id}});
-        click(s.editorP->btnGravar);
+        click(testing::filho<ui::TBitBtnK>(*s.editorP, "btnGravar"));
         QCOMPARE(messages().last().text,
                  QStringLiteral("Prestador de serviço excluído com sucesso."));
         QCOMPARE(s.dmP->cds.rowCount(), 0);
@@ -586,10 +597,12 @@ class TestRegistros : public QObject {
         open(*s.buscaP);
         QVERIFY(s.buscaP->isVisible());
         QVERIFY(messages().shown.isEmpty());
-        QCOMPARE(s.buscaP->cbInativos->text(),
+        QCOMPARE(testing::filho<ui::TCheckBoxK>(*s.buscaP, "cbInativos|cbMostrarI\\w*")->text(),
                  QStringLiteral("Mostrar Prestadores de Serviço Inativos"));
-        QCOMPARE(s.buscaP->cbInativos->objectName(), QStringLiteral("cbMostrarI"));
-        click(s.buscaP->btnSelecionar);
+        QCOMPARE(
+            testing::filho<ui::TCheckBoxK>(*s.buscaP, "cbInativos|cbMostrarI\\w*")->objectName(),
+            QStringLiteral("cbMostrarI"));
+        click(testing::filho<ui::TBitBtnK>(*s.buscaP, "btnSelecionar"));
         QCOMPARE(receiver.code->text(), QString());
     }
 
@@ -600,7 +613,7 @@ class TestRegistros : public QObject {
         open(*s.editor);
         type(s.editor->edit("edNome"), "ANA");
         s.editor->edit("edDCad")->setText("31/02/2024");  // set by code: never checked by the field
-        click(s.editor->btnGravar);
+        click(testing::filho<ui::TBitBtnK>(*s.editor, "btnGravar"));
         QCOMPARE(messages().last().kind, ui::MessageKind::Warning);
         QVERIFY(messages().last().text.startsWith(
             "Não consegui fazer a inclusão do novo cliente, tente novamente, caso o problema "

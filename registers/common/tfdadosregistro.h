@@ -32,12 +32,6 @@ class TfDadosRegistro : public ui::TelaModal {
     Operacao operacao = Operacao::Novo;
     qint64 auxId = 0;
 
-    ui::TEditK* edCodigo = nullptr;
-    ui::TComboBoxK* cbAI = nullptr;
-    ui::TLabelK* lbMI = nullptr;
-    ui::TEditK* edMI = nullptr;
-    ui::TBitBtnK* btnGravar = nullptr;
-    ui::TBitBtnK* BitBtnK2 = nullptr;
     QIcon ImageList1[2];  // 0: save, 1: delete
 
     // A field by its control name ("edNome"): a TEditK or, for the note, a TMemoK.
@@ -80,7 +74,15 @@ class TfDadosRegistro : public ui::TelaModal {
     // A line under the fields (the materials editor shows its last code there).
     void adicionaRodape(QWidget* widget);
 
+    ui::TEditK* edCodigo = nullptr;
+
   private:
+    ui::TComboBoxK* cbAI = nullptr;
+    ui::TLabelK* lbMI = nullptr;
+    ui::TEditK* edMI = nullptr;
+    ui::TBitBtnK* btnGravar = nullptr;
+    ui::TBitBtnK* BitBtnK2 = nullptr;
+
     void constroi();
     void insere();
     void altera();

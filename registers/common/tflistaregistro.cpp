@@ -36,6 +36,7 @@ TfListaRegistro::TfListaRegistro(TdmRegistro& dm, Papel papel, QWidget* parent)
     resize(940, 580);
 
     grupoOrdem = new QGroupBox(QStringLiteral("Ordenar/Filtrar por"), this);
+    grupoOrdem->setObjectName(QStringLiteral("grupoOrdem"));
     auto* ordem = new QHBoxLayout(grupoOrdem);
     auto* radios = new QButtonGroup(this);
     for (const ModoBusca& m : registro_.modos) {
@@ -50,6 +51,7 @@ TfListaRegistro::TfListaRegistro(TdmRegistro& dm, Papel papel, QWidget* parent)
     }
 
     grupoFiltro = new QGroupBox(QStringLiteral("Filtro"), this);
+    grupoFiltro->setObjectName(QStringLiteral("grupoFiltro"));
     auto* filtro = new QHBoxLayout(grupoFiltro);
     lbFiltro = new ui::TLabelK(QString(), grupoFiltro);
     lbFiltro->setObjectName(QStringLiteral("lbFiltro"));

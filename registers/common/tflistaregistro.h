@@ -32,14 +32,6 @@ class TfListaRegistro : public ui::TelaModal {
   public:
     Ordem ordenado = Ordem::Codigo;  // the mode shown
 
-    QGroupBox* grupoOrdem = nullptr;   // "Ordenar/Filtrar por"
-    QGroupBox* grupoFiltro = nullptr;  // "Filtro"
-    ui::TLabelK* lbFiltro = nullptr;
-    ui::TEditK* edFiltro = nullptr;
-    ui::TBitBtnK* btnFiltrar = nullptr;
-    ui::TBitBtnK* btnFechar = nullptr;
-    ui::TDBGrid* grade = nullptr;
-
     ui::TRadioButtonK* radio(Ordem modo) const { return radios_.value(modo); }
     // Chooses a mode as a click on its radio button does: empties the filter and searches.
     void escolheModo(Ordem modo);
@@ -61,6 +53,15 @@ class TfListaRegistro : public ui::TelaModal {
     QLayout* areaFiltro() const { return areaFiltro_; }
     QLayout* areaBotoes() const { return areaBotoes_; }
 
+    // The controls the list and the lookup share.
+    QGroupBox* grupoOrdem = nullptr;   // "Ordenar/Filtrar por"
+    QGroupBox* grupoFiltro = nullptr;  // "Filtro"
+    ui::TLabelK* lbFiltro = nullptr;
+    ui::TEditK* edFiltro = nullptr;
+    ui::TBitBtnK* btnFiltrar = nullptr;
+    ui::TBitBtnK* btnFechar = nullptr;
+    ui::TDBGrid* grade = nullptr;
+
   private:
     void marcaModo(Ordem modo);
 
@@ -77,12 +78,6 @@ class TfManutRegistro : public TfListaRegistro {
   public:
     TfManutRegistro(TdmRegistro& dm, TfDadosRegistro& editor, QWidget* parent = nullptr);
 
-    ui::TBitBtnK* btnNovo = nullptr;
-    ui::TBitBtnK* btnAlterar = nullptr;
-    ui::TBitBtnK* btnConsultar = nullptr;
-    ui::TBitBtnK* btnExcluir = nullptr;
-    ui::TBitBtnK* btnExportar = nullptr;  // the rows shown, to a CSV file
-
     void btnNovoClick();
     void btnExportarClick();
     void btnAlterarClick() { abreEditor(Operacao::Alterar, registro().textos.selecioneAlterar); }
@@ -95,6 +90,12 @@ class TfManutRegistro : public TfListaRegistro {
     void FormShow() override;
 
   private:
+    ui::TBitBtnK* btnNovo = nullptr;
+    ui::TBitBtnK* btnAlterar = nullptr;
+    ui::TBitBtnK* btnConsultar = nullptr;
+    ui::TBitBtnK* btnExcluir = nullptr;
+    ui::TBitBtnK* btnExportar = nullptr;  // the rows shown, to a CSV file
+
     void abreEditor(Operacao operacao, const QString& semSelecao);
     TfDadosRegistro& editor_;
 };
@@ -117,8 +118,6 @@ class TfBuscaRegistro : public TfListaRegistro {
 
     // Where the choice goes; none: the lookup only closes.
     std::optional<Destino> destino;
-    ui::TCheckBoxK* cbInativos = nullptr;  // only in registers with an active flag
-    ui::TBitBtnK* btnSelecionar = nullptr;
 
     // The screen that receives the choice when its opener names `destino`.
     void registraDestino(Destino destino, DestinoBusca* tela) { destinos_[destino] = tela; }
@@ -129,6 +128,9 @@ class TfBuscaRegistro : public TfListaRegistro {
     bool somenteAtivos() const override;
 
   private:
+    ui::TCheckBoxK* cbInativos = nullptr;  // only in registers with an active flag
+    ui::TBitBtnK* btnSelecionar = nullptr;
+
     std::map<Destino, DestinoBusca*> destinos_;
 };
 

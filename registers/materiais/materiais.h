@@ -29,8 +29,6 @@ class TfDadosMateriais : public registros::TfDadosRegistro {
   public:
     explicit TfDadosMateriais(TdmMateriais& dm, QWidget* parent = nullptr);
 
-    ui::TLabelK* lbUltimoCodigo = nullptr;
-
     // The code of the material inserted last, as a hint under the fields.
     void UltimoCodigo();
     // No code is proposed: the field stays empty for the user's code.
@@ -43,6 +41,7 @@ class TfDadosMateriais : public registros::TfDadosRegistro {
     void preparaCodigo() override;
 
   private:
+    ui::TLabelK* lbUltimoCodigo = nullptr;
     TdmMateriais& dmMateriais_;
 };
 

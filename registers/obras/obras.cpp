@@ -161,6 +161,7 @@ TfDadosObras::TfDadosObras(TdmObras& dm, clientes::TfBuscaClientes& buscaCliente
         "Não foi possível encontrar o cliente de código %1 no cadastro, corrija o código do "
         "cliente e tente novamente.");
     cliente = new registros::CampoCodigo(edCodCli, regras, this);
+    cliente->setObjectName(QStringLiteral("cliente"));
     cliente->mostra(edNomeCli, registros::CampoCodigo::Parte::Descricao);
     connect(edCodCli, &ui::TEditK::exited, this, [this] { edCodCliExit(); });
     btnNCli = cliente->ligaNovo(dadosCli, registros::Operacao::NovoFora, QStringLiteral("btnNCli"),

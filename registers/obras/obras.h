@@ -34,13 +34,6 @@ class TfDadosObras : public registros::TfDadosRegistro {
     TfDadosObras(TdmObras& dm, clientes::TfBuscaClientes& buscaClientes,
                  clientes::TfDadosCli& dadosCli, QWidget* parent = nullptr);
 
-    ui::TEditK* edCodCli = nullptr;
-    ui::TEditK* edNomeCli = nullptr;
-    ui::TBitBtnK* btnNCli = nullptr;
-    ui::TBitBtnK* btnBCli = nullptr;
-
-    registros::CampoCodigo* cliente = nullptr;  // edCodCli, edNomeCli, btnNCli and btnBCli
-
     void edCodCliExit() { cliente->sai(); }
     void btnBCliClick();
     void btnNCliClick();
@@ -53,6 +46,11 @@ class TfDadosObras : public registros::TfDadosRegistro {
     void preparaCodigo() override;
 
   private:
+    ui::TEditK* edCodCli = nullptr;
+    ui::TEditK* edNomeCli = nullptr;
+    ui::TBitBtnK* btnNCli = nullptr;
+    ui::TBitBtnK* btnBCli = nullptr;
+    registros::CampoCodigo* cliente = nullptr;  // edCodCli, edNomeCli, btnNCli and btnBCli
     bool fora_ = false;     // shown as "Consultar_Fora": the opener chose the work
     qint64 idCliente_ = 0;  // of the client code, found when saving
 };
