@@ -218,18 +218,6 @@ class TestRegistros : public QObject {
         e.BitBtnK2Click();
     }
 
-    // The modes' names, masculine and feminine, stand for one mode each; a name that no screen
-    // uses is a programming error.
-    void modeNames() {
-        for (Operacao op : {Operacao::Novo, Operacao::NovoFora, Operacao::Alterar,
-                            Operacao::Consultar, Operacao::ConsultarFora, Operacao::Excluir}) {
-            QCOMPARE(registros::operacaoDe(registros::nomeDaOperacao(op)), op);
-            QCOMPARE(registros::operacaoDe(registros::nomeDaOperacao(op, true)), op);
-        }
-        QCOMPARE(registros::nomeDaOperacao(Operacao::NovoFora, true), QStringLiteral("Nova_Fora"));
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, registros::operacaoDe("Incluir"));
-    }
-
     // After 999999 the proposal is 1000000, never cut to the field's six characters, and saving
     // it fails with the inclusion warning; nothing is saved under another client's code.
     void codesRunOut() {

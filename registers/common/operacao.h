@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 namespace registros {
 
 // The mode in which an opener shows a record editor.
@@ -14,15 +12,6 @@ enum class Operacao {
     Excluir,        // "Excluir": read-only; the action button deletes
 };
 
-// The mode's name; the works register names the two creating modes in the feminine.
-QString nomeDaOperacao(Operacao operacao, bool feminino = false);
-// The mode a name stands for. A name that no screen uses is a programming error: it throws
-// std::logic_error.
-Operacao operacaoDe(const QString& nome);
-
-}  // namespace registros
-
-namespace registros {
 
 // The screens a lookup hands its choice to; the opener says which.
 enum class Destino {
