@@ -31,14 +31,23 @@ void ObraAberta::abre(qint64 id) {
         dm_.cdsMateriais.clearFilter();
         dm_.cdsServicos.clearFilter();
         dm_.abreLancamentos(obra_.id);
+        etapas_ = obra_.id != 0 ? dm_.etapas().daObra(obra_.id) : QList<Etapa>{};
     }
     listaRecarregada();
+}
+
+const Etapa* ObraAberta::etapa(qint64 id) const {
+    for (const Etapa& e : etapas_)
+        if (e.id == id)
+            return &e;
+    return nullptr;
 }
 
 void ObraAberta::recarrega() {
     {
         const Recarga recarga(*this);
         dm_.atualizaListas();
+        etapas_ = obra_.id != 0 ? dm_.etapas().daObra(obra_.id) : QList<Etapa>{};
     }
     listaRecarregada();
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "db/numeric.h"
+#include "entries/etapas.h"
 #include "entries/filtro.h"
 
 namespace lancamentos {
@@ -54,6 +55,11 @@ class ObraAberta : public QObject {
     // changed either.
     void recarrega();
 
+    // The work's stages in their order, as loaded with the lists.
+    const QList<Etapa>& etapas() const { return etapas_; }
+    // The stage with this id among them; none for 0 or a stage no longer there.
+    const Etapa* etapa(qint64 id) const;
+
     const Filtro& filtro(Tipo tipo) const {
         return tipo == Tipo::Materiais ? filtroMateriais_ : filtroServicos_;
     }
@@ -92,6 +98,7 @@ class ObraAberta : public QObject {
     Obra obra_;
     Filtro filtroMateriais_, filtroServicos_;
     Totais totais_;
+    QList<Etapa> etapas_;
     db::Numeric recebido_{0, -2};
     int recarregando_ = 0;
 };

@@ -8,25 +8,27 @@ namespace {
 
 const QString kMateriais = QStringLiteral(
     "SELECT i.id, i.data, i.quant, i.valor, i.obs,  (i.valor * i.quant) AS total,  m.codigo, "
-    "m.descricao, m.unidade FROM materiaisobras i LEFT OUTER JOIN materiais m ON "
-    "(i.idmaterial=m.id)  WHERE i.idobra=:idobra ORDER BY i.data");
+    "m.descricao, m.unidade, i.idetapa, e.nome AS etapa FROM materiaisobras i "
+    "LEFT OUTER JOIN materiais m ON (i.idmaterial=m.id) "
+    "LEFT OUTER JOIN etapas e ON (i.idetapa=e.id) WHERE i.idobra=:idobra ORDER BY i.data");
 
 const QString kServicos = QStringLiteral(
     "SELECT i.id, i.data, i.quant, i.valor, i.obs, (i.valor * i.quant) AS total,"
-    "s.codigo, s.descricao, s.unidade, p.codigo AS codigoprestador, p.nome "
-    "FROM servicosobras i "
+    "s.codigo, s.descricao, s.unidade, p.codigo AS codigoprestador, p.nome, i.idetapa, "
+    "e.nome AS etapa FROM servicosobras i "
     "LEFT OUTER JOIN servicos s ON (i.idservico=s.id) "
     "LEFT OUTER JOIN prestadores p ON (i.idprestador=p.id) "
+    "LEFT OUTER JOIN etapas e ON (i.idetapa=e.id) "
     "WHERE i.idobra=:idobra ORDER BY i.data");
 
 const QString kMaterial = QStringLiteral(
-    "SELECT mao.idobra, mao.data, mao.quant, mao.rdb$record_version AS versao,"
+    "SELECT mao.idobra, mao.data, mao.quant, mao.rdb$record_version AS versao, mao.idetapa,"
     "mao.valor, mao.obs, mat.codigo, mat.unidade,"
     "mat.descricao FROM materiaisobras mao LEFT OUTER JOIN materiais mat ON "
     "mao.idmaterial = mat.id WHERE mao.id=:id");
 
 const QString kServico = QStringLiteral(
-    "SELECT seo.idobra, seo.data, seo.quant,seo.valor, seo.obs, "
+    "SELECT seo.idobra, seo.data, seo.quant,seo.valor, seo.obs, seo.idetapa, "
     "seo.rdb$record_version AS versao, "
     "ser.codigo, ser.unidade, ser.descricao, "
     "pre.codigo AS codigoprestador, pre.nome "
@@ -167,6 +169,7 @@ std::optional<Lancamento> TdmLancamentosObras::lancamento(Tipo tipo, qint64 id) 
     l.valor = q.field(QStringLiteral("valor")).asNumeric();
     l.obs = q.field(QStringLiteral("obs")).asString();
     l.versao = q.field(QStringLiteral("versao")).asInt();
+    l.idEtapa = q.field(QStringLiteral("idetapa")).asInt();  // NULL: none
     l.codigo = q.field(QStringLiteral("codigo")).asString();
     l.descricao = q.field(QStringLiteral("descricao")).asString();
     l.unidade = q.field(QStringLiteral("unidade")).asString();
@@ -186,6 +189,7 @@ db::Params TdmLancamentosObras::valores(Tipo tipo, const Lancamento& l) const {
         {QStringLiteral("quant"), QVariant::fromValue(l.quant)},
         {QStringLiteral("valor"), QVariant::fromValue(l.valor)},
         {QStringLiteral("obs"), l.obs},
+        {QStringLiteral("idetapa"), l.idEtapa > 0 ? QVariant(l.idEtapa) : QVariant()},
     };
     if (tipo == Tipo::Servicos)
         p.emplace_back(QStringLiteral("idprestador"), l.idPrestador);
@@ -210,11 +214,11 @@ bool TdmLancamentosObras::insere(Tipo tipo, const Lancamento& l) {
         {{QStringLiteral("id"), l.idObra}},
         tipo == Tipo::Materiais
             ? QStringLiteral("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, "
-                             "valor, obs)  VALUES (:idobra, :data, :idmaterial, :quant, "
-                             ":valor, :obs)")
+                             "valor, obs, idetapa)  VALUES (:idobra, :data, :idmaterial, :quant, "
+                             ":valor, :obs, :idetapa)")
             : QStringLiteral("INSERT INTO servicosobras (idobra, data, idservico, quant, valor, "
-                             "obs, idprestador)  VALUES (:idobra, :data, :idservico, :quant, "
-                             ":valor, :obs, :idprestador)"),
+                             "obs, idprestador, idetapa)  VALUES (:idobra, :data, :idservico, "
+                             ":quant, :valor, :obs, :idprestador, :idetapa)"),
         p);
 }
 
@@ -227,10 +231,11 @@ db::Alteracao TdmLancamentosObras::altera(Tipo tipo, qint64 id, const Lancamento
     const db::Alteracao feito = db::alteraSeNaoMudou(
         connection_,
         m ? QStringLiteral("UPDATE materiaisobras SET data =:data, idmaterial=:idmaterial, "
-                           "quant=:quant,valor=:valor, obs=:obs WHERE id=:id AND "
+                           "quant=:quant,valor=:valor, obs=:obs, idetapa=:idetapa WHERE id=:id AND "
                            "rdb$record_version = :versao")
           : QStringLiteral("UPDATE servicosobras SET data =:data, idservico=:idservico, "
-                           "quant=:quant,valor=:valor, obs=:obs, idprestador=:idprestador "
+                           "quant=:quant,valor=:valor, obs=:obs, idprestador=:idprestador, "
+                           "idetapa=:idetapa "
                            "WHERE id=:id AND rdb$record_version = :versao"),
         p,
         m ? QStringLiteral("SELECT 1 FROM materiaisobras WHERE id = :id")

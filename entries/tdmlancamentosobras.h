@@ -6,6 +6,7 @@
 
 #include "db/dataset.h"
 #include "db/query.h"
+#include "entries/etapas.h"
 #include "entries/filtro.h"
 #include "entries/obraaberta.h"
 #include "registers/common/escolha.h"
@@ -21,6 +22,7 @@ struct Lancamento {
     db::Numeric valor;
     QString obs;
     qint64 idPrestador = 0;  // services: 0 when no provider did the work
+    qint64 idEtapa = 0;      // the work's stage; 0: none ("Sem etapa")
     qint64 versao = 0;       // the record version read: an alteration needs it unchanged
     // Read with the entry, for the dialog's fields.
     QString codigo, descricao, unidade, codigoPrestador, nomePrestador;
@@ -43,6 +45,8 @@ class TdmLancamentosObras : public QObject {
     db::Query SQLQLancamentosObras;  // single-row look-ups and writes
 
     db::DataSet& lista(Tipo tipo) { return tipo == Tipo::Materiais ? cdsMateriais : cdsServicos; }
+    // The works' stages, on the same connection.
+    TdmEtapas& etapas() { return etapas_; }
     // The statement of a list; its one parameter is :idobra.
     static const QString& sqlDaLista(Tipo tipo);
 
@@ -81,6 +85,7 @@ class TdmLancamentosObras : public QObject {
     db::Params valores(Tipo tipo, const Lancamento& l) const;
 
     db::Connection& connection_;
+    TdmEtapas etapas_{connection_};
 };
 
 }  // namespace lancamentos

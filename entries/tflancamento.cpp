@@ -31,7 +31,7 @@ TfLancamentoObra::TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancament
                                    registros::TfDadosRegistro& editor, QWidget* parent)
     : TelaModal(parent), dm_(dm), tela_(tela), tipo_(tipo), textos_(textos) {
     const bool m = tipo == Tipo::Materiais;
-    resize(649, m ? 185 : 220);
+    resize(649, m ? 235 : 270);
     edCodigo =
         ui::campo(this, m ? QStringLiteral("edCodMaterial") : QStringLiteral("edCodServico"), 6);
     edCodigo->setNumbersOnly(true);
@@ -49,6 +49,11 @@ TfLancamentoObra::TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancament
     edValorTotal->setReadOnly(true);
     edValorTotal->setFocusPolicy(Qt::NoFocus);
     edObs = ui::campo(this, QStringLiteral("edObs"), 80);
+    cbEtapa = new ui::TComboBoxK(this);
+    cbEtapa->setObjectName(QStringLiteral("cbEtapa"));
+    cbEtapa->setToolTip(
+        QStringLiteral("A etapa da obra em que entra o lançamento; digite o "
+                       "número da etapa para escolhê-la."));
     edObs->setCharCase(ui::TEditK::CharCase::Upper);
     connect(edCodigo, &ui::TEditK::exited, this, [this] { edCodigoExit(); });
     connect(edVUnitario, &ui::TEditK::exited, this, [this] { CalculaTotal(); });
@@ -102,8 +107,23 @@ TfLancamentoObra::TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancament
                     btnBusca, btnNovo});
 }
 
+void TfLancamentoObra::colocaEtapa(int linha) {
+    ui::rotulado(grade_, linha, 0, 3, QStringLiteral("Etapa"), cbEtapa);
+}
+
+void TfLancamentoObra::mostraEtapas(qint64 idEtapa) {
+    cbEtapa->clear();
+    cbEtapa->addItem(QStringLiteral("0 - ") + kSemEtapa.toUpper(), qint64(0));
+    for (const Etapa& e : tela_.aberta().etapas())
+        cbEtapa->addItem(QStringLiteral("%1 - %2").arg(e.ordem).arg(e.nome), e.id);
+    const int i = cbEtapa->findData(idEtapa);
+    cbEtapa->setCurrentIndex(i < 0 ? 0 : i);
+}
+
 void TfLancamentoObra::LimpaDados() {
     item->limpa();
+    // A new entry keeps the stage of the one before: entries come in by stage.
+    mostraEtapas(cbEtapa->count() > 0 ? cbEtapa->currentData().toLongLong() : 0);
     edData->setText(ptbr::formatDate(QDate::currentDate()));
     edVUnitario->setText(QStringLiteral("R$ 0,00"));
     edQuantidade->setText(QStringLiteral("1,000"));
@@ -140,6 +160,7 @@ bool TfLancamentoObra::carrega() {
     edQuantidade->setValor(l->quant);
     edValorTotal->setValor(l->quant * l->valor);
     edObs->setText(l->obs);
+    mostraEtapas(l->idEtapa);
     mostraExtra(*l);
     return true;
 }
@@ -187,6 +208,7 @@ void TfLancamentoObra::btnGravarClick() {
     Lancamento l;
     l.idItem = item->confere()->id;  // refuses, with its message, what cannot be saved
     l.quant = *quant;
+    l.idEtapa = cbEtapa->currentData().toLongLong();
     confereExtra(l);
     grava(l);
 }
@@ -276,7 +298,10 @@ TfMateriaisObras::TfMateriaisObras(TdmLancamentosObras& dm, TfLancamentosObras& 
            QStringLiteral("Cadastra um novo material")},
           dm, tela, buscaMateriais, dadosMateriais, parent) {
     setObjectName(QStringLiteral("TfMateriaisObras"));
-    ui::rotulado(grade(), 4, 0, 5, QStringLiteral("Observações"), edObs);
+    colocaEtapa(4);
+    ui::rotulado(grade(), 6, 0, 5, QStringLiteral("Observações"), edObs);
+    ui::ordemDeTab({edCodigo, edData, edVUnitario, edQuantidade, cbEtapa, edObs, btnGravar,
+                    btnFechar, btnBusca, btnNovo});
 }
 
 // Services.
@@ -336,8 +361,9 @@ TfServicosObras::TfServicosObras(TdmLancamentosObras& dm, TfLancamentosObras& te
     figuras->addWidget(btnBPrestador);
     figuras->addWidget(btnNPrestador);
     grade()->addLayout(figuras, 5, 4);
-    ui::rotulado(grade(), 6, 0, 5, QStringLiteral("Observações"), edObs);
-    ui::ordemDeTab({edCodigo, edData, edVUnitario, edQuantidade, edCodigoPrestador, edObs,
+    colocaEtapa(6);
+    ui::rotulado(grade(), 8, 0, 5, QStringLiteral("Observações"), edObs);
+    ui::ordemDeTab({edCodigo, edData, edVUnitario, edQuantidade, edCodigoPrestador, cbEtapa, edObs,
                     btnGravar, btnFechar, btnBusca, btnNovo, btnBPrestador, btnNPrestador});
 }
 

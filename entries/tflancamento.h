@@ -13,6 +13,7 @@ class TfDadosRegistro;
 }  // namespace registros
 namespace ui {
 class TBitBtnK;
+class TComboBoxK;
 class TEditK;
 }  // namespace ui
 
@@ -72,8 +73,13 @@ class TfLancamentoObra : public ui::TelaModal {
     ui::TBitBtnK* btnGravar = nullptr;
     ui::TBitBtnK* btnFechar = nullptr;
     registros::CampoCodigo* item = nullptr;
+    ui::TComboBoxK* cbEtapa = nullptr;  // the work's stage, or "Sem etapa"
+    // Places the stage at `linha` of the form (its label above it).
+    void colocaEtapa(int linha);
 
   private:
+    // The work's stages in the stage box, `idEtapa` chosen (0: none).
+    void mostraEtapas(qint64 idEtapa);
     // Reads the entry `idLancamento` into the fields; when it is gone, says so and closes.
     bool carrega();
     void grava(Lancamento& l);

@@ -65,7 +65,10 @@ class TestDb : public QObject {
                                     "PAGAMENTOS", "IX_PAGAMENTOS_IDOBRA",
                                     "FK_MATERIAISOBRAS_OBRA", "FK_MATERIAISOBRAS_MATERIAL",
                                     "FK_SERVICOSOBRAS_OBRA", "FK_SERVICOSOBRAS_SERVICO",
-                                    "FK_PAGAMENTOS_OBRA"}));
+                                    "FK_PAGAMENTOS_OBRA", "ETAPAS", "FK_ETAPAS_OBRA",
+                                    "MODELOETAPAS", "MATERIAISOBRAS.IDETAPA",
+                                    "SERVICOSOBRAS.IDETAPA", "FK_MATERIAISOBRAS_ETAPA",
+                                    "FK_SERVICOSOBRAS_ETAPA"}));
         QCOMPARE(db::atualizaEsquema(c_), QStringList());
         const db::RowSet r = c_.query(
             "SELECT COUNT(*) FROM rdb$indices WHERE TRIM(rdb$index_name) LIKE 'IX_%_CODIGO_DESC' "
@@ -102,10 +105,10 @@ class TestDb : public QObject {
                 testing::removeNewObjects(c_);
                 QCOMPARE(count("rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'"),
                          0);
-                QCOMPARE(db::atualizaEsquema(c_).filter("FK_").size(), 5);
+                QCOMPARE(db::atualizaEsquema(c_).filter("FK_").size(), 8);
             }
             QCOMPARE(count("rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'"),
-                     5);
+                     8);
             c_.execute("INSERT INTO obras (codigo) VALUES ('000001')");
             c_.execute("INSERT INTO materiais (codigo) VALUES ('1')");
             c_.execute("INSERT INTO servicos (codigo) VALUES ('1')");
@@ -147,7 +150,8 @@ class TestDb : public QObject {
         QVERIFY(made.contains("PAGAMENTOS"));
         QCOMPARE(made.filter("FK_"),
                  QStringList({"FK_MATERIAISOBRAS_OBRA", "FK_SERVICOSOBRAS_OBRA",
-                              "FK_SERVICOSOBRAS_SERVICO", "FK_PAGAMENTOS_OBRA"}));
+                              "FK_SERVICOSOBRAS_SERVICO", "FK_PAGAMENTOS_OBRA", "FK_ETAPAS_OBRA",
+                              "FK_MATERIAISOBRAS_ETAPA", "FK_SERVICOSOBRAS_ETAPA"}));
         QCOMPARE(db::atualizaEsquema(c_), QStringList());  // still refused, nothing touched
         QCOMPARE(c_.query("SELECT SUM(quant * valor) FROM materiaisobras").numeric(0, 0),
                  (db::Numeric{1000000, -5}));

@@ -8,6 +8,7 @@
 #include "app/inifile.h"
 #include "db/clientlibrary.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "ui/messages.h"
 
 namespace testing {
@@ -61,14 +62,20 @@ SmallDisk::~SmallDisk() {
 void removeNewObjects(db::Connection& c) {
     for (const char* ddl :
          {"ALTER TABLE materiaisobras DROP CONSTRAINT FK_MATERIAISOBRAS_OBRA, "
-          "DROP CONSTRAINT FK_MATERIAISOBRAS_MATERIAL",
+          "DROP CONSTRAINT FK_MATERIAISOBRAS_MATERIAL, DROP CONSTRAINT FK_MATERIAISOBRAS_ETAPA",
+          "ALTER TABLE materiaisobras DROP idetapa",
           "ALTER TABLE servicosobras DROP CONSTRAINT FK_SERVICOSOBRAS_OBRA, "
-          "DROP CONSTRAINT FK_SERVICOSOBRAS_SERVICO",
+          "DROP CONSTRAINT FK_SERVICOSOBRAS_SERVICO, DROP CONSTRAINT FK_SERVICOSOBRAS_ETAPA",
+          "ALTER TABLE servicosobras DROP idetapa", "DROP TABLE etapas", "DROP TABLE modeloetapas",
           "DROP INDEX IX_CLIENTES_CODIGO_DESC", "DROP INDEX IX_PRESTADORES_CODIGO_DESC",
           "DROP INDEX IX_MATERIAIS_CODIGO_DESC", "DROP INDEX IX_SERVICOS_CODIGO_DESC",
           "DROP INDEX IX_OBRAS_CODIGO_DESC", "DROP TABLE pagamentos",
           "ALTER TABLE obras DROP orcamento, DROP taxaadm"})
-        c.execute(QString::fromLatin1(ddl));
+        try {
+            c.execute(QString::fromLatin1(ddl));
+        } catch (const db::DbError& e) {
+            qFatal("%s: %s", ddl, qPrintable(e.message()));
+        }
     c.close();  // the metadata cache of this attachment goes with it
 }
 
