@@ -55,6 +55,31 @@ QStringList etapasDaCasa() {
             QStringLiteral("LIMPEZA")};
 }
 
+QString textoDoMes(const QDate& mes) {
+    return mes.isValid() ? mes.toString(QStringLiteral("MM/yyyy")) : QString();
+}
+
+std::optional<QDate> mesDoTexto(const QString& texto) {
+    const QStringList partes = texto.trimmed().split(u'/');
+    if (partes.size() != 2)
+        return std::nullopt;
+    bool okMes = false, okAno = false;
+    const int mes = partes[0].toInt(&okMes), ano = partes[1].toInt(&okAno);
+    if (!okMes || !okAno || partes[1].size() != 4 || mes < 1 || mes > 12 || ano < 1900)
+        return std::nullopt;
+    return QDate(ano, mes, 1);
+}
+
+void TdmEtapas::abreLista(qint64 idObra) {
+    cdsEtapas.open(
+        QStringLiteral(
+            "SELECT e.id, e.ordem, e.nome, e.orcamento, e.inicio, e.fim, "
+            "(SELECT COUNT(*) FROM materiaisobras m WHERE m.idetapa = e.id) + "
+            "(SELECT COUNT(*) FROM servicosobras s WHERE s.idetapa = e.id) AS lancamentos "
+            "FROM etapas e WHERE e.idobra = :idobra ORDER BY e.ordem, e.id"),
+        {{QStringLiteral("idobra"), idObra}});
+}
+
 QList<Etapa> TdmEtapas::daObra(qint64 idObra) const {
     const db::RowSet r =
         c_.query(kCampos + QStringLiteral("WHERE idobra = :idobra ORDER BY ordem, id"),
@@ -87,9 +112,14 @@ qint64 TdmEtapas::insere(const Etapa& e) {
     const QString sql =
         QStringLiteral(
             "INSERT INTO etapas (idobra, ordem, nome, orcamento, inicio, fim) VALUES "
-            "(:idobra, %1, :nome, :orcamento, :inicio, :fim) RETURNING id")
+            "(:idobra, %1, :nome, :orcamento, :inicio, :fim)")
             .arg(ordem);
-    const db::RowSet r = c_.query(sql, db::paramsUsedBy(sql, p));
+    c_.execute(sql, db::paramsUsedBy(sql, p));
+    // The row this transaction wrote carries its number as the record version.
+    const db::RowSet r =
+        c_.query(QStringLiteral("SELECT MAX(id) FROM etapas WHERE idobra = :idobra AND "
+                                "rdb$record_version = CURRENT_TRANSACTION"),
+                 {{QStringLiteral("idobra"), e.idObra}});
     t.commit();
     return r.integer(0, 0);
 }
@@ -127,7 +157,8 @@ TdmEtapas::Exclusao TdmEtapas::exclui(qint64 idEtapa, bool moverLancamentos, qin
     }
     qint64 feitas = 0;
     try {
-        feitas = c_.execute(QStringLiteral("DELETE FROM etapas WHERE id = :id"), p);
+        feitas = c_.execute(QStringLiteral("DELETE FROM etapas WHERE id = :id"),
+                            {{QStringLiteral("id"), idEtapa}});
     } catch (const db::DbError& e) {
         // Entries point at it: left here, or saved by another station meanwhile.
         if (!e.missingReference())

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "db/dataset.h"
 #include "db/numeric.h"
 #include "db/writes.h"
 
@@ -33,7 +34,12 @@ struct Etapa {
 // goes on to the caller.
 class TdmEtapas {
   public:
-    explicit TdmEtapas(db::Connection& c) : c_(c) {}
+    explicit TdmEtapas(db::Connection& c) : cdsEtapas(c), c_(c) {}
+
+    // A work's stages for its register's list: id, order, name, budget, months, and how many
+    // entries each holds.
+    db::DataSet cdsEtapas;
+    void abreLista(qint64 idObra);
 
     QList<Etapa> daObra(qint64 idObra) const;
     // The stage with this id; none when another station deleted it.
@@ -72,6 +78,11 @@ class TdmEtapas {
 
 // The house list of stages, for a contractor who has not kept his own.
 QStringList etapasDaCasa();
+
+// A planned month as the screens and documents show it ("03/2027"), and back: the first day of
+// the month; none for a text that is no month (an empty text is no month either).
+QString textoDoMes(const QDate& mes);
+std::optional<QDate> mesDoTexto(const QString& texto);
 
 // "Sem etapa": what an entry without a stage counts under.
 inline const QString kSemEtapa = QStringLiteral("Sem etapa");

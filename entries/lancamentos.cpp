@@ -19,6 +19,8 @@ Lancamentos::Lancamentos(db::Connection& c, registros::Cadastros& r, utilitarios
                                                          *r.fBuscaPrestadores);
     fFiltroMateriais =
         std::make_unique<TfFiltroMateriais>(*dm, *fLancamentosObras, *r.fBuscaMateriais);
+    fEtapas = std::make_unique<TfEtapas>(*aberta);
+    fLancamentosObras->ligaEtapas(*fEtapas);
     fLancamentosObras->ligaDialogos(*fMateriaisObras, *fServicosObras, *fFiltroMateriais,
                                     *fFiltroServicos);
 }

@@ -4,6 +4,7 @@
 
 #include "entries/obraaberta.h"
 #include "entries/tdmlancamentosobras.h"
+#include "entries/tfetapas.h"
 #include "entries/tffiltro.h"
 #include "entries/tflancamento.h"
 #include "entries/tflancamentosobras.h"
@@ -34,6 +35,7 @@ struct Lancamentos {
     std::unique_ptr<TfMateriaisObras> fMateriaisObras;
     std::unique_ptr<TfFiltroServicos> fFiltroServicos;
     std::unique_ptr<TfFiltroMateriais> fFiltroMateriais;
+    std::unique_ptr<TfEtapas> fEtapas;
 };
 
 }  // namespace lancamentos

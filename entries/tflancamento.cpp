@@ -24,6 +24,11 @@ const QString kSemObraOuItem = QStringLiteral(
     "A obra ou o item do lançamento não foi encontrado, ele pode ter sido excluído por outra "
     "estação. O lançamento não foi gravado.");
 
+// The stage chosen went with another station meanwhile.
+const QString kSemAEtapa = QStringLiteral(
+    "A etapa escolhida não foi encontrada, ela pode ter sido excluída por outra estação. Escolha "
+    "outra etapa e tente novamente.");
+
 }  // namespace
 
 TfLancamentoObra::TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancamentosObras& dm,
@@ -213,8 +218,20 @@ void TfLancamentoObra::btnGravarClick() {
     grava(l);
 }
 
+bool TfLancamentoObra::etapaSumiu(qint64 idEtapa) {
+    if (idEtapa == 0 || dm_.etapas().etapa(idEtapa))
+        return false;
+    ui::informacao(kSemAEtapa);
+    tela_.aberta().recarrega();
+    mostraEtapas(0);
+    cbEtapa->setFocus();
+    return true;
+}
+
 void TfLancamentoObra::grava(Lancamento& l) {
     const bool alterando = operacao == registros::Operacao::Alterar;
+    if (etapaSumiu(l.idEtapa))
+        return;
     const QString falha = alterando
                               ? textos_.falhaAlteracao
                               : QStringLiteral(
@@ -255,6 +272,8 @@ void TfLancamentoObra::grava(Lancamento& l) {
         carrega();
         return;
     }
+    if (feito == db::Alteracao::NaoEncontrada && !alterando && etapaSumiu(l.idEtapa))
+        return;  // the stage went during the save: the fields stay for another
     if (feito == db::Alteracao::NaoEncontrada) {
         // The work, the item or the entry went with another station: nothing was saved.
         ui::informacao(alterando ? kNaoEncontrado : kSemObraOuItem);

@@ -80,6 +80,9 @@ class TfLancamentoObra : public ui::TelaModal {
   private:
     // The work's stages in the stage box, `idEtapa` chosen (0: none).
     void mostraEtapas(qint64 idEtapa);
+    // Whether the stage `idEtapa` went with another station; if so says so, shows the stages
+    // there are and leaves the choice to the user.
+    bool etapaSumiu(qint64 idEtapa);
     // Reads the entry `idLancamento` into the fields; when it is gone, says so and closes.
     bool carrega();
     void grava(Lancamento& l);

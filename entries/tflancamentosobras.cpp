@@ -7,6 +7,7 @@
 
 #include "entries/relatorio.h"
 #include "entries/tdmlancamentosobras.h"
+#include "entries/tfetapas.h"
 #include "entries/tffiltro.h"
 #include "entries/tflancamento.h"
 #include "registers/common/campocodigo.h"
@@ -183,6 +184,8 @@ TfLancamentosObras::TfLancamentosObras(ObraAberta& aberta, obras::TfBuscaObras& 
                   QStringLiteral("document-preview"));
     btnGrafico = ui::botao(this, QStringLiteral("btnGrafico"), QStringLiteral("Gráfico de Custos"),
                            QStringLiteral("office-chart-area-stacked"));
+    btnEtapas = ui::botao(this, QStringLiteral("btnEtapas"), QStringLiteral("Etapas da Obra"),
+                          QStringLiteral("view-list-details"));
     btnImprimir = ui::botao(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"),
                             QStringLiteral("document-print"));
     BitBtnK12 = ui::botao(this, QStringLiteral("BitBtnK12"), QStringLiteral("Fechar Janela"),
@@ -190,6 +193,7 @@ TfLancamentosObras::TfLancamentosObras(ObraAberta& aberta, obras::TfBuscaObras& 
     connect(btnPagamentos, &QPushButton::clicked, this, [this] { btnPagamentosClick(); });
     connect(btnPrestacao, &QPushButton::clicked, this, [this] { btnPrestacaoClick(); });
     connect(btnGrafico, &QPushButton::clicked, this, [this] { btnGraficoClick(); });
+    connect(btnEtapas, &QPushButton::clicked, this, [this] { btnEtapasClick(); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
     connect(BitBtnK12, &QPushButton::clicked, this, [this] { BitBtnK12Click(); });
     auto* totais = new QVBoxLayout;
@@ -209,8 +213,9 @@ TfLancamentosObras::TfLancamentosObras(ObraAberta& aberta, obras::TfBuscaObras& 
     botoes->addWidget(btnPrestacao, 0, 1);
     botoes->addWidget(btnGrafico, 0, 2);
     botoes->addWidget(btnImprimir, 1, 0);
-    botoes->addWidget(BitBtnK12, 1, 1);
-    for (auto* b : {btnPagamentos, btnPrestacao, btnGrafico, btnImprimir, BitBtnK12})
+    botoes->addWidget(btnEtapas, 1, 1);
+    botoes->addWidget(BitBtnK12, 1, 2);
+    for (auto* b : {btnPagamentos, btnPrestacao, btnGrafico, btnImprimir, btnEtapas, BitBtnK12})
         b->setMinimumWidth(165);
     auto* rodape = new QHBoxLayout;
     rodape->addLayout(botoes);
@@ -218,10 +223,11 @@ TfLancamentosObras::TfLancamentosObras(ObraAberta& aberta, obras::TfBuscaObras& 
     rodape->addLayout(totais);
     corpo->addLayout(rodape);
 
-    ui::ordemDeTab({edCodObra, btnNObra, btnBObra, btnDObras, DBGridMateriais, btnNovoMaterial,
-                    btnAlterarMaterial, btnExcluirMaterial, btnFiltrarMaterial, DBGridServicos,
-                    btnNovoServico, btnAlterarServico, btnExcluirServico, btnFiltrarServico,
-                    btnPagamentos, btnPrestacao, btnGrafico, btnImprimir, BitBtnK12});
+    ui::ordemDeTab({edCodObra,          btnNObra,          btnBObra,           btnDObras,
+                    DBGridMateriais,    btnNovoMaterial,   btnAlterarMaterial, btnExcluirMaterial,
+                    btnFiltrarMaterial, DBGridServicos,    btnNovoServico,     btnAlterarServico,
+                    btnExcluirServico,  btnFiltrarServico, btnPagamentos,      btnPrestacao,
+                    btnGrafico,         btnImprimir,       btnEtapas,          BitBtnK12});
 
     connect(&aberta_, &ObraAberta::mudou, this, [this] { mostra(); });
     // Fresh lists start at their first row.
@@ -385,6 +391,17 @@ void TfLancamentosObras::btnGraficoClick() {
     if (exigeObra(QStringLiteral("Para ver o gráfico de custos é necessário selecionar a obra, "
                                  "preencha o campo do código da obra e tente novamente.")))
         contas_.grafico();
+}
+
+void TfLancamentosObras::ligaEtapas(TfEtapas& etapas) {
+    etapas_ = &etapas;
+}
+
+void TfLancamentosObras::btnEtapasClick() {
+    if (etapas_ && exigeObra(QStringLiteral("Para ver as etapas é necessário selecionar a obra, "
+                                            "preencha o campo do código da obra e tente "
+                                            "novamente.")))
+        ui::showModal(*etapas_);
 }
 
 void TfLancamentosObras::btnNObraClick() {

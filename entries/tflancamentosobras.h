@@ -31,6 +31,7 @@ namespace lancamentos {
 
 class TdmLancamentosObras;
 class TfFiltroLancamentos;
+class TfEtapas;
 class TfLancamentoObra;
 
 // The ledger of one work: its material entries above, its service entries below, their
@@ -46,6 +47,8 @@ class TfLancamentosObras : public ui::TelaModal {
     // The dialogs this screen opens; they are made after it.
     void ligaDialogos(TfLancamentoObra& materiais, TfLancamentoObra& servicos,
                       TfFiltroLancamentos& filtroMateriais, TfFiltroLancamentos& filtroServicos);
+    // The work's stages register, which "Etapas" opens.
+    void ligaEtapas(TfEtapas& etapas);
     // What the buttons of the work's accounts open, once a work is loaded.
     struct Contas {
         std::function<void()> pagamentos, prestacao, grafico;
@@ -69,6 +72,7 @@ class TfLancamentosObras : public ui::TelaModal {
     void btnPagamentosClick();
     void btnPrestacaoClick();
     void btnGraficoClick();
+    void btnEtapasClick();
     void BitBtnK12Click() { fecha(); }
 
   protected:
@@ -96,6 +100,7 @@ class TfLancamentosObras : public ui::TelaModal {
     ui::TBitBtnK* btnPagamentos = nullptr;
     ui::TBitBtnK* btnPrestacao = nullptr;
     ui::TBitBtnK* btnGrafico = nullptr;
+    ui::TBitBtnK* btnEtapas = nullptr;
     ui::TBitBtnK* BitBtnK12 = nullptr;
     ui::TLabelK* lbTotalMateriais = nullptr;
     ui::TLabelK* lbTotalServicos = nullptr;
@@ -116,6 +121,7 @@ class TfLancamentosObras : public ui::TelaModal {
     QPointer<TfLancamentoObra> dialogoServicos_;
     QPointer<TfFiltroLancamentos> filtroDeMateriais_;
     QPointer<TfFiltroLancamentos> filtroDeServicos_;
+    QPointer<TfEtapas> etapas_;
     Contas contas_;
     bool aberto_ = true;  // shown, and no code left since
 };

@@ -1600,5 +1600,173 @@ class TestContasDaObra : public QObject {
     }
 };
 
-TARVENIL_TEST_MAINS(TestLancamentos, TestRelatorioDeLancamentos, TestContasDaObra)
+// The stages of a work: their register, the entries that carry one, and what becomes of those
+// entries when their stage goes.
+class TestEtapas : public QObject {
+    Q_OBJECT
+
+    static QStringList stageRows(lancamentos::TfEtapas& t) {
+        QStringList out;
+        auto* g = testing::filho<ui::TDBGrid>(t, "dbGridEtapas");
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            out << g->rowTexts(r).mid(1).join(u'|');
+        return out;
+    }
+    static void saveStage(lancamentos::TfEtapas& t, const QString& nome, const QString& orcamento,
+                          const QString& inicio, const QString& fim) {
+        type(testing::filho<ui::TEditK>(t, "edNome"), nome);
+        type(testing::filho<ui::TEditK>(t, "edOrcamento"), orcamento);
+        type(testing::filho<ui::TEditK>(t, "edInicio"), inicio);
+        type(testing::filho<ui::TEditK>(t, "edFim"), fim);
+        click(testing::filho<ui::TBitBtnK>(t, "btnGravar"));
+    }
+
+  private Q_SLOTS:
+    void init() { testing::resetScreens(); }
+
+    // The register: stages from the usual list in one click, a budget and months given, the
+    // order changed, bad months refused, and this work's list kept as the usual one.
+    void stagesOfAWork() {
+        Ledger s;
+        s.load("12");
+        lancamentos::TfEtapas& t = *s.l.fEtapas;
+        open(t);
+        QCOMPARE(testing::filho<ui::TLabelK>(t, "lbObra")->text(),
+                 QStringLiteral("Obra: 000012 - CASA DA PRAIA"));
+        QVERIFY(stageRows(t).isEmpty());
+        click(testing::filho<ui::TBitBtnK>(t, "btnModelo"));
+        QCOMPARE(stageRows(t).size(), 9);
+        QCOMPARE(stageRows(t).at(1), QStringLiteral("2|FUNDAÇÃO||||0"));
+        QCOMPARE(s.l.aberta->etapas().size(), 9);  // the open work knows them at once
+
+        s.l.dm->etapas().cdsEtapas.setCurrentRow(1);
+        saveStage(t, "fundacao e baldrame", "12500,5", "03/2027", "04/2027");
+        QCOMPARE(stageRows(t).at(1),
+                 QStringLiteral("2|FUNDACAO E BALDRAME|R$ 12.500,50|03/2027|04/2027|0"));
+        click(testing::filho<ui::TBitBtnK>(t, "btnSubir"));
+        QCOMPARE(stageRows(t).at(0).section(u'|', 0, 1), QStringLiteral("1|FUNDACAO E BALDRAME"));
+        QCOMPARE(stageRows(t).at(1).section(u'|', 0, 1),
+                 QStringLiteral("2|SERVIÇOS PRELIMINARES"));
+
+        // Refused: no name, a month that is none, an end before the start. Nothing changes.
+        const QStringList before = stageRows(t);
+        const struct {
+            const char *nome, *inicio, *fim, *message;
+        } refused[] = {
+            {"", "", "", "O nome da etapa precisa ser preenchido, preencha o nome da etapa e tente "
+                         "novamente."},
+            {"X", "13/2027", "", "'13/2027' não é um mês válido, digite o mês e o ano como em "
+                                 "03/2027 e tente novamente."},
+            {"X", "05/2027", "04/2027", "O fim previsto da etapa é anterior ao início, altere as "
+                                        "datas e tente novamente."},
+        };
+        for (const auto& r : refused) {
+            click(testing::filho<ui::TBitBtnK>(t, "btnNova"));
+            saveStage(t, r.nome, "0", r.inicio, r.fim);
+            QCOMPARE(messages().last().text, QString::fromUtf8(r.message));
+        }
+        QCOMPARE(stageRows(t), before);
+
+        // A new stage goes at the end; this list becomes the usual one for the next work.
+        click(testing::filho<ui::TBitBtnK>(t, "btnNova"));
+        saveStage(t, "paisagismo", "0", "", "");
+        QCOMPARE(stageRows(t).last(), QStringLiteral("10|PAISAGISMO||||0"));
+        messages().answers = {true};
+        click(testing::filho<ui::TBitBtnK>(t, "btnGravarModelo"));
+        QCOMPARE(s.l.dm->etapas().modelo().first(), QStringLiteral("FUNDACAO E BALDRAME"));
+        QCOMPARE(s.l.dm->etapas().aplicaModelo(s.obra13), 10);
+        QCOMPARE(s.l.dm->etapas().aplicaModelo(s.obra13), 0);  // nothing twice
+        t.fecha();
+    }
+
+    // An entry carries the stage chosen in its dialog by keyboard, the next new entry proposes
+    // it again, and an alteration shows and keeps it. Entries of an older station carry none.
+    void entriesCarryTheirStage() {
+        Ledger s;
+        lancamentos::TdmEtapas& dm = s.l.dm->etapas();
+        dm.aplicaModelo(s.obra12);
+        s.load("12");
+        auto& d = *s.l.fMateriaisObras;
+        s.show(d, registros::Operacao::Novo);
+        auto* etapa = testing::filho<ui::TComboBoxK>(d, "cbEtapa");
+        QCOMPARE(etapa->currentText(), QStringLiteral("0 - SEM ETAPA"));
+        QCOMPARE(etapa->count(), 10);
+        type(testing::filho<ui::TEditK>(d, "edCodMaterial"), "123");
+        leave(testing::filho<ui::TEditK>(d, "edCodMaterial"));
+        etapa->setFocus();
+        QTest::keyClick(etapa, Qt::Key_3);
+        QCOMPARE(etapa->currentText(), QStringLiteral("3 - ESTRUTURA"));
+        click(testing::filho<ui::TBitBtnK>(d, "btnGravar"));
+        QCOMPARE(messages().last().text, QStringLiteral("Material lançado com sucesso."));
+        QCOMPARE(etapa->currentText(), QStringLiteral("3 - ESTRUTURA"));  // kept for the next
+        click(testing::filho<ui::TBitBtnK>(d, "btnFechar"));
+        const qint64 estrutura = dm.daObra(s.obra12).at(2).id;
+        QCOMPARE(s.c.query("SELECT idetapa FROM materiaisobras").integer(0, 0), estrutura);
+
+        s.show(d, registros::Operacao::Alterar);
+        QCOMPARE(etapa->currentText(), QStringLiteral("3 - ESTRUTURA"));
+        etapa->setCurrentIndex(0);
+        click(testing::filho<ui::TBitBtnK>(d, "btnGravar"));
+        QVERIFY(s.c.query("SELECT idetapa FROM materiaisobras").isNull(0, 0));
+
+        // An older station's insert names its columns: no stage.
+        s.servico(s.obra12, "2024-03-05", "1", "30");
+        QVERIFY(s.c.query("SELECT idetapa FROM servicosobras").isNull(0, 0));
+    }
+
+    // A stage with entries goes only when the user agrees that they go to "Sem etapa"; a stage
+    // another station deleted is said to be gone, in the register and in the entry dialog.
+    void deletingAStage() {
+        Ledger s;
+        lancamentos::TdmEtapas& dm = s.l.dm->etapas();
+        dm.aplicaModelo(s.obra12);
+        const QList<lancamentos::Etapa> etapas = dm.daObra(s.obra12);
+        s.material(s.obra12, "2024-03-01", "1", "10");
+        s.material(s.obra12, "2024-03-02", "1", "10");
+        s.c.execute(QStringLiteral("UPDATE materiaisobras SET idetapa = %1").arg(etapas[1].id));
+        s.load("12");
+        lancamentos::TfEtapas& t = *s.l.fEtapas;
+        open(t);
+        dm.cdsEtapas.setCurrentRow(1);
+        messages().answers = {false};
+        click(testing::filho<ui::TBitBtnK>(t, "btnExcluir"));
+        QCOMPARE(messages().last().text,
+                 QStringLiteral("A etapa FUNDAÇÃO tem 2 lançamento(s). Ao excluí-la, eles passam "
+                                "para \"Sem etapa\". Deseja realmente excluir a etapa?"));
+        QCOMPARE(stageRows(t).size(), 9);
+        messages().answers = {true};
+        click(testing::filho<ui::TBitBtnK>(t, "btnExcluir"));
+        QCOMPARE(stageRows(t).size(), 8);
+        QCOMPARE(s.c.query("SELECT COUNT(*) FROM materiaisobras WHERE idetapa IS NULL")
+                     .integer(0, 0),
+                 2);
+        t.fecha();
+
+        // Another station deletes the stage this one is about to save an entry in.
+        auto& d = *s.l.fMateriaisObras;
+        s.show(d, registros::Operacao::Novo);
+        type(testing::filho<ui::TEditK>(d, "edCodMaterial"), "123");
+        leave(testing::filho<ui::TEditK>(d, "edCodMaterial"));
+        testing::filho<ui::TComboBoxK>(d, "cbEtapa")->setCurrentIndex(1);
+        db::Connection other;
+        testing::configureEmbedded(other, s.folder.databasePath());
+        other.execute(QStringLiteral("DELETE FROM etapas WHERE id = %1").arg(etapas[0].id));
+        other.close();
+        click(testing::filho<ui::TBitBtnK>(d, "btnGravar"));
+        QCOMPARE(messages().last().text,
+                 QStringLiteral("A etapa escolhida não foi encontrada, ela pode ter sido excluída "
+                                "por outra estação. Escolha outra etapa e tente novamente."));
+        QVERIFY(d.isVisible());
+        QCOMPARE(testing::filho<ui::TComboBoxK>(d, "cbEtapa")->count(), 8);
+        QCOMPARE(s.c.query("SELECT COUNT(*) FROM materiaisobras").integer(0, 0), 2);
+        d.fecha();
+
+        // Deleting the work takes its stages with it.
+        s.c.execute("DELETE FROM materiaisobras");
+        s.c.execute(QStringLiteral("DELETE FROM obras WHERE id = %1").arg(s.obra12));
+        QCOMPARE(s.c.query("SELECT COUNT(*) FROM etapas").integer(0, 0), 0);
+    }
+};
+
+TARVENIL_TEST_MAINS(TestLancamentos, TestRelatorioDeLancamentos, TestContasDaObra, TestEtapas)
 #include "tst_lancamentos.moc"

@@ -612,7 +612,7 @@ class TestServidor : public QObject {
         QCOMPARE(both.size(), madeA.size() + madeB.size());  // nothing made twice
         a.SQLCTarvenil.close();
         const QStringList rest = db::atualizaEsquema(a.SQLCTarvenil);
-        QCOMPARE((both + rest).size(), 14);
+        QCOMPARE((both + rest).size(), 21);
         QCOMPARE(db::atualizaEsquema(a.SQLCTarvenil), QStringList());
         QCOMPARE(b.SQLCTarvenil.query("SELECT COUNT(*) FROM pagamentos").integer(0, 0), 0);
     }
