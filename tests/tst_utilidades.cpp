@@ -215,6 +215,43 @@ class TestUtilidades : public QObject {
         QVERIFY(dm.linhas().imagem().isNull());
     }
 
+    // A database whose upgrade has not yet added the logo's column (another station held the
+    // table at the start): the lines are read and saved as before, a logo is refused with the
+    // database's own text, and after the upgrade it is stored.
+    void headerBeforeTheLogoColumn() {
+        testing::ScriptedFiles files;
+        c_.execute("ALTER TABLE cabec DROP logotipo");
+        c_.close();
+        c_.execute("UPDATE cabec SET cabec1 = 'A', cabec2 = 'B'");
+        utilitarios::TdmCabec dm(c_);
+        utilitarios::TfCabec f(dm);
+        QImage logo(300, 100, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        QVERIFY(logo.save(folder_->file("logo.png")));
+
+        open(f);
+        QCOMPARE(testing::filho<ui::TEditK>(f, "edCabec1")->text(), QStringLiteral("A"));
+        type(testing::filho<ui::TEditK>(f, "edCabec2"), "C");
+        click(testing::filho<ui::TBitBtnK>(f, "btnGravar"));
+        QCOMPARE(messages().texts(), QStringList({"Cabeçalho alterado com sucesso."}));
+        QCOMPARE(header(), QStringList({"A|C"}));
+
+        open(f);
+        files.answers = {folder_->file("logo.png")};
+        click(testing::filho<ui::TBitBtnK>(f, "btnEscolherLogotipo"));
+        click(testing::filho<ui::TBitBtnK>(f, "btnGravar"));
+        QCOMPARE(messages().last().kind, ui::MessageKind::Warning);
+        QVERIFY(messages().last().text.contains("Mensagem de erro:  "));
+        QVERIFY(messages().last().text.contains("LOGOTIPO"));
+        QVERIFY(f.isVisible());
+
+        c_.close();
+        QCOMPARE(db::atualizaEsquema(c_), QStringList({"CABEC.LOGOTIPO"}));
+        click(testing::filho<ui::TBitBtnK>(f, "btnGravar"));
+        QCOMPARE(messages().last().text, QStringLiteral("Cabeçalho alterado com sucesso."));
+        QCOMPARE(dm.linhas().imagem().size(), QSize(300, 100));
+    }
+
     // What is no logo is refused in the house's words and changes nothing: not the preview,
     // not what is stored.
     void headerLogoRefused() {
