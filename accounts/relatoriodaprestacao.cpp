@@ -126,8 +126,8 @@ DadosDoGrafico dadosDoGrafico(const lancamentos::ObraAberta& aberta, TdmPagament
 }
 
 DadosDaPrestacao dadosDaPrestacao(const lancamentos::ObraAberta& aberta, TdmPagamentos& dm,
-                                  const std::pair<QString, QString>& linhas, const QDate& inicio,
-                                  const QDate& fim) {
+                                  const utilitarios::CabecalhoDosRelatorios& linhas,
+                                  const QDate& inicio, const QDate& fim) {
     DadosDaPrestacao d;
     d.obra = lancamentos::cabecalhoDaObra(aberta, linhas);
     d.inicio = inicio;

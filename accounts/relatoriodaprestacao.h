@@ -24,10 +24,10 @@ struct DadosDaPrestacao {
 };
 
 // The open work's statement and cost chart for a period (invalid dates: open sides), read from
-// the database now; `linhas` are the company's header lines.
+// the database now; `linhas` are the company's header lines and logo.
 DadosDaPrestacao dadosDaPrestacao(const lancamentos::ObraAberta& aberta, TdmPagamentos& dm,
-                                  const std::pair<QString, QString>& linhas, const QDate& inicio,
-                                  const QDate& fim);
+                                  const utilitarios::CabecalhoDosRelatorios& linhas,
+                                  const QDate& inicio, const QDate& fim);
 DadosDoGrafico dadosDoGrafico(const lancamentos::ObraAberta& aberta, TdmPagamentos& dm,
                               const QDate& inicio, const QDate& fim);
 

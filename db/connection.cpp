@@ -251,7 +251,7 @@ qint64 Connection::run(const QString& sql, const Params& params, RowSet* out) {
                                                      d.dialect,
                                                      IStatement::PREPARE_PREFETCH_METADATA));
         d.check();
-        InputMessage input(d, stmt.get(), named.positions, params);
+        InputMessage input(d, stmt.get(), tra, named.positions, params);
         qint64 affected = 0;
         const unsigned type = stmt->getType(d.st());
         d.check();

@@ -62,8 +62,9 @@ struct Connection::Impl {
 // bound to its name (`names`, one a "?"), and the database converts it to the column's type.
 class InputMessage {
   public:
-    InputMessage(Connection::Impl& d, Firebird::IStatement* stmt, const QStringList& names,
-                 const Params& params);
+    // A QByteArray goes as a binary blob, written in `tra` before the statement runs.
+    InputMessage(Connection::Impl& d, Firebird::IStatement* stmt, Firebird::ITransaction* tra,
+                 const QStringList& names, const Params& params);
 
     // Both null for a statement without parameters.
     Firebird::IMessageMetadata* meta() const { return meta_.get(); }

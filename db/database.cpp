@@ -201,6 +201,10 @@ std::vector<Passo> passosNovos() {
              ")")},
         {QStringLiteral("IX_PAGAMENTOS_IDOBRA"), existeIndice("IX_PAGAMENTOS_IDOBRA"),
          QStringLiteral("CREATE INDEX ix_pagamentos_idobra ON pagamentos (idobra)")},
+        // The company's logo on the reports' header: a PNG, NULL without one. Older stations
+        // name cabec's columns and never see it.
+        {QStringLiteral("CABEC.LOGOTIPO"), existeColuna("CABEC", "LOGOTIPO"),
+         QStringLiteral("ALTER TABLE cabec ADD logotipo BLOB SUB_TYPE BINARY")},
     };
     // The database holds each entry to its work and to its material or service: a register
     // deleted on one station while another saves an entry for it loses to the entry, whichever

@@ -1,6 +1,7 @@
 #include "db/params.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -19,6 +20,24 @@ namespace {
 constexpr unsigned kCharSetWin1252 = 53;
 constexpr qsizetype kMaxTextParameter = 32765;  // the longest VARCHAR
 
+// A new blob holding `bytes`, in `tra`: the statement that takes its id makes it the row's.
+ISC_QUAD escreveBlob(Connection::Impl& d, ITransaction* tra, const QByteArray& bytes) {
+    ISC_QUAD id{};
+    FbRef<IBlob> blob(d.attachment->createBlob(d.st(), tra, &id, 0, nullptr));
+    d.check();
+    // A segment's length has 16 bits.
+    constexpr qsizetype kSegmento = 32768;
+    for (qsizetype de = 0; de < bytes.size(); de += kSegmento) {
+        const auto n = unsigned(std::min(kSegmento, bytes.size() - de));
+        blob->putSegment(d.st(), n, bytes.constData() + de);
+        d.check();
+    }
+    blob->close(d.st());
+    d.check();
+    blob.forget();  // closed: the handle is gone
+    return id;
+}
+
 }  // namespace
 
 Params paramsUsedBy(const QString& sql, const Params& values) {
@@ -30,8 +49,8 @@ Params paramsUsedBy(const QString& sql, const Params& values) {
     return out;
 }
 
-InputMessage::InputMessage(Connection::Impl& d, IStatement* stmt, const QStringList& names,
-                           const Params& params) {
+InputMessage::InputMessage(Connection::Impl& d, IStatement* stmt, ITransaction* tra,
+                           const QStringList& names, const Params& params) {
     FbRef<IMessageMetadata> described(stmt->getInputMetadata(d.st()));
     d.check();
     const unsigned count = described->getCount(d.st());
@@ -95,6 +114,10 @@ InputMessage::InputMessage(Connection::Impl& d, IStatement* stmt, const QStringL
             case QMetaType::QDate:
                 describe(SQL_TYPE_DATE, sizeof(ISC_DATE), std::nullopt);
                 break;
+            case QMetaType::QByteArray:
+                describe(SQL_BLOB, sizeof(ISC_QUAD), std::nullopt);
+                b->setSubType(d.st(), i, 0);  // binary
+                break;
             default:
                 // Money and quantities go as what they are: a scaled integer.
                 if (v.metaType() != QMetaType::fromType<Numeric>())
@@ -134,6 +157,11 @@ InputMessage::InputMessage(Connection::Impl& d, IStatement* stmt, const QStringL
             case QMetaType::QDate: {
                 const auto x = ISC_DATE(v.toDate().toJulianDay() - kFirebirdEpochJulianDay);
                 std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case QMetaType::QByteArray: {
+                const ISC_QUAD id = escreveBlob(d, tra, v.toByteArray());
+                std::memcpy(p, &id, sizeof id);
                 break;
             }
             default: {

@@ -133,6 +133,10 @@ QVariant RowSet::value(int row, int col) const {
     }
 }
 
+QByteArray RowSet::bytes(int row, int col) const {
+    return value(row, col).toByteArray();
+}
+
 QString RowSet::text(int row, int col) const {
     const QVariant v = value(row, col);
     if (v.metaType() == QMetaType::fromType<Numeric>())

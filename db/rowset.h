@@ -49,6 +49,8 @@ class RowSet {
     double number(int row, int col) const;
     Numeric numeric(int row, int col) const;
     QDate date(int row, int col) const;
+    // A binary blob's bytes, whole (empty for NULL).
+    QByteArray bytes(int row, int col) const;
 
     // Used by the connection while fetching.
     struct Data;

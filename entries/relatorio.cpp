@@ -1,5 +1,7 @@
 #include "entries/relatorio.h"
 
+#include <QFontMetricsF>
+
 #include "entries/obraaberta.h"
 #include "entries/tdmlancamentosobras.h"
 #include "report/modelo.h"
@@ -82,7 +84,7 @@ const Qt::Alignment kDireita = Qt::AlignRight;
 
 }  // namespace
 
-Banda bandaDoCabecalho(const QString& titulo, double larguraDoTitulo) {
+Banda bandaDoCabecalho(const QString& titulo, double larguraDoTitulo, bool comObra) {
     Banda b{QStringLiteral("PageHeader1"), Banda::Tipo::CabecalhoDePagina, 41.0, {}};
     b.objetos = {
         texto("lbCabec1", 0.5, 0, 194.9, 5.8, "lbCabec1", kA12b, Qt::AlignHCenter),
@@ -95,6 +97,12 @@ Banda bandaDoCabecalho(const QString& titulo, double larguraDoTitulo) {
         texto("SysMemo2", 19.0, 20.0, 15.0, 4.0, "[TIME]", kT8b),
         texto("SysMemo3", 159.9, 20.0, 34.0, 4.0, "Página: [PAGE#] de [TOTALPAGES#]", kT8b,
               kDireita),
+    };
+    if (!comObra) {
+        b.altura = 25.0;
+        return b;
+    }
+    b.objetos << QList<Objeto>{
         // The material note object of the template lies in the right margin: not drawn.
         texto("lbObra", 0, 26.0, 10.0, 4.5, "Obra:", kT9b),
         texto("lbCodObra", 10.0, 26.0, 11.0, 4.5, "lbCodObra", kT9),  // up to the "/"
@@ -204,6 +212,60 @@ Banda sumario() {
 
 }  // namespace
 
+namespace {
+
+// A text's width at its size on paper, in mm: the fonts are laid out unhinted, so widths follow
+// the size and any fine device measures what paper gets.
+double larguraNoPapel(const QString& texto, const Fonte& fonte) {
+    constexpr int kDpi = 1200;
+    QImage medida(1, 1, QImage::Format_Mono);
+    medida.setDotsPerMeterX(qRound(kDpi / 0.0254));
+    medida.setDotsPerMeterY(qRound(kDpi / 0.0254));
+    return QFontMetricsF(fonte.qfont(), &medida).horizontalAdvance(texto) * 25.4 / kDpi;
+}
+
+// The logo at the left of the company's lines, as large as the room above the rule allows
+// (11.5 mm high, 40 mm wide at most), proportions kept, and smaller when a line needs the room:
+// the lines come first and always print whole, at three quarters of their size at least (the
+// painter makes a text that does not fit smaller, and cuts it below 70 %). Each line stays
+// centred on the page when it fits between the logo and its mirror on the right; a longer one
+// is centred in the room right of the logo.
+void poeLogotipo(Banda& b, const QImage& logotipo, const CabecalhoDaObra& o) {
+    constexpr double kAltura = 11.5, kMaisLargo = 40.0, kFolga = 2.0, kLargura = 196.0;
+    constexpr double kDireita = kLargura - 0.5;  // where the lines' boxes end without a logo
+    double maisLonga = 0;
+    for (const QString* l : {&o.cabec1, &o.cabec2})
+        maisLonga = std::max(maisLonga, larguraNoPapel(l->trimmed(), kA12b));
+    // The painter keeps half a millimetre from each side of a box.
+    // A little more than that: the painter's steps to the size that fits land just below it.
+    const double sobra = kDireita - (maisLonga * 0.78 + 1.0) - kFolga;
+    if (sobra < 1.0)
+        return;  // no room left for a logo worth printing
+    const QSizeF s = QSizeF(logotipo.size())
+                         .scaled(QSizeF(std::min(kMaisLargo, sobra), kAltura), Qt::KeepAspectRatio);
+    Objeto figura;
+    figura.nome = QStringLiteral("imgLogotipo");
+    figura.tipo = Objeto::Tipo::Figura;
+    figura.mm = QRectF(0, (kAltura - s.height()) / 2, s.width(), s.height());
+    figura.figura = logotipo;
+    b.objetos.prepend(figura);
+    const double livre = s.width() + kFolga;
+    for (Objeto& t : b.objetos) {
+        const QString* linha = t.nome == u"lbCabec1"   ? &o.cabec1
+                               : t.nome == u"lbCabec2" ? &o.cabec2
+                                                       : nullptr;
+        if (!linha)
+            continue;
+        const double centrada = kLargura - 2 * livre;
+        if (larguraNoPapel(linha->trimmed(), t.fonte) + 1.0 <= centrada)
+            t.mm = QRectF(livre, t.mm.top(), centrada, t.mm.height());
+        else
+            t.mm = QRectF(livre, t.mm.top(), kDireita - livre, t.mm.height());
+    }
+}
+
+}  // namespace
+
 void preencheCabecalho(relatorio::Documento& d, const CabecalhoDaObra& o, const QDateTime& quando) {
     const std::pair<const char*, QString> textos[] = {
         {"lbCabec1", o.cabec1.trimmed()}, {"lbCabec2", o.cabec2.trimmed()},
@@ -213,8 +275,19 @@ void preencheCabecalho(relatorio::Documento& d, const CabecalhoDaObra& o, const 
     };
     for (const auto& [nome, texto] : textos)
         d.defineTexto(QLatin1String(nome), texto);
+    if (!o.logotipo.isNull())
+        for (Banda& b : d.bandas)
+            if (b.tipo == Banda::Tipo::CabecalhoDePagina &&
+                !d.defineFigura(QStringLiteral("imgLogotipo"), o.logotipo))
+                poeLogotipo(b, o.logotipo, o);
     d.data = ptbr::formatDate(quando.date());
     d.hora = quando.time().toString(QStringLiteral("HH:mm:ss"));  // hh:mm:ss, no time zone
+}
+
+void poeCabecalho(relatorio::Documento& d, const CabecalhoDaObra& o, const QDateTime& quando) {
+    // The title is centred in a box as wide as the date and the page number leave it.
+    d.bandas.prepend(bandaDoCabecalho(d.titulo, 120.0, !o.codObra.isEmpty()));
+    preencheCabecalho(d, o, quando);
 }
 
 relatorio::Documento modeloDeLancamentos() {
@@ -229,10 +302,17 @@ relatorio::Documento modeloDeLancamentos() {
     return d;
 }
 
-CabecalhoDaObra cabecalhoDaObra(const ObraAberta& aberta,
-                                const std::pair<QString, QString>& linhas) {
+CabecalhoDaObra cabecalhoDaEmpresa(const utilitarios::CabecalhoDosRelatorios& linhas) {
     CabecalhoDaObra d;
-    std::tie(d.cabec1, d.cabec2) = linhas;
+    d.cabec1 = linhas.cabec1;
+    d.cabec2 = linhas.cabec2;
+    d.logotipo = linhas.imagem();
+    return d;
+}
+
+CabecalhoDaObra cabecalhoDaObra(const ObraAberta& aberta,
+                                const utilitarios::CabecalhoDosRelatorios& linhas) {
+    CabecalhoDaObra d = cabecalhoDaEmpresa(linhas);
     const Obra& o = aberta.obra();
     std::tie(d.codCli, d.nomeCli) = aberta.dm().clienteDaObra(o.id);
     d.codObra = o.codigo;

@@ -4,28 +4,40 @@
 
 #include "db/dataset.h"
 #include "report/documento.h"
+#include "utilities/fcabec.h"
 
 namespace lancamentos {
 
-// The company's two header lines and the work, as the page header of every report on a work
-// shows them.
+// The company's two header lines and logo and the work, as the page header of every report on a
+// work shows them. Without a work code, a report on no one work (a summary of works): the page
+// header has the company's part only.
 struct CabecalhoDaObra {
     QString cabec1, cabec2;
     QString codObra, nomeObra, codCli, nomeCli, respObra, foneObra;
+    QImage logotipo;  // the company's; null without one
 };
 
 class ObraAberta;
 
-// The page header of the open work: the company's lines (`linhas`, as the header settings keep
-// them), the work, and its client as the database has it now.
+// The page header of the open work: the company's lines and logo (`linhas`, as the header
+// settings keep them), the work, and its client as the database has it now.
 CabecalhoDaObra cabecalhoDaObra(const ObraAberta& aberta,
-                                const std::pair<QString, QString>& linhas);
+                                const utilitarios::CabecalhoDosRelatorios& linhas);
+// The company's part alone, for a report on no one work.
+CabecalhoDaObra cabecalhoDaEmpresa(const utilitarios::CabecalhoDosRelatorios& linhas);
 
-// The page header of every report on a work: the company's two lines, the report's title
-// (centred, `larguraDoTitulo` wide), the run's date, time and page, the work and its client.
-relatorio::Banda bandaDoCabecalho(const QString& titulo, double larguraDoTitulo);
-// Its texts, and the run's date and time.
+// The page header of every report on a work: the company's logo and two lines, the report's
+// title (centred, `larguraDoTitulo` wide), the run's date, time and page, the work and its
+// client (`comObra`).
+relatorio::Banda bandaDoCabecalho(const QString& titulo, double larguraDoTitulo,
+                                  bool comObra = true);
+// Its texts and logo, and the run's date and time.
 void preencheCabecalho(relatorio::Documento& d, const CabecalhoDaObra& o, const QDateTime& quando);
+// Both at once, for a new report: the page header under the document's title goes first among
+// its bands, filled. With or without the work's lines as `o` has a work or not.
+//     d.bandas = {...the report's own bands...};
+//     lancamentos::poeCabecalho(d, lancamentos::cabecalhoDaObra(aberta, dmCabec.linhas()), agora);
+void poeCabecalho(relatorio::Documento& d, const CabecalhoDaObra& o, const QDateTime& quando);
 
 // A field of an entries list as the lists and the report show it: dd/mm/yyyy, 1.234,500,
 // R$ 1.234,56, texts as stored.

@@ -181,6 +181,9 @@ QList<Item> Documento::itens(int pagina) const {
     for (const Colocada& c : paginas_.at(size_t(pagina))) {
         const Banda& banda = bandas.at(c.banda);
         for (const Objeto& o : banda.objetos) {
+            // A picture not given (no logo, no chart) is nothing on the page.
+            if (o.tipo == Objeto::Tipo::Figura && o.figura.isNull())
+                continue;
             Item i;
             i.tipo = o.tipo;
             i.nome = o.nome;

@@ -1,4 +1,6 @@
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -74,6 +76,27 @@ std::optional<Valor> valorDeJson(const QJsonValue& json) {
     if (tipo == u"q")
         return Valor::quantidade(*n);
     return std::nullopt;
+}
+
+// A picture of a prepared report (a logo, a chart) as the program makes them: a PNG of a few
+// megabytes at most, of a size a page can show. Its size is read from the PNG's header before
+// a pixel is decoded, so a forged one takes no memory.
+constexpr qsizetype kMaiorFigura = 16 * 1024 * 1024;  // bytes of PNG
+constexpr int kMaiorLadoDaFigura = 10000;             // pixels
+bool figuraDeJson(const QJsonValue& json, QImage* figura) {
+    const QString base64 = json.toString();
+    if (base64.size() > kMaiorFigura / 3 * 4 + 4)
+        return false;
+    QByteArray png = QByteArray::fromBase64(base64.toLatin1());
+    QBuffer b(&png);
+    b.open(QIODevice::ReadOnly);
+    QImageReader leitor(&b, "PNG");
+    const QSize s = leitor.size();
+    if (!s.isValid() || s.isEmpty() || s.width() > kMaiorLadoDaFigura ||
+        s.height() > kMaiorLadoDaFigura)
+        return false;
+    *figura = leitor.read();
+    return !figura->isNull();
 }
 
 }  // namespace
@@ -191,8 +214,7 @@ std::optional<Documento> Documento::abre(const QString& caminho, QString* erro) 
                 i.tipo = Objeto::Tipo::Linha;
             } else if (o.contains("png")) {
                 i.tipo = Objeto::Tipo::Figura;
-                if (!i.figura.loadFromData(
-                        QByteArray::fromBase64(o.value("png").toString().toLatin1()), "PNG"))
+                if (!figuraDeJson(o.value("png"), &i.figura))
                     return falha(
                         QStringLiteral("O arquivo não é um relatório preparado pelo sistema."));
             } else {

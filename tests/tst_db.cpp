@@ -94,6 +94,19 @@ class TestDb : public QObject {
         QCOMPARE(db::atualizaEsquema(c_), QStringList({"IX_CLIENTES_CODIGO_DESC"}));
     }
 
+    // A database from before the logo gains its column at the next start; the header's row,
+    // written by an older station that names its columns, keeps working.
+    void logoColumnUpgrade() {
+        c_.execute("ALTER TABLE cabec DROP logotipo");
+        c_.close();
+        QCOMPARE(db::atualizaEsquema(c_), QStringList({"CABEC.LOGOTIPO"}));
+        QCOMPARE(db::atualizaEsquema(c_), QStringList());
+        c_.execute("UPDATE cabec SET cabec1 = 'ANTIGA', cabec2 = ''");
+        const db::RowSet r = c_.query("SELECT * FROM cabec");
+        QVERIFY(r.isNull(0, r.requireColumn("LOGOTIPO")));
+        QCOMPARE(r.text(0, r.requireColumn("CABEC1")), QStringLiteral("ANTIGA"));
+    }
+
     // Each entry and payment is held to its work, and each entry to its material or service, in
     // a new database and in an older one once upgraded: an entry for nothing, and the deletion
     // of a register an entry uses, are refused as a missing reference. 0 stays "no provider".
@@ -276,6 +289,35 @@ class TestDb : public QObject {
         QCOMPARE(r.text(0, 2), QStringLiteral("ação 000001"));
         c_.execute("UPDATE clientes SET nome = :n, dcad = :d",
                    {{"n", QVariant()}, {"d", QVariant()}});
+    }
+
+    // Bytes go as a binary blob and come back whole: every byte value, a NUL, more than one
+    // segment and more than a text parameter holds; an empty array is an empty blob, NULL stays
+    // NULL.
+    void binaryBlobsRoundTrip_data() {
+        QTest::addColumn<QVariant>("value");
+        QByteArray todos;
+        for (int i = 0; i < 256; ++i)
+            todos.append(char(i));
+        QByteArray grande(200000, '\0');
+        for (qsizetype i = 0; i < grande.size(); ++i)
+            grande[i] = char((i * 7919) % 251);
+        QTest::newRow("every byte") << QVariant(todos);
+        QTest::newRow("several segments") << QVariant(grande);
+        QTest::newRow("empty") << QVariant(QByteArray(""));
+        QTest::newRow("NULL") << QVariant();
+    }
+    void binaryBlobsRoundTrip() {
+        QFETCH(QVariant, value);
+        c_.execute("CREATE TABLE figuras (id INTEGER, b BLOB SUB_TYPE BINARY)");
+        c_.execute("INSERT INTO figuras (id, b) VALUES (1, :b)", {{"b", value}});
+        c_.execute("UPDATE figuras SET b = :b WHERE id = :id", {{"b", value}, {"id", 1}});
+        const db::RowSet r = c_.query("SELECT b, OCTET_LENGTH(b) FROM figuras");
+        QCOMPARE(r.isNull(0, 0), value.isNull());
+        QCOMPARE(r.bytes(0, 0), value.toByteArray());
+        QCOMPARE(r.value(0, 1).isValid(), !value.isNull());
+        if (!value.isNull())
+            QCOMPARE(r.integer(0, 1), value.toByteArray().size());
     }
 
     void win1252Accents() {

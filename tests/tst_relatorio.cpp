@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextItem>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "accounts/relatoriodaprestacao.h"
 #include "entries/relatorio.h"
@@ -196,6 +198,33 @@ QImage aTrezentosDpi(const Documento& d) {
     return imagem;
 }
 
+// A logo for the header: dark, of the given size in pixels.
+QImage logotipo(const QSize& tamanho) {
+    QImage i(tamanho, QImage::Format_ARGB32);
+    i.fill(QColor(0x10, 0x20, 0x60));
+    return i;
+}
+
+// The entries report of a work without entries, its page header filled with `cabecalho`.
+Documento lancamentosCom(const lancamentos::CabecalhoDaObra& cabecalho) {
+    Documento d = lancamentos::modeloDeLancamentos();
+    lancamentos::preencheCabecalho(d, cabecalho, QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+    const auto vazia = [](const QString& n) {
+        return relatorio::FonteDeDados{n, [] { return 0; },
+                                       [](int, const QString&) { return QString(); }};
+    };
+    d.fontes = {vazia("frxDBDataset1"), vazia("frxDBDataset2")};
+    d.pagina();
+    return d;
+}
+
+std::optional<relatorio::Item> itemDe(const Documento& d, int pagina, const QString& nome) {
+    for (const relatorio::Item& i : d.itens(pagina))
+        if (i.nome == nome)
+            return i;
+    return std::nullopt;
+}
+
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
@@ -371,8 +400,8 @@ class TestRelatorio : public QObject {
         const QString nome = "MARIA JOSÉ DA CONCEIÇÃO ASSUNÇÃO DE ALBUQUERQUE WW";
         QCOMPARE(nome.size(), 50);  // the registers' names and descriptions
         const QString linha = ("CONSTRUTORA E INCORPORADORA " + nome + " LTDA").left(80);
-        const lancamentos::CabecalhoDaObra obra{linha,    linha, "999999", nome,
-                                                "999999", nome,  nome,     "(011)9999-99999"};
+        const lancamentos::CabecalhoDaObra obra{linha, linha, "999999",          nome, "999999",
+                                                nome,  nome,  "(011)9999-99999", {}};
         const QDateTime quando(QDate(2026, 12, 31), QTime(23, 59, 59));
         const QString maior = "R$ 9.999.999.999.999,99";
 
@@ -456,6 +485,132 @@ class TestRelatorio : public QObject {
                              qPrintable(i.nome));
                 }
             }
+        }
+    }
+
+    // The company's logo prints at the left of its two lines, above the rule, proportions
+    // kept, on every report with the shared page header. The lines print whole beside it:
+    // centred on the page when they fit between the logo and its mirror, else in the room
+    // right of it.
+    void logoAtTheLeftOfTheHeader_data() {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<bool>("noMeio");  // the line's centre is the page's
+        QTest::addColumn<bool>("cheio");   // the logo as large as the room above the rule
+        const QString longa =
+            QString(
+                "CONSTRUTORA E INCORPORADORA MARIA JOSÉ DA CONCEIÇÃO ASSUNÇÃO DE ALBUQUERQUE "
+                "WW LTDA")
+                .left(80);
+        QTest::newRow("wide logo, short line")
+            << QSize(1000, 100) << "Construtora Exemplo Ltda" << true << true;
+        QTest::newRow("tall logo, longest line") << QSize(100, 300) << longa << false << true;
+        QTest::newRow("square logo, line of 60")
+            << QSize(600, 600) << "Construtora Exemplo Ltda - CNPJ 00.000.000/0001-00 - Centro"
+            << false << true;
+        // The line comes first: the logo gives way.
+        QTest::newRow("wide logo, longest line") << QSize(1800, 400) << longa << false << false;
+    }
+    void logoAtTheLeftOfTheHeader() {
+        QFETCH(QSize, pixels);
+        QFETCH(QString, linha);
+        QFETCH(bool, noMeio);
+        QFETCH(bool, cheio);
+        lancamentos::CabecalhoDaObra cabecalho;
+        cabecalho.cabec1 = linha;
+        cabecalho.cabec2 = "Rua das Flores, 123";
+        cabecalho.codObra = "000001";
+        cabecalho.logotipo = logotipo(pixels);
+        const Documento d = lancamentosCom(cabecalho);
+        const auto logo = itemDe(d, 0, "imgLogotipo");
+        QVERIFY(logo);
+        const QRectF a = logo->areaDaFigura();
+        // Within the space above the rule (12 mm below the band's top, which is the margin's
+        // 10 mm), at the margin, proportions kept, as large as that space allows.
+        QCOMPARE(a.left(), 10.0);
+        QVERIFY(a.top() >= 10.0 && a.bottom() <= 21.5 + 1e-9);
+        QVERIFY(a.width() <= 40.0 + 1e-9);
+        QVERIFY(qFuzzyCompare(a.width() / a.height(), double(pixels.width()) / pixels.height()));
+        QVERIFY(std::min(a.width(), a.height()) >= 3.0);
+        QCOMPARE(qFuzzyCompare(a.height(), 11.5) || qFuzzyCompare(a.width(), 40.0), cheio);
+
+        // On paper at 300 dpi: the logo's area is dark, and so is nothing left of it.
+        const QImage pagina = aTrezentosDpi(d);
+        const double px = 300 / 25.4;
+        const QRect area = QRectF(a.left() * px, a.top() * px, a.width() * px, a.height() * px)
+                               .toAlignedRect()
+                               .adjusted(2, 2, -2, -2);
+        QVERIFY(escuros(pagina, area) >= area.width() * area.height() * 95 / 100);
+        QCOMPARE(escuros(pagina, QRect(0, area.top(), int(10 * px) - 2, area.height())), 0);
+
+        // The lines whole, at a readable size, right of the logo.
+        Registro r;
+        QPainter p(&r);
+        d.pintaPagina(0, p);
+        p.end();
+        for (const QString& t : {linha, QStringLiteral("Rua das Flores, 123")}) {
+            const auto pintado = std::find_if(r.textos.begin(), r.textos.end(),
+                                              [&](const auto& x) { return x.texto == t; });
+            QVERIFY2(pintado != r.textos.end(), qPrintable(t));
+            QVERIFY(!pintado->cortado);
+            QVERIFY(pintado->fonte.pointSizeF() >= 12 * 0.75 - 1e-6);
+            QVERIFY(pintado->esquerda >= (a.right() + 1.0) * px);
+            QVERIFY(pintado->direita <= 205.9 * px);
+            if (t == linha && noMeio)
+                QVERIFY(std::abs((pintado->esquerda + pintado->direita) / 2 / px - 107.95) < 0.5);
+        }
+        // The address is short: it stays in the page's middle whatever the logo.
+        const auto endereco = std::find_if(r.textos.begin(), r.textos.end(), [](const auto& x) {
+            return x.texto == QStringLiteral("Rua das Flores, 123");
+        });
+        QVERIFY(std::abs((endereco->esquerda + endereco->direita) / 2 / px - 107.95) < 0.5);
+
+        // The statement's page header is the same one.
+        contas::DadosDaPrestacao dados;
+        dados.obra = cabecalho;
+        const Documento prestacao =
+            contas::relatorioDePrestacao(dados, QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+        QCOMPARE(itemDe(prestacao, 0, "imgLogotipo")->mm, logo->mm);
+        // Without a logo nothing takes its place and the lines keep the whole width.
+        cabecalho.logotipo = QImage();
+        const Documento semLogo = lancamentosCom(cabecalho);
+        QVERIFY(!itemDe(semLogo, 0, "imgLogotipo"));
+        QCOMPARE(itemDe(semLogo, 0, "lbCabec1")->mm, QRectF(10.5, 10, 194.9, 5.8));
+    }
+
+    // A new report gets the page header in one call: with a work, the work's lines; without
+    // one (a summary of works), the company's part only, and its own bands below it.
+    void headerInOneCall() {
+        const QDateTime quando(QDate(2026, 12, 17), QTime(9, 30));
+        for (const bool comObra : {true, false}) {
+            Documento d;
+            d.titulo = "Resumo das Obras";
+            d.bandas = {
+                Banda{"Resumo",
+                      Banda::Tipo::Sumario,
+                      10,
+                      {relatorio::texto("lbResumo", 0, 0, 100, 4, "Corpo", relatorio::kT8)}}};
+            lancamentos::CabecalhoDaObra c;
+            c.cabec1 = "Construtora Exemplo";
+            c.cabec2 = "Linha dois";
+            if (comObra)
+                c.codObra = "000001";
+            c.logotipo = logotipo({300, 100});
+            lancamentos::poeCabecalho(d, c, quando);
+            d.pagina();
+            QCOMPARE(d.bandas.first().tipo, Banda::Tipo::CabecalhoDePagina);
+            QCOMPARE(d.bandas.first().altura, comObra ? 41.0 : 25.0);
+            QStringList textos;
+            for (const relatorio::Item& i : d.itens(0))
+                if (!i.texto.isEmpty())
+                    textos << i.texto;
+            QCOMPARE(textos.mid(0, 6),
+                     QStringList({"Construtora Exemplo", "Linha dois", "Resumo das Obras",
+                                  "17/12/2026", "09:30:00", "Página: 1 de 1"}));
+            QCOMPARE(textos.contains("Obra:"), comObra);
+            QCOMPARE(textos.last(), "Corpo");
+            QVERIFY(itemDe(d, 0, "imgLogotipo"));
+            QCOMPARE(itemDe(d, 0, "lbResumo")->mm.top(), 10.0 + (comObra ? 41.0 : 25.0));
         }
     }
 
@@ -715,6 +870,34 @@ class TestExportacao : public QObject {
         QCOMPARE(erro, QStringLiteral("O arquivo não é um relatório preparado pelo sistema."));
     }
 
+    // The logo goes with the report: into a prepared report and back, pixel for pixel, into the
+    // PDF as a picture and into the HTML page; the other pages are the same as before.
+    void logoInPreparedReportAndPdf() {
+        lancamentos::CabecalhoDaObra c;
+        c.cabec1 = "Construtora Exemplo";
+        c.codObra = "000001";
+        c.logotipo = logotipo({450, 150});
+        c.logotipo.setPixelColor(0, 0, QColor(255, 0, 0, 128));  // alpha kept too
+        const Documento d = lancamentosCom(c);
+        QTemporaryDir dir;
+        QVERIFY(d.salva(dir.filePath("r.tvr")));
+        const auto aberto = Documento::abre(dir.filePath("r.tvr"));
+        QVERIFY(aberto);
+        QCOMPARE(aberto->itens(0), d.itens(0));
+        const auto logo = itemDe(*aberto, 0, "imgLogotipo");
+        QVERIFY(logo);
+        QCOMPARE(logo->figura.convertToFormat(QImage::Format_ARGB32), c.logotipo);
+
+        QVERIFY(relatorio::escrevePdf(*aberto, dir.filePath("r.pdf")));
+        const QString imagens = run("pdfimages", {"-list", dir.filePath("r.pdf")});
+        QVERIFY2(
+            QRegularExpression("\\n\\s*1\\s+0\\s+image\\s+450\\s+150 ").match(imagens).hasMatch(),
+            qPrintable(imagens));
+        QVERIFY(relatorio::escreveHtml(*aberto, dir.filePath("r.html")));
+        QVERIFY(ler(dir.filePath("r.html"))
+                    .contains("alt=\"imgLogotipo\" src=\"data:image/png;base64,"));
+    }
+
     // A prepared report whose paper could not be printed, or with an item far off its paper,
     // is refused like any other file that is not one.
     void preparedReportOfNoPaper_data() {
@@ -740,6 +923,14 @@ class TestExportacao : public QObject {
                                              << "[10, 10, 1e6, 4]";
         QTest::newRow("font of 1e9 points") << "fonte"
                                             << "[\"Tahoma\", 1e9, false]";
+        // A picture that is no PNG, or one whose header announces more pixels than a page
+        // shows (its memory would be taken before a pixel is drawn).
+        QTest::newRow("picture not a PNG")
+            << "figura"
+            << "\"" + QString::fromLatin1(QByteArray("texto").toBase64()) + "\"";
+        QTest::newRow("picture of 20000 pixels")
+            << "figura"
+            << "\"" + relatorio::figuraEmBase64(QImage(20000, 1, QImage::Format_Mono)) + "\"";
     }
     void preparedReportOfNoPaper() {
         QFETCH(QString, chave);
@@ -753,7 +944,14 @@ class TestExportacao : public QObject {
         QVERIFY(Documento::abre(f.fileName()));  // as saved
         // The new value goes in as text, so that what JSON cannot hold (1e999) is tried too.
         const QString marca = "\"MARCA\"";
-        if (chave == "item" || chave == "fonte") {
+        if (chave == "figura") {
+            QJsonArray paginas = raiz["paginas"].toArray();
+            QJsonArray itens = paginas[0].toArray();
+            itens.append(QJsonObject{
+                {"n", "imgLogotipo"}, {"r", QJsonArray{10, 10, 11.5, 11.5}}, {"png", "MARCA"}});
+            paginas[0] = itens;
+            raiz["paginas"] = paginas;
+        } else if (chave == "item" || chave == "fonte") {
             QJsonArray paginas = raiz["paginas"].toArray();
             QJsonArray itens = paginas[0].toArray();
             QJsonObject item = itens[0].toObject();

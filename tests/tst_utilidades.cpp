@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -140,6 +142,192 @@ class TestUtilidades : public QObject {
         QCOMPARE(testing::filho<ui::TEditK>(f, "edCabec2")->text(),
                  QStringLiteral("Relatório de obras"));  // what is stored
         f.btnFecharClick();
+    }
+
+    // The logo: a PNG or a JPEG is kept as a PNG no higher than a header needs (never made
+    // larger), saved with the lines, shown again at the next opening; "Remover Logotipo" and
+    // "Gravar" leave no logo (NULL); "Fechar" keeps what is stored.
+    void headerLogo() {
+        testing::ScriptedFiles files;
+        utilitarios::TdmCabec dm(c_);
+        utilitarios::TfCabec f(dm);
+        QImage grande(1200, 900, QImage::Format_ARGB32);
+        grande.fill(Qt::transparent);
+        for (int y = 300; y < 600; ++y)
+            for (int x = 400; x < 800; ++x)
+                grande.setPixelColor(x, y, QColor(0x10, 0x60, 0x20));
+        QVERIFY(grande.save(folder_->file("logo.png")));
+        QImage foto(300, 200, QImage::Format_RGB32);
+        foto.fill(QColor(0xc0, 0x20, 0x20));
+        QVERIFY(foto.save(folder_->file("foto.jpg"), "JPEG", 95));
+        const auto guardado = [&] {
+            const db::RowSet r = c_.query("SELECT logotipo FROM cabec");
+            return r.isNull(0, 0) ? QImage() : QImage::fromData(r.bytes(0, 0), "PNG");
+        };
+        const auto previa = [&] {
+            return !testing::filho<QLabel>(f, "imgLogotipo")->pixmap().isNull();
+        };
+
+        open(f);
+        QVERIFY(!previa());
+        QVERIFY(!testing::filho<ui::TBitBtnK>(f, "btnRemoverLogotipo")->isEnabled());
+        files.answers = {folder_->file("logo.png")};
+        click(testing::filho<ui::TBitBtnK>(f, "btnEscolherLogotipo"));
+        QVERIFY(previa());
+        type(testing::filho<ui::TEditK>(f, "edCabec1"), "Construtora");
+        click(testing::filho<ui::TBitBtnK>(f, "btnGravar"));
+        QCOMPARE(messages().texts(), QStringList({"Cabeçalho alterado com sucesso."}));
+        QCOMPARE(header(), QStringList({"Construtora|"}));
+        QImage g = guardado();
+        QCOMPARE(g.size(), QSize(800, 600));
+        QVERIFY(g.hasAlphaChannel());
+        QCOMPARE(g.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(g.pixelColor(400, 300), QColor(0x10, 0x60, 0x20));
+        QCOMPARE(dm.linhas().imagem().size(), QSize(800, 600));
+
+        // The lines alone saved again keep the logo; "Fechar" after choosing another too.
+        open(f);
+        QVERIFY(previa());
+        QVERIFY(testing::filho<ui::TBitBtnK>(f, "btnRemoverLogotipo")->isEnabled());
+        files.answers = {folder_->file("foto.jpg")};
+        click(testing::filho<ui::TBitBtnK>(f, "btnEscolherLogotipo"));
+        click(testing::filho<ui::TBitBtnK>(f, "btnFechar"));
+        QCOMPARE(guardado().size(), QSize(800, 600));
+        dm.grava("Construtora", "Linha 2");
+        QCOMPARE(guardado().size(), QSize(800, 600));
+
+        // A JPEG, small already: kept at its size, its colour through the compression.
+        open(f);
+        files.answers = {folder_->file("foto.jpg")};
+        click(testing::filho<ui::TBitBtnK>(f, "btnEscolherLogotipo"));
+        click(testing::filho<ui::TBitBtnK>(f, "btnGravar"));
+        g = guardado();
+        QCOMPARE(g.size(), QSize(300, 200));
+        const QColor c = g.pixelColor(150, 100);
+        QVERIFY(std::abs(c.red() - 0xc0) < 8 && c.green() < 0x30 && c.blue() < 0x30);
+        QCOMPARE(header(), QStringList({"Construtora|Linha 2"}));
+
+        open(f);
+        click(testing::filho<ui::TBitBtnK>(f, "btnRemoverLogotipo"));
+        QVERIFY(!previa());
+        click(testing::filho<ui::TBitBtnK>(f, "btnGravar"));
+        QVERIFY(c_.query("SELECT logotipo FROM cabec").isNull(0, 0));
+        QVERIFY(dm.linhas().imagem().isNull());
+    }
+
+    // A database whose upgrade has not yet added the logo's column (another station held the
+    // table at the start): the lines are read and saved as before, a logo is refused with the
+    // database's own text, and after the upgrade it is stored.
+    void headerBeforeTheLogoColumn() {
+        testing::ScriptedFiles files;
+        c_.execute("ALTER TABLE cabec DROP logotipo");
+        c_.close();
+        c_.execute("UPDATE cabec SET cabec1 = 'A', cabec2 = 'B'");
+        utilitarios::TdmCabec dm(c_);
+        utilitarios::TfCabec f(dm);
+        QImage logo(300, 100, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        QVERIFY(logo.save(folder_->file("logo.png")));
+
+        open(f);
+        QCOMPARE(testing::filho<ui::TEditK>(f, "edCabec1")->text(), QStringLiteral("A"));
+        type(testing::filho<ui::TEditK>(f, "edCabec2"), "C");
+        click(testing::filho<ui::TBitBtnK>(f, "btnGravar"));
+        QCOMPARE(messages().texts(), QStringList({"Cabeçalho alterado com sucesso."}));
+        QCOMPARE(header(), QStringList({"A|C"}));
+
+        open(f);
+        files.answers = {folder_->file("logo.png")};
+        click(testing::filho<ui::TBitBtnK>(f, "btnEscolherLogotipo"));
+        click(testing::filho<ui::TBitBtnK>(f, "btnGravar"));
+        QCOMPARE(messages().last().kind, ui::MessageKind::Warning);
+        QVERIFY(messages().last().text.contains("Mensagem de erro:  "));
+        QVERIFY(messages().last().text.contains("LOGOTIPO"));
+        QVERIFY(f.isVisible());
+
+        c_.close();
+        QCOMPARE(db::atualizaEsquema(c_), QStringList({"CABEC.LOGOTIPO"}));
+        click(testing::filho<ui::TBitBtnK>(f, "btnGravar"));
+        QCOMPARE(messages().last().text, QStringLiteral("Cabeçalho alterado com sucesso."));
+        QCOMPARE(dm.linhas().imagem().size(), QSize(300, 100));
+    }
+
+    // What is no logo is refused in the house's words and changes nothing: not the preview,
+    // not what is stored.
+    void headerLogoRefused() {
+        testing::ScriptedFiles files;
+        utilitarios::TdmCabec dm(c_);
+        utilitarios::TfCabec f(dm);
+        QImage bom(200, 100, QImage::Format_RGB32);
+        bom.fill(Qt::darkBlue);
+        QVERIFY(bom.save(folder_->file("bom.png")));
+        dm.grava("A", "B", utilitarios::logotipoDoArquivo(folder_->file("bom.png")).png);
+
+        const auto arquivo = [&](const QString& nome, const QByteArray& bytes) {
+            QFile a(folder_->file(nome));
+            a.open(QIODevice::WriteOnly);
+            a.write(bytes);
+            return a.fileName();
+        };
+        const auto png = [](const QImage& i) {
+            QByteArray b;
+            QBuffer buffer(&b);
+            buffer.open(QIODevice::WriteOnly);
+            i.save(&buffer, "PNG");
+            return b;
+        };
+        QImage foto(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < 300; ++y)  // enough to compress to more than a few rows' bytes
+            for (int x = 0; x < 400; ++x)
+                foto.setPixel(x, y, qRgb((x * 37) % 256, (y * 53) % 256, (x * y) % 256));
+        const QByteArray inteiro = png(foto);
+        const QString naoLe = QStringLiteral(
+            "Não consegui ler o arquivo escolhido como imagem, escolha um logotipo em PNG, JPEG, "
+            "BMP ou GIF e tente novamente.");
+        const QString grande = QStringLiteral(
+            "A imagem escolhida é grande demais para um logotipo (%1 x %2 pixels), escolha uma "
+            "imagem de até 5000 pixels de cada lado e tente novamente.");
+        QString pesado;
+        {
+            QFile a(folder_->file("pesado.png"));
+            a.open(QIODevice::WriteOnly);
+            a.write(inteiro);
+            a.resize(5 * 1024 * 1024 + 1);
+            pesado = a.fileName();
+        }
+        const struct {
+            QString arquivo, recusa;
+        } casos[] = {
+            {arquivo("texto.png", "Construtora Exemplo Ltda\n"), naoLe},
+            {arquivo("cortado.png", inteiro.left(inteiro.size() / 2)), naoLe},
+            {arquivo("vazio.jpg", {}), naoLe},
+            {arquivo("largo.png", png(QImage(5001, 10, QImage::Format_Mono))),
+             grande.arg(5001).arg(10)},
+            {arquivo("alto.bmp",
+                     [] {
+                         QByteArray b;
+                         QBuffer buffer(&b);
+                         buffer.open(QIODevice::WriteOnly);
+                         QImage(8, 6000, QImage::Format_Mono).save(&buffer, "BMP");
+                         return b;
+                     }()),
+             grande.arg(8).arg(6000)},
+            {pesado, QStringLiteral("O arquivo escolhido é grande demais para um logotipo (5,0 "
+                                    "MB), escolha uma imagem de até 5 MB e tente novamente.")},
+        };
+        for (const auto& caso : casos) {
+            messages().clear();
+            open(f);
+            const QImage antes = testing::filho<QLabel>(f, "imgLogotipo")->pixmap().toImage();
+            QVERIFY(!antes.isNull());
+            files.answers = {caso.arquivo};
+            click(testing::filho<ui::TBitBtnK>(f, "btnEscolherLogotipo"));
+            QCOMPARE(messages().texts(), QStringList({caso.recusa}));
+            QCOMPARE(messages().last().kind, ui::MessageKind::Warning);
+            QCOMPARE(testing::filho<QLabel>(f, "imgLogotipo")->pixmap().toImage(), antes);
+            click(testing::filho<ui::TBitBtnK>(f, "btnGravar"));
+            QCOMPARE(dm.linhas().imagem().size(), QSize(200, 100));
+        }
     }
 
     // A backup is reported only once the whole file is there, readable by its owner only; a
@@ -368,7 +556,7 @@ class TestUtilidades : public QObject {
         QCOMPARE(header(), QStringList({"X|"}));
 
         c_.execute("DELETE FROM cabec");
-        c_.execute("INSERT INTO cabec VALUES ('A', 'B')");
+        c_.execute("INSERT INTO cabec (cabec1, cabec2) VALUES ('A', 'B')");
         c_.execute("CREATE EXCEPTION somente_leitura 'cabecalho protegido'");
         c_.execute(
             "CREATE TRIGGER protege FOR cabec BEFORE UPDATE AS BEGIN EXCEPTION somente_leitura; "
