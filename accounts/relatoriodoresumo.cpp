@@ -21,11 +21,11 @@ struct Coluna {
     bool direita;
 };
 const Coluna kColunas[] = {
-    {"CODIGO", "Cód.Obra", 0, 13.0, false},        {"NOME", "Nome da Obra", 14.0, 51.0, false},
+    {"CODIGO", "Cód.Obra", 0, 14.0, false},        {"NOME", "Nome da Obra", 15.0, 50.0, false},
     {"CLIENTE", "Cliente", 66.0, 45.0, false},     {"ORCAMENTO", "Orçamento", 112.0, 23.5, true},
-    {"GASTO", "Gasto", 136.0, 23.5, true},         {"TAXA", "Taxa Adm.", 160.0, 19.5, true},
-    {"DEVIDO", "Valor Devido", 180.0, 23.5, true}, {"RECEBIDO", "Recebido", 204.0, 23.5, true},
-    {"SALDO", "Saldo", 228.0, 23.5, true},         {"USO", "% Orçam.", 252.0, 13.5, true},
+    {"GASTO", "Gasto", 136.0, 23.5, true},         {"TAXA", "Taxa Adm.", 160.0, 18.5, true},
+    {"DEVIDO", "Valor Devido", 179.0, 23.5, true}, {"RECEBIDO", "Recebido", 203.0, 23.5, true},
+    {"SALDO", "Saldo", 227.0, 23.5, true},         {"USO", "% Orçam.", 251.0, 15.0, true},
     {"ULTIMO", "Últ.Lançam.", 267.0, 17.8, true},
 };
 
@@ -84,9 +84,10 @@ Banda totais(const TotaisDoResumo& t) {
     for (const auto& [campo, soma] : somas)
         for (const Coluna& c : kColunas)
             if (qstrcmp(c.campo, campo) == 0) {
+                // Regular weight: the large sums fit their columns as the lines above do.
                 const Valor v = Valor::dinheiro(soma);
                 b.objetos << texto(QStringLiteral("lbTotal") + QLatin1String(campo), c.x, 1.5, c.w,
-                                   4.0, lancamentos::textoDoValor(v), kT8b, Qt::AlignRight);
+                                   4.0, lancamentos::textoDoValor(v), kT8, Qt::AlignRight);
                 b.objetos.last().valor = v;
             }
     for (Objeto& o : b.objetos)

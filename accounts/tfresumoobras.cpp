@@ -157,6 +157,11 @@ class ModeloDoResumo : public QAbstractTableModel {
         switch (role) {
             case Qt::DisplayRole:
                 return texto(*linhas_[size_t(index.row())], index.column());
+            case Qt::ToolTipRole:
+                // A long name or client is cut on the grid; here it shows whole.
+                if (index.column() == kNome || index.column() == kCliente)
+                    return texto(*linhas_[size_t(index.row())], index.column());
+                return {};
             case Qt::TextAlignmentRole:
                 return QVariant::fromValue(alinhamento(index.column()));
             case Qt::BackgroundRole:
@@ -219,7 +224,7 @@ TfResumoObras::TfResumoObras(TdmResumoObras& dm, utilitarios::TdmCabec& cabec,
     : TelaModal(parent), dm_(dm), cabec_(cabec), preview_(preview), lancamentos_(lancamentos) {
     setObjectName(QStringLiteral("TfResumoObras"));
     setWindowTitle(QStringLiteral("Resumo das Obras"));
-    resize(1180, 600);
+    resize(1280, 600);
 
     auto* grupoFiltro = new QGroupBox(QStringLiteral("Filtro"), this);
     grupoFiltro->setObjectName(QStringLiteral("grupoFiltro"));
