@@ -15,6 +15,9 @@ Contas::Contas(db::Connection& c, lancamentos::Lancamentos& l, utilitarios::TdmC
     fGraficoDeCustos = std::make_unique<TfGraficoDeCustos>();
     fPrestacaoDeContas = std::make_unique<TfPrestacaoDeContas>(aberta, *dmPagamentos, cabec,
                                                                *l.fPreview, *fGraficoDeCustos);
+    dmResumoObras = std::make_unique<TdmResumoObras>(c);
+    fResumoObras = std::make_unique<TfResumoObras>(*dmResumoObras, cabec, *l.fPreview,
+                                                   *l.fLancamentosObras);
 
     // What the client paid follows the open work: read again whenever its lists are, and after
     // every change made on the payments screen.

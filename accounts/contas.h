@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "accounts/graficodecustos.h"
+#include "accounts/resumoobras.h"
 #include "accounts/tdmpagamentos.h"
 #include "accounts/tfpagamentos.h"
 #include "accounts/tfprestacao.h"
+#include "accounts/tfresumoobras.h"
 
 namespace lancamentos {
 struct Lancamentos;
@@ -18,7 +20,8 @@ namespace contas {
 
 // The accounts of the open work: the client's payments (their data module, list and dialog),
 // the statement and the cost chart, made from one connection over the work entries, whose
-// screen opens them and whose open work they read and tell what was received.
+// screen opens them and whose open work they read and tell what was received; and the summary
+// of every work, which opens a work on the entries screen.
 struct Contas {
     Contas(db::Connection& c, lancamentos::Lancamentos& lancamentos, utilitarios::TdmCabec& cabec);
     ~Contas();
@@ -28,6 +31,8 @@ struct Contas {
     std::unique_ptr<TfPagamentoObra> fPagamentoObra;
     std::unique_ptr<TfGraficoDeCustos> fGraficoDeCustos;
     std::unique_ptr<TfPrestacaoDeContas> fPrestacaoDeContas;
+    std::unique_ptr<TdmResumoObras> dmResumoObras;
+    std::unique_ptr<TfResumoObras> fResumoObras;
 };
 
 }  // namespace contas

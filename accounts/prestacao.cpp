@@ -29,9 +29,10 @@ db::Params periodo(qint64 idObra, const QDate& inicio, const QDate& fim) {
             {QStringLiteral("fim"), fim.isValid() ? fim : QDate(9999, 12, 31)}};
 }
 
-// What entries cost, summed by the database without passing 64 bits: whole millions and the
-// rest apart (a work's total passes 92 trillion at five decimals long before any of its lines
-// could), put together exactly by the program.
+}  // namespace
+
+// Whole millions and the rest apart: a work's total passes 92 trillion at five decimals long
+// before any of its lines could.
 const QString kSomaDosLancamentos = QStringLiteral(
     "SUM(FLOOR(valor * quant / 1000000)), "
     "SUM(valor * quant - FLOOR(valor * quant / 1000000) * 1000000)");
@@ -44,8 +45,6 @@ db::SomaExata somaLida(const db::RowSet& r, int row, int col) {
         soma.soma(r.numeric(row, col + 1));
     return soma;
 }
-
-}  // namespace
 
 Prestacao prestacaoDaObra(db::Connection& c, qint64 idObra, const QDate& inicio, const QDate& fim) {
     const db::Params params = periodo(idObra, inicio, fim);

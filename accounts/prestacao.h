@@ -29,6 +29,12 @@ struct Prestacao {
 Prestacao calculaPrestacao(const db::Numeric& materiais, const db::Numeric& servicos,
                            const db::Numeric& taxaPercentual, const db::Numeric& pagamentos);
 
+// What entries cost, summed by the database without passing 64 bits: two columns of a SELECT
+// on materiaisobras or servicosobras, read back with somaLida from the first of them (`col`)
+// and put together exactly by the program.
+extern const QString kSomaDosLancamentos;
+db::SomaExata somaLida(const db::RowSet& r, int row, int col);
+
 // The statement of work `idObra` from `inicio` to `fim` (both included; an invalid date leaves
 // that side open), read from the database with the work's own fee (0 when it has none) and
 // its budget.

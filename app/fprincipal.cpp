@@ -87,6 +87,9 @@ void TfPrincipal::criaMenu() {
     Materiais1 = cadastros->addAction(QStringLiteral("Materiais"));
     Obras1 = cadastros->addAction(QStringLiteral("Obras"));
     LanamentosdeObras1 = MainMenu1->addAction(QStringLiteral("&Lançamentos de Obras"));
+    // Reports over every work; one work's own reports stay on its entries screen.
+    QMenu* relatorios = MainMenu1->addMenu(QStringLiteral("&Relatórios"));
+    ResumodasObras1 = relatorios->addAction(QStringLiteral("Resumo das Obras"));
     QMenu* utilitarios = MainMenu1->addMenu(QStringLiteral("&Utilitários"));
     Backups1 = utilitarios->addAction(QStringLiteral("Backup"));
     RestauraodeBackup1 = utilitarios->addAction(QStringLiteral("Restauração de Backup"));
@@ -105,6 +108,7 @@ void TfPrincipal::criaMenu() {
         {Materiais1, "Materiais1"},
         {Obras1, "Obras1"},
         {LanamentosdeObras1, "LanamentosdeObras1"},
+        {ResumodasObras1, "ResumodasObras1"},
         {Backups1, "Backups1"},
         {RestauraodeBackup1, "RestauraodeBackup1"},
         {ConfiguraodoCabealhodosRelatrios1, "ConfiguraodoCabealhodosRelatrios1"},
@@ -179,6 +183,7 @@ void TfPrincipal::criaBarraDeFerramentas() {
     liga(Materiais1, ToolButton1, Comando::Materiais);
     liga(Obras1, ToolButton2, Comando::Obras);
     liga(LanamentosdeObras1, ToolButton6, Comando::Lancamentos);
+    liga(ResumodasObras1, nullptr, Comando::ResumoObras);
     liga(Backups1, nullptr, Comando::Backup);
     liga(RestauraodeBackup1, nullptr, Comando::Restauracao);
     liga(ConfiguraodoCabealhodosRelatrios1, nullptr, Comando::Cabecalho);

@@ -32,6 +32,7 @@ class TfPrincipal : public QMainWindow {
         Materiais,
         Obras,
         Lancamentos,
+        ResumoObras,
         Backup,
         Restauracao,
         Cabecalho,
@@ -83,6 +84,7 @@ class TfPrincipal : public QMainWindow {
     QAction* Materiais1;
     QAction* Obras1;
     QAction* LanamentosdeObras1;
+    QAction* ResumodasObras1;
     QAction* Backups1;
     QAction* RestauraodeBackup1;
     QAction* ConfiguraodoCabealhodosRelatrios1;

@@ -33,6 +33,7 @@ void Sistema::liga(TfPrincipal& principal, const std::function<void()>& encerra)
     abre(Comando::Servicos, *r.fManutServicos);
     abre(Comando::Obras, *r.fManutObras);
     abre(Comando::Lancamentos, *lancamentos.fLancamentosObras);
+    abre(Comando::ResumoObras, *contas.fResumoObras);
     abre(Comando::Cabecalho, *u.fCabec);
     abre(Comando::Backup, *u.fBackup);
     abre(Comando::Restauracao, *u.fRestauraBackup);

@@ -2,8 +2,9 @@
 // (among 100,000 entries of other works), loaded and totalled by the program's own screen, next
 // to the bare OO-API fetch of the same two statements in the same run; then a filter and the
 // totals against a plain reload; then the memory the program holds; then the report of a
-// work written to PDF against a bare QPdfWriter, and the preview of a very long one; last, the
-// statement of the large work against the bare fetch of its rows.
+// work written to PDF against a bare QPdfWriter, and the preview of a very long one; the
+// statement of the large work against the bare fetch of its rows; last, the summary of 200
+// works against the bare fetch of every row it reads.
 //
 // The machine is noisy, so each comparison runs its two sides interleaved (A B B A ...), takes
 // the ratio pair by pair and prints the median and the range of those ratios.
@@ -11,7 +12,8 @@
 //   make bench    targets: load <= 1.2 x bare fetch; filter + totals <= 1.1 x reload;
 //                 resident memory with both lists held < 150 MB;
 //                 report to PDF <= 1.5 x a bare QPdfWriter;
-//                 statement of the large work <= 1.5 x the bare fetch of its rows
+//                 statement of the large work <= 1.5 x the bare fetch of its rows;
+//                 summary of 200 works <= 1.5 x the bare fetch of the rows it reads
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -133,6 +135,31 @@ qint64 rawFetch(db::Connection& c, const QString& query, int idobra, int* count)
     st.dispose();
     *count = n;
     return sum;
+}
+
+// Every row of a statement without parameters, fetched with nothing but the OO API; the count.
+int rawCount(db::Connection& c, const char* query) {
+    IMaster* master = c.master();
+    IAttachment* att = c.attachment();
+    CheckStatusWrapper st(master->getStatus());
+    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                 isc_tpb_rec_version, isc_tpb_wait};
+    ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
+    IStatement* stmt = att->prepare(&st, tra, 0, query, 3, IStatement::PREPARE_PREFETCH_METADATA);
+    IMessageMetadata* out = stmt->getOutputMetadata(&st);
+    std::vector<char> row(out->getMessageLength(&st));
+    IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, out, 0);
+    int n = 0;
+    while (rs->fetchNext(&st, row.data()) == IStatus::RESULT_OK)
+        ++n;
+    rs->close(&st);
+    out->release();
+    stmt->free(&st);
+    tra->commit(&st);
+    if (st.getState() & IStatus::STATE_ERRORS)
+        qFatal("raw fetch failed");
+    st.dispose();
+    return n;
 }
 
 double timed(const std::function<void()>& f) {
@@ -441,5 +468,56 @@ int main(int argc, char** argv) {
                     ptbr::formatCurrency(figuras.valores.pago),
                     ptbr::formatCurrency(figuras.valores.saldo))
                .arg(contas::custosPorMes(c, 1, {}, {}).size());
-    return same ? 0 : 1;
+
+    // The summary of every work: 180 more works (200 in all), each with 40 + 40 entries, a
+    // payment, a budget and a fee; the summary's four statements and its figures against the
+    // bare fetch of every row it reads (the works and all their entries and payments).
+    executeBlock(
+        c, QStringLiteral(
+               "EXECUTE BLOCK AS DECLARE i INTEGER = 21; DECLARE j INTEGER; DECLARE o INTEGER; "
+               "BEGIN WHILE (i <= 200) DO BEGIN INSERT INTO obras (codigo, nome, orcamento, "
+               "taxaadm) VALUES (LPAD(:i, 6, '0'), 'OBRA ' || :i, :i * 1000, MOD(:i, 15)) "
+               "RETURNING id INTO :o; j = 0; WHILE (j < 40) DO BEGIN "
+               "INSERT INTO materiaisobras (idobra, data, idmaterial, quant, valor, obs) VALUES "
+               "(:o, DATEADD(:i * 7 + :j DAY TO DATE '2020-01-01'), MOD(:j, 100) + 1, "
+               "(MOD(:j, 9) + 1) * 0.333, (MOD(:i * :j, 1000) + 1) * 0.37, 'ENTREGA'); "
+               "INSERT INTO servicosobras (idobra, data, idservico, quant, valor, obs, "
+               "idprestador) VALUES (:o, DATEADD(:i * 7 + :j DAY TO DATE '2020-01-01'), "
+               "MOD(:j, 100) + 1, (MOD(:j, 7) + 1) * 0.5, (MOD(:i + :j, 500) + 1) * 1.11, "
+               "'SERVICO', 0); j = j + 1; END "
+               "INSERT INTO pagamentos (idobra, data, valor, obs) VALUES (:o, "
+               "DATEADD(:i DAY TO DATE '2021-01-01'), :i * 10, 'PARCELA'); i = i + 1; END END"));
+    contas::TdmResumoObras& resumo = *accounts.dmResumoObras;
+    int lidas = 0;
+    const auto bareResumo = [&] {
+        lidas = rawCount(c,
+                         "SELECT o.id, o.codigo, o.nome, c.nome, o.taxaadm, o.orcamento FROM "
+                         "obras o LEFT OUTER JOIN clientes c ON c.id = o.idcli") +
+                rawCount(c, "SELECT idobra, data, valor * quant FROM materiaisobras") +
+                rawCount(c, "SELECT idobra, data, valor * quant FROM servicosobras") +
+                rawCount(c, "SELECT idobra, data, valor FROM pagamentos");
+    };
+    std::vector<contas::ResumoDaObra> obras;
+    bareResumo();
+    obras = resumo.obras();
+    const Comparison resumindo = compare(6, bareResumo, [&] { obras = resumo.obras(); });
+    print(out, QStringLiteral("the summary of %1 works").arg(obras.size()),
+          QStringLiteral("bare OO-API fetch of every row it reads"),
+          QStringLiteral("the summary (four statements, summed by work, with fees and balances)"),
+          resumindo, 1.5);
+    db::Numeric custos{0, -2};
+    for (const contas::ResumoDaObra& o : obras)
+        custos += o.valores.custos;
+    const auto obraGrande = std::find_if(obras.begin(), obras.end(),
+                                         [](const contas::ResumoDaObra& o) { return o.id == 1; });
+    const bool mesmas = obraGrande != obras.end() &&
+                        obraGrande->valores.custos == figuras.valores.custos &&
+                        obraGrande->valores.saldo == figuras.valores.saldo;
+    out << QStringLiteral("  %1 rows read bare; all works' costs %2; the large work's %3 (%4)\n")
+               .arg(lidas)
+               .arg(ptbr::formatCurrency(custos),
+                    obraGrande != obras.end() ? ptbr::formatCurrency(obraGrande->valores.custos)
+                                              : "-",
+                    mesmas ? "same as its statement" : "DIFFERENT from its statement");
+    return same && mesmas ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "entries/relatorio.h"
 #include "entries/tdmlancamentosobras.h"
@@ -252,6 +253,16 @@ void TfLancamentosObras::FormShow() {
     edCodObra->setFocus();
     aberto_ = true;
     aberta_.abre(0);
+    if (const qint64 id = std::exchange(obraPedida_, 0))
+        if (const auto o = dm_.obraPorId(id)) {
+            edCodObra->setText(o->codigo);
+            edCodObraExit();
+        }
+}
+
+void TfLancamentosObras::abreObra(qint64 id) {
+    obraPedida_ = id;
+    ui::showModal(*this);
 }
 
 void TfLancamentosObras::edCodObraExit() {

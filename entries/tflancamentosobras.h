@@ -56,6 +56,9 @@ class TfLancamentosObras : public ui::TelaModal {
     void ligaContas(Contas contas) { contas_ = std::move(contas); }
 
     ObraAberta& aberta() const { return aberta_; }
+    // Shows the screen with work `id` loaded, as though its code had been typed and left (a
+    // work no longer there: the screen opens empty).
+    void abreObra(qint64 id);
 
     // The ID of a list's current row; 0 when the list is empty.
     qint64 idSelecionado(Tipo tipo) const;
@@ -124,6 +127,7 @@ class TfLancamentosObras : public ui::TelaModal {
     QPointer<TfEtapas> etapas_;
     Contas contas_;
     bool aberto_ = true;  // shown, and no code left since
+    qint64 obraPedida_ = 0;  // the work abreObra loads as the screen shows
 };
 
 }  // namespace lancamentos

@@ -282,6 +282,7 @@ class TestPrincipal : public QObject {
         }
         QCOMPARE(menu, QStringList({"Cadastros", "  Clientes", "  Prestadores de Serviços",
                                     "  Serviços", "  Materiais", "  Obras", "Lançamentos de Obras",
+                                    "Relatórios", "  Resumo das Obras",
                                     "Utilitários", "  Backup", "  Restauração de Backup",
                                     "  Configuração do Cabeçalho dos Relatórios",
                                     "  Atualização do Sistema", "Ajuda", "  Suporte", "  Sugestões",
@@ -329,6 +330,7 @@ class TestPrincipal : public QObject {
             {testing::filho<QToolButton>(s.w, "ToolButton2"), "TfManutObras"},
             {testing::filho<QAction>(s.w, "LanamentosdeObras1"), "TfLancamentosObras"},
             {testing::filho<QToolButton>(s.w, "ToolButton6"), "TfLancamentosObras"},
+            {testing::filho<QAction>(s.w, "ResumodasObras1"), "TfResumoObras"},
             {testing::filho<QAction>(s.w, "Backups1"), "TfBackup"},
             {testing::filho<QAction>(s.w, "RestauraodeBackup1"), "TfRestauraBackup"},
             {testing::filho<QAction>(s.w, "ConfiguraodoCabealhodosRelatrios1"), "TfCabec"},

@@ -1,0 +1,167 @@
+#include "accounts/relatoriodoresumo.h"
+
+#include "entries/relatorio.h"
+#include "report/modelo.h"
+#include "ui/ptbr.h"
+
+namespace contas {
+
+namespace {
+
+using namespace relatorio;  // the template's builders and fonts
+
+// Landscape: the width between the margins.
+constexpr double kLargura = 304.8 - 20.0;
+
+// The columns of the list, left to right: field, title, left and width in mm, money or not.
+struct Coluna {
+    const char* campo;
+    const char* titulo;
+    double x, w;
+    bool direita;
+};
+const Coluna kColunas[] = {
+    {"CODIGO", "Cód.Obra", 0, 14.0, false},        {"NOME", "Nome da Obra", 15.0, 50.0, false},
+    {"CLIENTE", "Cliente", 66.0, 45.0, false},     {"ORCAMENTO", "Orçamento", 112.0, 23.5, true},
+    {"GASTO", "Gasto", 136.0, 23.5, true},         {"TAXA", "Taxa Adm.", 160.0, 18.5, true},
+    {"DEVIDO", "Valor Devido", 179.0, 23.5, true}, {"RECEBIDO", "Recebido", 203.0, 23.5, true},
+    {"SALDO", "Saldo", 227.0, 23.5, true},         {"USO", "% Orçam.", 251.0, 15.0, true},
+    {"ULTIMO", "Últ.Lançam.", 267.0, 17.8, true},
+};
+
+Qt::Alignment alinhamento(const Coluna& c) {
+    return c.direita ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+Banda cabecalhoDePagina() {
+    const double terco = kLargura / 3;
+    Banda b{QStringLiteral("PageHeader1"), Banda::Tipo::CabecalhoDePagina, 26.0, {}};
+    b.objetos = {
+        texto("lbCabec1", 0.5, 0, kLargura - 1.0, 5.8, "lbCabec1", kA12b, Qt::AlignHCenter),
+        texto("lbCabec2", 0.5, 6.0, kLargura - 1.0, 5.8, "lbCabec2", kA12b, Qt::AlignHCenter),
+        linha("Line4", 0, terco, 12.0),
+        linha("Line5", terco, 2 * terco, 12.0),
+        linha("Line6", 2 * terco, kLargura, 12.0),
+        centrado("Memo1", 13.0, 60.0, 5.8, QStringLiteral("Resumo das Obras"), kA12b),
+        texto("SysMemo1", 0, 20.0, 19.0, 4.0, "[DATE]", kT8b),
+        texto("SysMemo2", 19.0, 20.0, 15.0, 4.0, "[TIME]", kT8b),
+        texto("SysMemo3", kLargura - 36.0, 20.0, 36.0, 4.0, "Página: [PAGE#] de [TOTALPAGES#]",
+              kT8b, Qt::AlignRight),
+    };
+    return b;
+}
+
+Banda cabecalhoDasObras() {
+    Banda b{QStringLiteral("Header1"), Banda::Tipo::Cabecalho, 11.0, {}, 0};
+    b.objetos = {linha("Line1", 0, kLargura, 0),
+                 texto("lbFiltro", 0, 1.0, kLargura, 4.0, "lbFiltro", kT8b)};
+    for (const Coluna& c : kColunas)
+        b.objetos << texto(QStringLiteral("Titulo") + QLatin1String(c.campo), c.x, 5.5, c.w, 4.0,
+                           QString::fromUtf8(c.titulo), kT8b, alinhamento(c));
+    b.objetos << linha("Line2", 0, kLargura, 10.0);
+    return b;
+}
+
+Banda linhaDeObra() {
+    Banda b{QStringLiteral("MasterData1"), Banda::Tipo::Dados, 4.0, {}, 0};
+    for (const Coluna& c : kColunas)
+        b.objetos << texto(QStringLiteral("frxResumo") + QLatin1String(c.campo), c.x, 0.2, c.w, 3.5,
+                           QStringLiteral("[%1]").arg(QLatin1String(c.campo)), kT8, alinhamento(c));
+    return b;
+}
+
+Banda totais(const TotaisDoResumo& t) {
+    Banda b{QStringLiteral("Totais"), Banda::Tipo::Sumario, 6.0, {}};
+    b.objetos = {linha("Line3", 0, kLargura, 0.5),
+                 texto("lbTotalObras", 0, 1.5, 111.0, 4.0,
+                       t.obras == 1 ? QStringLiteral("Total de 1 obra")
+                                    : QStringLiteral("Total de %1 obras").arg(t.obras),
+                       kT8b)};
+    const std::pair<const char*, db::Numeric> somas[] = {
+        {"ORCAMENTO", t.orcamento}, {"GASTO", t.custos},  {"TAXA", t.taxa},
+        {"DEVIDO", t.devido},       {"RECEBIDO", t.pago}, {"SALDO", t.saldo},
+    };
+    for (const auto& [campo, soma] : somas)
+        for (const Coluna& c : kColunas)
+            if (qstrcmp(c.campo, campo) == 0) {
+                // Regular weight: the large sums fit their columns as the lines above do.
+                const Valor v = Valor::dinheiro(soma);
+                b.objetos << texto(QStringLiteral("lbTotal") + QLatin1String(campo), c.x, 1.5, c.w,
+                                   4.0, lancamentos::textoDoValor(v), kT8, Qt::AlignRight);
+                b.objetos.last().valor = v;
+            }
+    for (Objeto& o : b.objetos)
+        o.literal = true;
+    return b;
+}
+
+// A field of a work's line: its text and what it stands for.
+Valor valorDe(const ResumoDaObra& o, const QString& campo) {
+    const Prestacao& v = o.valores;
+    if (campo == u"ORCAMENTO")
+        return v.orcamento ? Valor::dinheiro(*v.orcamento) : Valor{};
+    if (campo == u"GASTO")
+        return Valor::dinheiro(v.custos);
+    if (campo == u"TAXA")
+        return Valor::dinheiro(v.taxa);
+    if (campo == u"DEVIDO")
+        return Valor::dinheiro(v.devido);
+    if (campo == u"RECEBIDO")
+        return Valor::dinheiro(v.pago);
+    if (campo == u"SALDO")
+        return Valor::dinheiro(v.saldo);
+    if (campo == u"ULTIMO" && o.ultimoLancamento.isValid())
+        return Valor::emData(o.ultimoLancamento);
+    return {};
+}
+
+QString textoDe(const ResumoDaObra& o, const QString& campo) {
+    if (campo == u"CODIGO")
+        return o.codigo;
+    if (campo == u"NOME")
+        return o.nome;
+    if (campo == u"CLIENTE")
+        return o.cliente;
+    if (campo == u"USO")
+        return textoDoUso(o.usoDoOrcamento);
+    if (campo == u"ULTIMO")
+        return textoDaData(o.ultimoLancamento);
+    const Valor v = valorDe(o, campo);
+    return v.tipo == Valor::Tipo::Texto ? QString() : lancamentos::textoDoValor(v);
+}
+
+}  // namespace
+
+QString textoDoUso(const std::optional<db::Numeric>& uso) {
+    return uso ? ptbr::formatNumber(*uso, 2) + QStringLiteral(" %") : QString();
+}
+
+QString textoDaData(const QDate& data) {
+    return data.isValid() ? ptbr::formatDate(data) : QString();
+}
+
+relatorio::Documento relatorioDoResumo(const DadosDoResumo& dados, const QDateTime& quando) {
+    relatorio::Documento d;
+    d.titulo = QStringLiteral("Resumo das Obras");
+    d.papel = QSizeF(304.8, 215.9);
+    d.bandas = {cabecalhoDePagina(), cabecalhoDasObras(), linhaDeObra(),
+                totais(totaisDoResumo(dados.obras))};
+    d.defineTexto(QStringLiteral("lbCabec1"), dados.linhas.first.trimmed());
+    d.defineTexto(QStringLiteral("lbCabec2"), dados.linhas.second.trimmed());
+    d.defineTexto(QStringLiteral("lbFiltro"),
+                  dados.filtro.isEmpty() ? QStringLiteral("Todas as obras") : dados.filtro);
+    d.data = ptbr::formatDate(quando.date());
+    d.hora = quando.time().toString(QStringLiteral("HH:mm:ss"));
+    const std::vector<const ResumoDaObra*> obras = dados.obras;
+    d.fontes = {{QStringLiteral("frxResumo"), [obras] { return int(obras.size()); },
+                 [obras](int linha, const QString& campo) {
+                     return textoDe(*obras.at(size_t(linha)), campo);
+                 },
+                 [obras](int linha, const QString& campo) {
+                     return valorDe(*obras.at(size_t(linha)), campo);
+                 }}};
+    d.pagina();
+    return d;
+}
+
+}  // namespace contas
