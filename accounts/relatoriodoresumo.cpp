@@ -146,8 +146,8 @@ relatorio::Documento relatorioDoResumo(const DadosDoResumo& dados, const QDateTi
     d.papel = QSizeF(304.8, 215.9);
     d.bandas = {cabecalhoDePagina(), cabecalhoDasObras(), linhaDeObra(),
                 totais(totaisDoResumo(dados.obras))};
-    d.defineTexto(QStringLiteral("lbCabec1"), dados.linhas.first.trimmed());
-    d.defineTexto(QStringLiteral("lbCabec2"), dados.linhas.second.trimmed());
+    d.defineTexto(QStringLiteral("lbCabec1"), dados.linhas.cabec1.trimmed());
+    d.defineTexto(QStringLiteral("lbCabec2"), dados.linhas.cabec2.trimmed());
     d.defineTexto(QStringLiteral("lbFiltro"),
                   dados.filtro.isEmpty() ? QStringLiteral("Todas as obras") : dados.filtro);
     d.data = ptbr::formatDate(quando.date());

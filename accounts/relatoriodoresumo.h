@@ -5,13 +5,14 @@
 
 #include "accounts/resumoobras.h"
 #include "report/documento.h"
+#include "utilities/fcabec.h"
 
 namespace contas {
 
 // What the summary prints: the company's header lines, the filter in force (empty: none) and
 // the works as the screen lists them, in its order.
 struct DadosDoResumo {
-    std::pair<QString, QString> linhas;
+    utilitarios::CabecalhoDosRelatorios linhas;
     QString filtro;
     std::vector<const ResumoDaObra*> obras;
 };
