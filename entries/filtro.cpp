@@ -15,19 +15,21 @@ bool preenchido(const QString& s) {
 
 bool Filtro::vazio() const {
     return !preenchido(codigo) && !preenchido(dataInicial) && !preenchido(dataFinal) &&
-           !preenchido(prestador);
+           !preenchido(prestador) && !etapa;
 }
 
 db::DataSet::Filter Filtro::condicao() const {
     struct Criterios {
         std::optional<QString> codigo, prestador;
         std::optional<QDate> inicial, final;
+        std::optional<qint64> etapa;
         bool impossivel = false;
         // Column positions, found in the first row walked.
         const db::RowSet* colunasDe = nullptr;
-        int cCodigo = -1, cPrestador = -1, cData = -1;
+        int cCodigo = -1, cPrestador = -1, cData = -1, cEtapa = -1;
     };
     auto c = std::make_shared<Criterios>();
+    c->etapa = etapa;
     if (preenchido(codigo))
         c->codigo = codigo;
     if (preenchido(prestador))
@@ -50,6 +52,7 @@ db::DataSet::Filter Filtro::condicao() const {
             c->cData = rows.requireColumn(QStringLiteral("DATA"));
             c->cPrestador =
                 c->prestador ? rows.requireColumn(QStringLiteral("CODIGOPRESTADOR")) : -1;
+            c->cEtapa = c->etapa ? rows.requireColumn(QStringLiteral("IDETAPA")) : -1;
         }
         if (c->codigo && rows.text(row, c->cCodigo) != *c->codigo)
             return false;
@@ -60,6 +63,11 @@ db::DataSet::Filter Filtro::condicao() const {
         }
         if (c->prestador && rows.text(row, c->cPrestador) != *c->prestador)
             return false;
+        if (c->etapa) {
+            const qint64 e = rows.isNull(row, c->cEtapa) ? 0 : rows.integer(row, c->cEtapa);
+            if (e != *c->etapa)
+                return false;
+        }
         return true;
     };
 }
@@ -88,6 +96,8 @@ QString Filtro::descricao(Tipo tipo) const {
         parte(QStringLiteral(" Cód.Serv.igual a:"), codigo);
         parte(QStringLiteral(" Cód.Prest.Serv.igual a:"), prestador);
     }
+    if (etapa)
+        parte(QStringLiteral(" Etapa igual a: "), nomeDaEtapa);
     return s;
 }
 

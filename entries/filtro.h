@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <optional>
 
 #include "db/dataset.h"
 
@@ -18,6 +19,10 @@ struct Filtro {
     QString dataInicial;
     QString dataFinal;
     QString prestador;  // services only
+    // The stage: none for any; 0 for the entries without one ("Sem etapa"). A stage deleted
+    // since lets no row through.
+    std::optional<qint64> etapa;
+    QString nomeDaEtapa;  // as the report names it
     bool ativo = false;
 
     // No criterion filled: such a filter cannot be switched on.
@@ -31,7 +36,8 @@ struct Filtro {
     QString legenda() const;
     QColor cor(const QColor& textoDaJanela) const;
     // The report's line under the list's title: empty while off; otherwise "Dados do Filtro:"
-    // and each filled criterion in the report's order, with its text as the field holds it.
+    // and each filled criterion in the report's order, with its text as the field holds it,
+    // the stage last, by its name.
     QString descricao(Tipo tipo) const;
 };
 

@@ -29,6 +29,25 @@ QString mesNaGrade(const QVariant& v) {
 
 }  // namespace
 
+void listaEtapas(QComboBox& combo, const QList<Etapa>& etapas, std::optional<qint64> id,
+                 const QString& qualquer) {
+    combo.clear();
+    if (!qualquer.isEmpty())
+        combo.addItem(qualquer);
+    combo.addItem(QStringLiteral("0 - ") + kSemEtapa.toUpper(), qint64(0));
+    for (const Etapa& e : etapas)
+        combo.addItem(QStringLiteral("%1 - %2").arg(e.ordem).arg(e.nome), e.id);
+    const int i = id ? combo.findData(*id) : 0;
+    combo.setCurrentIndex(i < 0 ? 0 : i);
+}
+
+std::optional<qint64> etapaEscolhida(const QComboBox& combo) {
+    const QVariant v = combo.currentData();
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toLongLong();
+}
+
 TfEtapas::TfEtapas(ObraAberta& aberta, QWidget* parent)
     : TelaModal(parent), aberta_(aberta), dm_(aberta.dm().etapas()) {
     setObjectName(QStringLiteral("TfEtapas"));

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include "entries/etapas.h"
 #include "ui/telamodal.h"
+
+class QComboBox;
 
 namespace ui {
 class TBitBtnK;
@@ -13,6 +17,14 @@ class TLabelK;
 namespace lancamentos {
 
 class ObraAberta;
+
+// A stage chooser's items: "0 - SEM ETAPA" and the work's stages as "N - NOME" (typing the
+// number chooses one), each holding its id; `qualquer`, when not empty, goes first and holds
+// none ("any stage"). The item of `id` becomes current; the first one when it is not there.
+void listaEtapas(QComboBox& combo, const QList<Etapa>& etapas, std::optional<qint64> id,
+                 const QString& qualquer = {});
+// The stage an item of such a chooser holds: none for `qualquer`.
+std::optional<qint64> etapaEscolhida(const QComboBox& combo);
 
 // The stages of the open work: its list in order, with the budget and planned months of each
 // and how many entries it holds, and the fields of the stage chosen. A new stage goes at the end;

@@ -4,7 +4,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "entries/obraaberta.h"
 #include "entries/tdmlancamentosobras.h"
+#include "entries/tfetapas.h"
 #include "entries/tflancamentosobras.h"
 #include "registers/common/campocodigo.h"
 #include "ui/controls.h"
@@ -12,6 +14,10 @@
 #include "ui/messages.h"
 
 namespace lancamentos {
+
+namespace {
+const QString kTodasAsEtapas = QStringLiteral("TODAS AS ETAPAS");
+}  // namespace
 
 TfFiltroLancamentos::TfFiltroLancamentos(Tipo tipo, TdmLancamentosObras& dm,
                                          TfLancamentosObras& tela,
@@ -22,7 +28,7 @@ TfFiltroLancamentos::TfFiltroLancamentos(Tipo tipo, TdmLancamentosObras& dm,
     const bool m = tipo == Tipo::Materiais;
     setWindowTitle(m ? QStringLiteral("Filtro de Lançamentos de Materiais")
                      : QStringLiteral("Filtro de Lançamentos de Serviços"));
-    resize(570, m ? 165 : 185);
+    resize(570, m ? 210 : 230);
     const registros::Destino destino =
         m ? registros::Destino::FiltroMateriaisObras : registros::Destino::FiltroServicosObras;
 
@@ -54,6 +60,10 @@ TfFiltroLancamentos::TfFiltroLancamentos(Tipo tipo, TdmLancamentosObras& dm,
         d->setData(true);
         d->setDataRequerida(false);
     }
+    cbEtapa = new ui::TComboBoxK(this);
+    cbEtapa->setObjectName(QStringLiteral("cbEtapa"));
+    cbEtapa->setToolTip(QStringLiteral(
+        "Somente os lançamentos desta etapa; digite o número da etapa para escolhê-la."));
     btnFiltrar = ui::botao(this, QStringLiteral("btnFiltrar"), QStringLiteral("Filtrar"),
                            QStringLiteral("view-filter"));
     btnFechar = ui::botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"),
@@ -98,16 +108,21 @@ TfFiltroLancamentos::TfFiltroLancamentos(Tipo tipo, TdmLancamentosObras& dm,
     }
     ui::rotulado(g, linha, 0, 1, QStringLiteral("Data Inicial"), edDataInicial);
     ui::rotulado(g, linha, 1, 1, QStringLiteral("Data Final"), edDataFinal);
+    ui::rotulado(g, linha + 2, 0, 2, QStringLiteral("Etapa"), cbEtapa);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btnFiltrar);
     botoes->addWidget(btnFechar);
-    g->addLayout(botoes, linha + 1, 2, 1, 2, Qt::AlignRight);
+    g->addLayout(botoes, linha + 3, 2, 1, 2, Qt::AlignRight);
     g->setColumnStretch(2, 1);
     ui::ordemDeTab({edCodigo, btnBusca, edCodigoPrestador, btnBPRestador, edDataInicial,
-                    edDataFinal, btnFiltrar, btnFechar});
+                    edDataFinal, cbEtapa, btnFiltrar, btnFechar});
 }
 
 void TfFiltroLancamentos::FormShow() {
+    // The work's stages as they are now; the one chosen before stays chosen while it is there.
+    const std::optional<qint64> antes = cbEtapa->count() > 0 ? etapaEscolhida(*cbEtapa)
+                                                             : tela_.aberta().filtro(tipo_).etapa;
+    listaEtapas(*cbEtapa, tela_.aberta().etapas(), antes, kTodasAsEtapas);
     edCodigo->setFocus();
 }
 
@@ -118,6 +133,9 @@ Filtro TfFiltroLancamentos::criterios() const {
     f.dataFinal = edDataFinal->text();
     if (edCodigoPrestador)
         f.prestador = edCodigoPrestador->text();
+    f.etapa = etapaEscolhida(*cbEtapa);
+    if (f.etapa)  // "N - NOME": the name
+        f.nomeDaEtapa = cbEtapa->currentText().section(QStringLiteral(" - "), 1);
     return f;
 }
 

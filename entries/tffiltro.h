@@ -9,6 +9,7 @@ class TfBuscaRegistro;
 }  // namespace registros
 namespace ui {
 class TBitBtnK;
+class TComboBoxK;
 class TEditK;
 }  // namespace ui
 
@@ -42,6 +43,7 @@ class TfFiltroLancamentos : public ui::TelaModal {
     ui::TBitBtnK* btnBPRestador = nullptr;
     ui::TEditK* edDataInicial = nullptr;
     ui::TEditK* edDataFinal = nullptr;
+    ui::TComboBoxK* cbEtapa = nullptr;  // any stage, "Sem etapa" or one of the work's
     ui::TBitBtnK* btnFiltrar = nullptr;
     ui::TBitBtnK* btnFechar = nullptr;
 

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 
 #include "entries/tdmlancamentosobras.h"
+#include "entries/tfetapas.h"
 #include "entries/tflancamentosobras.h"
 #include "registers/common/campocodigo.h"
 #include "ui/controls.h"
@@ -117,12 +118,7 @@ void TfLancamentoObra::colocaEtapa(int linha) {
 }
 
 void TfLancamentoObra::mostraEtapas(qint64 idEtapa) {
-    cbEtapa->clear();
-    cbEtapa->addItem(QStringLiteral("0 - ") + kSemEtapa.toUpper(), qint64(0));
-    for (const Etapa& e : tela_.aberta().etapas())
-        cbEtapa->addItem(QStringLiteral("%1 - %2").arg(e.ordem).arg(e.nome), e.id);
-    const int i = cbEtapa->findData(idEtapa);
-    cbEtapa->setCurrentIndex(i < 0 ? 0 : i);
+    listaEtapas(*cbEtapa, tela_.aberta().etapas(), idEtapa);
 }
 
 void TfLancamentoObra::LimpaDados() {

@@ -1714,6 +1714,67 @@ class TestEtapas : public QObject {
         QVERIFY(s.c.query("SELECT idetapa FROM servicosobras").isNull(0, 0));
     }
 
+    // The filter by stage, chosen by keyboard: one stage, or the entries without one; with the
+    // other criteria; named on the report's filter line; the choice kept for the next showing.
+    void filteringByStage() {
+        Ledger s;
+        lancamentos::TdmEtapas& dm = s.l.dm->etapas();
+        dm.aplicaModelo(s.obra12);
+        const QList<lancamentos::Etapa> etapas = dm.daObra(s.obra12);
+        s.material(s.obra12, "2024-03-01", "1", "10");
+        s.material(s.obra12, "2024-03-02", "1", "20");
+        s.material(s.obra12, "2024-03-03", "1", "40");
+        s.material(s.obra12, "2024-03-04", "1", "80");
+        s.servico(s.obra12, "2024-03-02", "1", "100");
+        s.c.execute(QStringLiteral("UPDATE materiaisobras SET idetapa = %1 WHERE valor IN (10, 40)")
+                        .arg(etapas[1].id));
+        s.c.execute(QStringLiteral("UPDATE materiaisobras SET idetapa = %1 WHERE valor = 20")
+                        .arg(etapas[2].id));
+        s.load("12");
+        auto& fm = *s.l.fFiltroMateriais;
+        auto* etapa = testing::filho<ui::TComboBoxK>(fm, "cbEtapa");
+        const auto filtra = [&](Qt::Key tecla, const QString& dataFinal) {
+            open(fm);
+            auto* ate = testing::filho<ui::TEditK>(fm, "edDataFinal");
+            ate->setFocus();
+            ate->selectAll();
+            QTest::keyClick(ate, Qt::Key_Delete);
+            type(ate, dataFinal);
+            leave(ate);
+            etapa->setFocus();
+            QTest::qWait(QApplication::keyboardInputInterval());  // a new search, not "20"
+            QTest::keyClick(etapa, tecla);
+            click(testing::filho<ui::TBitBtnK>(fm, "btnFiltrar"));
+        };
+        const struct {
+            Qt::Key tecla;
+            const char *dataFinal, *escolhida, *total, *linha;
+        } casos[] = {
+            {Qt::Key_2, "", "2 - FUNDAÇÃO", "R$ 50,00", "Dados do Filtro: Etapa igual a: FUNDAÇÃO;"},
+            {Qt::Key_2, "02/03/2024", "2 - FUNDAÇÃO", "R$ 10,00",
+             "Dados do Filtro: Data menor que:02/03/2024; Etapa igual a: FUNDAÇÃO;"},
+            {Qt::Key_0, "", "0 - SEM ETAPA", "R$ 80,00",
+             "Dados do Filtro: Etapa igual a: SEM ETAPA;"},
+            {Qt::Key_3, "", "3 - ESTRUTURA", "R$ 20,00",
+             "Dados do Filtro: Etapa igual a: ESTRUTURA;"},
+        };
+        for (const auto& c : casos) {
+            s.l.aberta->desfiltra(Tipo::Materiais);
+            filtra(c.tecla, QString::fromUtf8(c.dataFinal));
+            QVERIFY(!fm.isVisible());
+            QCOMPARE(etapa->currentText(), QString::fromUtf8(c.escolhida));
+            QCOMPARE(s.totals().at(0),
+                     QStringLiteral("Valor total de materiais: ") + QString::fromUtf8(c.total));
+            QCOMPARE(s.totals().at(1), QStringLiteral("Valor total de serviços: R$ 100,00"));
+            QCOMPARE(s.l.aberta->filtro(Tipo::Materiais).descricao(Tipo::Materiais),
+                     QString::fromUtf8(c.linha));
+        }
+        open(fm);  // the stage chosen stays chosen
+        QCOMPARE(etapa->currentText(), QStringLiteral("3 - ESTRUTURA"));
+        QCOMPARE(etapa->itemText(0), QStringLiteral("TODAS AS ETAPAS"));
+        fm.fecha();
+    }
+
     // A stage with entries goes only when the user agrees that they go to "Sem etapa"; a stage
     // another station deleted is said to be gone, in the register and in the entry dialog.
     void deletingAStage() {
