@@ -33,24 +33,6 @@ Qt::Alignment alinhamento(const Coluna& c) {
     return c.direita ? Qt::AlignRight : Qt::AlignLeft;
 }
 
-Banda cabecalhoDePagina() {
-    const double terco = kLargura / 3;
-    Banda b{QStringLiteral("PageHeader1"), Banda::Tipo::CabecalhoDePagina, 26.0, {}};
-    b.objetos = {
-        texto("lbCabec1", 0.5, 0, kLargura - 1.0, 5.8, "lbCabec1", kA12b, Qt::AlignHCenter),
-        texto("lbCabec2", 0.5, 6.0, kLargura - 1.0, 5.8, "lbCabec2", kA12b, Qt::AlignHCenter),
-        linha("Line4", 0, terco, 12.0),
-        linha("Line5", terco, 2 * terco, 12.0),
-        linha("Line6", 2 * terco, kLargura, 12.0),
-        centrado("Memo1", 13.0, 60.0, 5.8, QStringLiteral("Resumo das Obras"), kA12b),
-        texto("SysMemo1", 0, 20.0, 19.0, 4.0, "[DATE]", kT8b),
-        texto("SysMemo2", 19.0, 20.0, 15.0, 4.0, "[TIME]", kT8b),
-        texto("SysMemo3", kLargura - 36.0, 20.0, 36.0, 4.0, "Página: [PAGE#] de [TOTALPAGES#]",
-              kT8b, Qt::AlignRight),
-    };
-    return b;
-}
-
 Banda cabecalhoDasObras() {
     Banda b{QStringLiteral("Header1"), Banda::Tipo::Cabecalho, 11.0, {}, 0};
     b.objetos = {linha("Line1", 0, kLargura, 0),
@@ -144,14 +126,11 @@ relatorio::Documento relatorioDoResumo(const DadosDoResumo& dados, const QDateTi
     relatorio::Documento d;
     d.titulo = QStringLiteral("Resumo das Obras");
     d.papel = QSizeF(304.8, 215.9);
-    d.bandas = {cabecalhoDePagina(), cabecalhoDasObras(), linhaDeObra(),
-                totais(totaisDoResumo(dados.obras))};
-    d.defineTexto(QStringLiteral("lbCabec1"), dados.linhas.cabec1.trimmed());
-    d.defineTexto(QStringLiteral("lbCabec2"), dados.linhas.cabec2.trimmed());
+    d.bandas = {lancamentos::bandaDoCabecalho(d.titulo, 60.0, false, kLargura),
+                cabecalhoDasObras(), linhaDeObra(), totais(totaisDoResumo(dados.obras))};
+    lancamentos::preencheCabecalho(d, lancamentos::cabecalhoDaEmpresa(dados.linhas), quando);
     d.defineTexto(QStringLiteral("lbFiltro"),
                   dados.filtro.isEmpty() ? QStringLiteral("Todas as obras") : dados.filtro);
-    d.data = ptbr::formatDate(quando.date());
-    d.hora = quando.time().toString(QStringLiteral("HH:mm:ss"));
     const std::vector<const ResumoDaObra*> obras = dados.obras;
     d.fontes = {{QStringLiteral("frxResumo"), [obras] { return int(obras.size()); },
                  [obras](int linha, const QString& campo) {

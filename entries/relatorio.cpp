@@ -84,19 +84,21 @@ const Qt::Alignment kDireita = Qt::AlignRight;
 
 }  // namespace
 
-Banda bandaDoCabecalho(const QString& titulo, double larguraDoTitulo, bool comObra) {
+Banda bandaDoCabecalho(const QString& titulo, double larguraDoTitulo, bool comObra,
+                       double largura) {
     Banda b{QStringLiteral("PageHeader1"), Banda::Tipo::CabecalhoDePagina, 41.0, {}};
+    const double terco = largura / 3;
     b.objetos = {
-        texto("lbCabec1", 0.5, 0, 194.9, 5.8, "lbCabec1", kA12b, Qt::AlignHCenter),
-        texto("lbCabec2", 0.5, 6.0, 194.9, 5.8, "lbCabec2", kA12b, Qt::AlignHCenter),
-        linha("Line4", 0, 65.3, 12.0),
-        linha("Line5", 65.3, 130.7, 12.0),
-        linha("Line6", 130.7, 196.0, 12.0),
+        texto("lbCabec1", 0.5, 0, largura - 1.1, 5.8, "lbCabec1", kA12b, Qt::AlignHCenter),
+        texto("lbCabec2", 0.5, 6.0, largura - 1.1, 5.8, "lbCabec2", kA12b, Qt::AlignHCenter),
+        linha("Line4", 0, terco, 12.0),
+        linha("Line5", terco, 2 * terco, 12.0),
+        linha("Line6", 2 * terco, largura, 12.0),
         centrado("Memo1", 13.0, larguraDoTitulo, 5.8, titulo, kA12b),
         texto("SysMemo1", 0, 20.0, 19.0, 4.0, "[DATE]", kT8b),
         texto("SysMemo2", 19.0, 20.0, 15.0, 4.0, "[TIME]", kT8b),
-        texto("SysMemo3", 159.9, 20.0, 34.0, 4.0, "Página: [PAGE#] de [TOTALPAGES#]", kT8b,
-              kDireita),
+        texto("SysMemo3", largura - 36.1, 20.0, 34.0, 4.0, "Página: [PAGE#] de [TOTALPAGES#]",
+              kT8b, kDireita),
     };
     if (!comObra) {
         b.altura = 25.0;
@@ -231,8 +233,12 @@ double larguraNoPapel(const QString& texto, const Fonte& fonte) {
 // centred on the page when it fits between the logo and its mirror on the right; a longer one
 // is centred in the room right of the logo.
 void poeLogotipo(Banda& b, const QImage& logotipo, const CabecalhoDaObra& o) {
-    constexpr double kAltura = 11.5, kMaisLargo = 40.0, kFolga = 2.0, kLargura = 196.0;
-    constexpr double kDireita = kLargura - 0.5;  // where the lines' boxes end without a logo
+    constexpr double kAltura = 11.5, kMaisLargo = 40.0, kFolga = 2.0;
+    double kLargura = 196.0;  // the page's, where the rule under the header ends
+    for (const Objeto& t : b.objetos)
+        if (t.nome == u"Line6")
+            kLargura = t.mm.right();
+    const double kDireita = kLargura - 0.5;  // where the lines' boxes end without a logo
     double maisLonga = 0;
     for (const QString* l : {&o.cabec1, &o.cabec2})
         maisLonga = std::max(maisLonga, larguraNoPapel(l->trimmed(), kA12b));

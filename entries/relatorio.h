@@ -28,9 +28,9 @@ CabecalhoDaObra cabecalhoDaEmpresa(const utilitarios::CabecalhoDosRelatorios& li
 
 // The page header of every report on a work: the company's logo and two lines, the report's
 // title (centred, `larguraDoTitulo` wide), the run's date, time and page, the work and its
-// client (`comObra`).
+// client (`comObra`), across `largura` mm between the margins (196 on portrait Letter).
 relatorio::Banda bandaDoCabecalho(const QString& titulo, double larguraDoTitulo,
-                                  bool comObra = true);
+                                  bool comObra = true, double largura = 196.0);
 // Its texts and logo, and the run's date and time.
 void preencheCabecalho(relatorio::Documento& d, const CabecalhoDaObra& o, const QDateTime& quando);
 // Both at once, for a new report: the page header under the document's title goes first among

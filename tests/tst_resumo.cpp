@@ -1,6 +1,7 @@
 // The summary of every work: its figures against the statement's and the entries screen's, the
 // filters, the order, opening a work from it, and what it prints and exports, against a real
 // embedded database.
+#include <QBuffer>
 #include <QHeaderView>
 #include <QProcess>
 #include <QTableView>
@@ -290,7 +291,12 @@ class TestResumo : public QObject {
         s.lanca("servicosobras", a, "2024-02-10", "2", "1000.01");
         s.paga(a, "2024-03-01", "500");
         s.obra("000002", "LOJA");
-        s.sistema.utilitarios.dmCabec->grava("CONSTRUTORA TARVENIL", "OBRAS E REFORMAS");
+        QImage logo(300, 100, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(logo.save(&buffer, "PNG"));
+        s.sistema.utilitarios.dmCabec->grava("CONSTRUTORA TARVENIL", "OBRAS E REFORMAS", png);
         testing::open(s.tela);
         s.clicaTitulo(4);
         s.clicaTitulo(4);  // the costliest first
@@ -300,12 +306,21 @@ class TestResumo : public QObject {
             const relatorio::Documento& doc = *static_cast<relatorio::TfPreview&>(d).documento();
             QCOMPARE(doc.numeroDePaginas(), 1);
             QVERIFY(doc.papel.width() > doc.papel.height());
+            // The logo at the left, the lines centred on the landscape page.
+            for (const relatorio::Item& i : doc.itens(0)) {
+                if (i.nome == u"imgLogotipo")
+                    QCOMPARE(i.mm.left(), 10.0);  // the margin
+                if (i.texto == u"CONSTRUTORA TARVENIL")
+                    QVERIFY(qAbs(i.mm.center().x() - 304.8 / 2) < 1.0);
+            }
             QVERIFY(relatorio::escrevePdf(doc, dir.filePath("r.pdf")));
             QVERIFY(relatorio::escreveXlsx(doc, dir.filePath("r.xlsx")));
         }};
         click(testing::filho<ui::TBitBtnK>(s.tela, "btnImprimir"));
         QCOMPARE(modalHost().opened, QStringList({"TfPreview"}));
         const QString texto = run("pdftotext", {"-layout", dir.filePath("r.pdf"), "-"});
+        QCOMPARE(run("pdfimages", {"-list", dir.filePath("r.pdf")}).trimmed().count(u'\n'),
+                 2);  // two heading lines, one picture
         const QStringList linhas = texto.split(u'\n', Qt::SkipEmptyParts);
         for (const char* t :
              {"CONSTRUTORA TARVENIL", "OBRAS E REFORMAS", "Resumo das Obras", "Todas as obras"})
