@@ -18,6 +18,8 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "entries/lancamentos.h"
+#include "entries/tfetapas.h"
+#include "entries/tflancamento.h"
 #include "registers/cadastros.h"
 #include "registers/clientes/clientes.h"
 #include "registers/obras/obras.h"
@@ -329,6 +331,86 @@ class TestServidor : public QObject {
                  QStringLiteral("Valor recebido do cliente: R$ 1.500,25"));
         QCOMPARE(contas::dadosDaPrestacao(*a.l.aberta, *a.k.dmPagamentos, {}, {}, {}).valores.pago,
                  (db::Numeric{150025, -2}));
+    }
+
+    // Stages on two stations: stages one station adds and an entry it moves to another stage
+    // show on the other after a reload; a stage the other station uses while this one is
+    // deleting it stays, with its entry, and the user is told why.
+    void stagesAcrossStations() {
+        TwoStations two(settings_, folder_);
+        db::Connection& b = two.b.SQLCTarvenil;
+        b.execute("INSERT INTO obras (codigo, nome) VALUES ('000060', 'SOBRADO')");
+        b.execute(
+            "INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
+            "('            960', 'TIJOLO', 'UN', 1.5, 'A')");
+        Station a(two.a.SQLCTarvenil), sb(b);
+        a.load("60");
+        sb.load("60");
+        testing::open(*sb.l.fEtapas);
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(*sb.l.fEtapas, "btnModelo"),
+                          Qt::LeftButton);
+        sb.l.fEtapas->fecha();
+        QCOMPARE(sb.l.aberta->etapas().size(), 9);
+
+        auto& dialogA = *a.l.fMateriaisObras;
+        auto* etapaA = testing::filho<ui::TComboBoxK>(dialogA, "cbEtapa");
+        dialogA.operacao = registros::Operacao::Novo;
+        testing::open(dialogA);
+        QCOMPARE(etapaA->count(), 1);  // not before A reloads
+        dialogA.btnFecharClick();
+        a.load("60");
+        testing::open(dialogA);
+        QCOMPARE(etapaA->count(), 10);
+        testing::type(testing::filho<ui::TEditK>(dialogA, "edCodMaterial"), "960");
+        testing::leave(testing::filho<ui::TEditK>(dialogA, "edCodMaterial"));
+        etapaA->setFocus();
+        QTest::keyClick(etapaA, Qt::Key_3);
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(dialogA, "btnGravar"), Qt::LeftButton);
+        QCOMPARE(messages().last().text, QStringLiteral("Material lançado com sucesso."));
+        dialogA.btnFecharClick();
+
+        // B moves A's entry to the foundation; A sees it there after its reload.
+        const auto etapaDaLinha = [](Station& st) {
+            return st.l.dm->lista(Tipo::Materiais).value(0, QStringLiteral("ETAPA")).toString();
+        };
+        sb.l.aberta->recarrega();
+        QCOMPARE(etapaDaLinha(sb), QStringLiteral("ESTRUTURA"));
+        auto& dialogB = *sb.l.fMateriaisObras;
+        dialogB.operacao = registros::Operacao::Alterar;
+        testing::open(dialogB);
+        testing::filho<ui::TComboBoxK>(dialogB, "cbEtapa")->setCurrentIndex(2);
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(dialogB, "btnGravar"), Qt::LeftButton);
+        QCOMPARE(etapaDaLinha(sb), QStringLiteral("FUNDAÇÃO"));
+        QCOMPARE(etapaDaLinha(a), QStringLiteral("ESTRUTURA"));
+        a.l.aberta->recarrega();
+        QCOMPARE(etapaDaLinha(a), QStringLiteral("FUNDAÇÃO"));
+
+        // A deletes "ALVENARIA", which has no entries, while B records one in it.
+        lancamentos::TfEtapas& etapasA = *a.l.fEtapas;
+        testing::open(etapasA);
+        const qint64 alvenaria = a.l.aberta->etapas().at(3).id;
+        a.l.dm->etapas().cdsEtapas.setCurrentRow(3);
+        messages().clear();
+        messages().answers = {true};
+        messages().onShow = [&](const testing::RecordingMessages::Shown& m) {
+            if (m.text.startsWith(QStringLiteral("Deseja realmente excluir a etapa ALVENARIA")))
+                b.execute(QStringLiteral("INSERT INTO materiaisobras (idobra, data, idmaterial, "
+                                         "quant, valor, obs, idetapa) SELECT idobra, data, "
+                                         "idmaterial, 1, 1.5, '', %1 FROM materiaisobras")
+                              .arg(alvenaria));
+        };
+        QTest::mouseClick(testing::filho<ui::TBitBtnK>(etapasA, "btnExcluir"), Qt::LeftButton);
+        messages().onShow = nullptr;
+        QCOMPARE(messages().last().text,
+                 QStringLiteral("Outra estação acabou de lançar nesta etapa, a etapa não foi "
+                                "excluída. Confira os lançamentos e tente novamente."));
+        QCOMPARE(b.query(QStringLiteral("SELECT COUNT(*) FROM materiaisobras WHERE idetapa = %1")
+                             .arg(alvenaria))
+                     .integer(0, 0),
+                 1);
+        QCOMPARE(a.l.aberta->etapas().size(), 9);
+        QCOMPARE(a.rows(Tipo::Materiais), 2);  // A's screen reloaded: B's entry shows
+        etapasA.fecha();
     }
 
     // Two stations alter the same record: the later save is refused and says so, shows what
