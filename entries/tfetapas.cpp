@@ -76,7 +76,7 @@ TfEtapas::TfEtapas(ObraAberta& aberta, QWidget* parent)
          {"LANCAMENTOS", "Lançamentos", 6, Qt::AlignRight | Qt::AlignVCenter}},
         QString());
     grade->setColumnHidden(0, true);
-    grade->setMinimumSize(640, 240);
+    grade->setMinimumSize(760, 240);  // every column whole, the entries' count too
     connect(&dm_.cdsEtapas, &db::DataSet::currentRowChanged, this, [this] { mostraEscolhida(); });
 
     edNome = ui::campo(this, QStringLiteral("edNome"), 50);
