@@ -18,6 +18,7 @@ Contas::Contas(db::Connection& c, lancamentos::Lancamentos& l, utilitarios::TdmC
     dmResumoObras = std::make_unique<TdmResumoObras>(c);
     fResumoObras = std::make_unique<TfResumoObras>(*dmResumoObras, cabec, *l.fPreview,
                                                    *l.fLancamentosObras);
+    dmOrcamentoEtapas = std::make_unique<TdmOrcamentoEtapas>(c);
 
     // What the client paid follows the open work: read again whenever its lists are, and after
     // every change made on the payments screen.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "accounts/graficodecustos.h"
+#include "accounts/orcamentoetapas.h"
 #include "accounts/resumoobras.h"
 #include "accounts/tdmpagamentos.h"
 #include "accounts/tfpagamentos.h"
@@ -33,6 +34,7 @@ struct Contas {
     std::unique_ptr<TfPrestacaoDeContas> fPrestacaoDeContas;
     std::unique_ptr<TdmResumoObras> dmResumoObras;
     std::unique_ptr<TfResumoObras> fResumoObras;
+    std::unique_ptr<TdmOrcamentoEtapas> dmOrcamentoEtapas;
 };
 
 }  // namespace contas

@@ -1,0 +1,342 @@
+// The stages' budget of a work: each stage's spending over a period against its budget, the
+// totals against the entries screen's and the statement's, the physical-financial curve, and an
+// older database, on a real embedded database.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <iterator>
+
+#include "accounts/orcamentoetapas.h"
+#include "accounts/prestacao.h"
+#include "accounts/resumoobras.h"
+#include "app/sistema.h"
+#include "db/database.h"
+#include "entries/obraaberta.h"
+#include "support/fixture.h"
+#include "ui/ptbr.h"
+
+using testing::click;
+using testing::messages;
+using testing::modalHost;
+
+namespace {
+
+QString reais(const db::Numeric& v) {
+    return ptbr::formatCurrency(v);
+}
+QString reais(const std::optional<db::Numeric>& v) {
+    return v ? reais(*v) : QStringLiteral("-");
+}
+QString uso(const std::optional<db::Numeric>& v) {
+    return v ? ptbr::formatNumber(*v, 2) : QStringLiteral("-");
+}
+
+// Materials and services to put on works, their stages, entries and payments.
+struct Base {
+    db::Connection& c;
+    qint64 material = 0, servico = 0;
+
+    explicit Base(db::Connection& conexao) : c(conexao) {
+        material =
+            add("INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
+                "('            123', 'CIMENTO', 'SC', 2, 'A')");
+        servico =
+            add("INSERT INTO servicos (codigo, descricao, unidade, valor, ai) VALUES "
+                "('000001', 'REBOCO', 'M2', 30, 'A')");
+    }
+    qint64 add(const QString& sql, const db::Params& p = {}) {
+        c.execute(sql, p);
+        const QString table = sql.section(u' ', 2, 2);
+        return c.query("SELECT MAX(id) FROM " + table).integer(0, 0);
+    }
+    qint64 obra(const QString& codigo, const QString& nome, const QString& orcamento = {},
+                const QString& taxa = {}) {
+        return add(QStringLiteral("INSERT INTO obras (codigo, nome, orcamento, taxaadm) "
+                                  "VALUES (:c, :n, %1, %2)")
+                       .arg(orcamento.isEmpty() ? "NULL" : orcamento,
+                            taxa.isEmpty() ? "NULL" : taxa),
+                   {{"c", codigo}, {"n", nome}});
+    }
+    // A stage: its place, name, budget and months (empty: NULL).
+    qint64 etapa(qint64 obra, int ordem, const QString& nome, const QString& orcamento = {},
+                 const QString& inicio = {}, const QString& fim = {}) {
+        const auto ou = [](const QString& v, bool texto) {
+            return v.isEmpty() ? QStringLiteral("NULL")
+                               : texto ? QStringLiteral("'%1'").arg(v) : v;
+        };
+        return add(QStringLiteral("INSERT INTO etapas (idobra, ordem, nome, orcamento, inicio, "
+                                  "fim) VALUES (:o, :ordem, :n, %1, %2, %3)")
+                       .arg(ou(orcamento, false), ou(inicio, true), ou(fim, true)),
+                   {{"o", obra}, {"ordem", ordem}, {"n", nome}});
+    }
+    void lanca(const char* tabela, qint64 obra, const QString& data, const QString& quant,
+               const QString& valor, qint64 etapa = 0) {
+        const bool m = qstrcmp(tabela, "materiaisobras") == 0;
+        c.execute(
+            QStringLiteral("INSERT INTO %1 (idobra, data, %2, quant, valor, obs%3) VALUES "
+                           "(:o, '%4', %5, %6, %7, ''%8)")
+                .arg(QLatin1String(tabela), QLatin1String(m ? "idmaterial" : "idservico"),
+                     etapa ? QStringLiteral(", idetapa") : QString(), data)
+                .arg(m ? material : servico)
+                .arg(quant, valor, etapa ? QStringLiteral(", %1").arg(etapa) : QString()),
+            {{"o", obra}});
+    }
+    void paga(qint64 obra, const QString& data, const QString& valor) {
+        c.execute(QStringLiteral("INSERT INTO pagamentos (idobra, data, valor, obs) VALUES "
+                                 "(:o, '%1', %2, '')")
+                      .arg(data, valor),
+                  {{"o", obra}});
+    }
+};
+
+// A work of four stages (entered out of their order) and entries without one, in the first
+// five months of 2024 and outside them:
+//   FUNDACAO   R$ 100 over 01-03/2024: 3 x 0,333 x R$ 1,00 (R$ 0,999), R$ 60 of services;
+//              R$ 1.000 in 12/2023
+//   ALVENARIA  R$ 50 over 03-04/2024: R$ 60 of materials, over its budget
+//   TELHADO    no budget: R$ 15 of services
+//   PINTURA    R$ 20, no months, no entries
+//   Sem etapa  0,5 x R$ 0,01 of each, R$ 2 of materials on another work's stage; R$ 500 of
+//              services in 06/2024
+// Payments: R$ 30 and R$ 40 in the period, R$ 99 before it.
+struct Obra : testing::TempDatabase {
+    app::Sistema sistema{c};
+    Base base{c};
+    qint64 id = 0, fundacao = 0, alvenaria = 0, telhado = 0, pintura = 0;
+    const QDate inicio{2024, 1, 1}, fim{2024, 5, 31};
+
+    Obra() {
+        id = base.obra("000001", "CASA", "500", "10");
+        const qint64 outra = base.obra("000002", "OUTRA");
+        pintura = base.etapa(id, 4, "PINTURA", "20");
+        fundacao = base.etapa(id, 1, "FUNDACAO", "100", "2024-01-01", "2024-03-01");
+        telhado = base.etapa(id, 3, "TELHADO");
+        alvenaria = base.etapa(id, 2, "ALVENARIA", "50", "2024-03-01", "2024-04-01");
+        const qint64 alheia = base.etapa(outra, 1, "ALHEIA", "1");
+        for (const char* d : {"2024-01-10", "2024-02-10", "2024-03-10"})
+            base.lanca("materiaisobras", id, d, "0.333", "1.00", fundacao);
+        base.lanca("servicosobras", id, "2024-02-20", "2", "30", fundacao);
+        base.lanca("materiaisobras", id, "2023-12-20", "1", "1000", fundacao);
+        base.lanca("materiaisobras", id, "2024-03-15", "10", "6.00", alvenaria);
+        base.lanca("servicosobras", id, "2024-04-02", "1", "15", telhado);
+        base.lanca("materiaisobras", id, "2024-04-03", "0.5", "0.01");
+        base.lanca("servicosobras", id, "2024-04-03", "0.5", "0.01");
+        base.lanca("materiaisobras", id, "2024-04-04", "1", "2", alheia);
+        base.lanca("servicosobras", id, "2024-06-01", "1", "500");
+        base.paga(id, "2024-01-15", "30");
+        base.paga(id, "2024-03-10", "40");
+        base.paga(id, "2023-12-01", "99");
+    }
+
+    // The entries screen's totals over the same period, each list filtered by its dates.
+    lancamentos::Totais totaisDaTela(const QDate& de, const QDate& ate) {
+        lancamentos::ObraAberta& aberta = *sistema.lancamentos.aberta;
+        aberta.abre(id);
+        if (de.isValid() || ate.isValid()) {
+            lancamentos::Filtro f;
+            f.dataInicial = de.isValid() ? ptbr::formatDate(de) : QString();
+            f.dataFinal = ate.isValid() ? ptbr::formatDate(ate) : QString();
+            f.ativo = true;
+            aberta.filtra(lancamentos::Tipo::Materiais, f);
+            aberta.filtra(lancamentos::Tipo::Servicos, f);
+        }
+        return aberta.totais();
+    }
+};
+
+// A line as "NAME|budget|materials|services|spent|difference|use|over".
+QString linha(const contas::LinhaDaEtapa& l) {
+    return QStringList{l.nome,
+                       reais(l.orcamento),
+                       reais(l.materiais),
+                       reais(l.servicos),
+                       reais(l.gasto),
+                       reais(l.diferenca),
+                       uso(l.usoDoOrcamento),
+                       l.estourada ? QStringLiteral("ESTOUROU") : QStringLiteral("ok")}
+        .join(u'|');
+}
+
+// A month of the curve as "mm/yyyy|planned|planned cum.|spent cum.|received cum.".
+QString mes(const contas::MesDaCurva& m) {
+    return QStringList{m.mes.toString(QStringLiteral("MM/yyyy")), reais(m.previsto),
+                       reais(m.previstoAcumulado), reais(m.gastoAcumulado),
+                       reais(m.recebidoAcumulado)}
+        .join(u'|');
+}
+
+}  // namespace
+
+class TestOrcamento : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() { testing::resetScreens(); }
+
+    // Each stage in the work's order with what it spent in the period against its budget,
+    // "Sem etapa" last; the lines add up to the totals, which are the entries screen's and the
+    // statement's for the same period, to the cent. Rounded alone, "Sem etapa"'s R$ 2,005 and
+    // FUNDACAO's R$ 0,999 would make the materials R$ 63,01 against the R$ 63,004 entered.
+    void stagesOfAPeriod() {
+        Obra s;
+        const contas::OrcamentoPorEtapas o =
+            s.sistema.contas.dmOrcamentoEtapas->orcamento(s.id, s.inicio, s.fim);
+        QStringList linhas;
+        for (const contas::LinhaDaEtapa& l : o.etapas)
+            linhas << linha(l);
+        QCOMPARE(linhas,
+                 QStringList({
+                     "FUNDACAO|R$ 100,00|R$ 1,00|R$ 60,00|R$ 61,00|R$ 39,00|61,00|ok",
+                     "ALVENARIA|R$ 50,00|R$ 60,00|R$ 0,00|R$ 60,00|-R$ 10,00|120,00|ESTOUROU",
+                     "TELHADO|-|R$ 0,00|R$ 15,00|R$ 15,00|-|-|ok",
+                     "PINTURA|R$ 20,00|R$ 0,00|R$ 0,00|R$ 0,00|R$ 20,00|0,00|ok",
+                     "Sem etapa|-|R$ 2,00|R$ 0,01|R$ 2,01|-|-|ok",
+                 }));
+        QCOMPARE(o.etapas.front().idEtapa, s.fundacao);
+        QCOMPARE(o.etapas.back().idEtapa, 0);
+        db::Numeric materiais{0, -2}, servicos{0, -2};
+        for (const contas::LinhaDaEtapa& l : o.etapas) {
+            materiais += l.materiais;
+            servicos += l.servicos;
+        }
+        QCOMPARE(materiais, o.materiais);
+        QCOMPARE(servicos, o.servicos);
+        QCOMPARE(reais(o.materiais), QStringLiteral("R$ 63,00"));
+        QCOMPARE(reais(o.servicos), QStringLiteral("R$ 75,01"));
+        QCOMPARE(reais(o.gasto), QStringLiteral("R$ 138,01"));
+        QCOMPARE(reais(o.orcamento), QStringLiteral("R$ 170,00"));
+        QCOMPARE(reais(o.diferenca), QStringLiteral("R$ 31,99"));
+        QCOMPARE(uso(o.usoDoOrcamento), QStringLiteral("81,18"));
+        QCOMPARE(reais(o.recebido), QStringLiteral("R$ 70,00"));
+        QCOMPARE(reais(o.orcamentoDaObra), QStringLiteral("R$ 500,00"));
+
+        // The same figures as the statement's and the entries screen's, closed and open periods.
+        for (const auto& [de, ate] :
+             {std::pair{s.inicio, s.fim}, std::pair{QDate(), QDate()},
+              std::pair{QDate(2024, 2, 1), QDate()}, std::pair{QDate(), QDate(2024, 3, 31)}}) {
+            const contas::OrcamentoPorEtapas x = contas::orcamentoPorEtapas(s.c, s.id, de, ate);
+            const contas::Prestacao p = contas::prestacaoDaObra(s.c, s.id, de, ate);
+            QCOMPARE(x.materiais, p.materiais);
+            QCOMPARE(x.servicos, p.servicos);
+            QCOMPARE(x.gasto, p.custos);
+            QCOMPARE(x.recebido, p.pago);
+            const lancamentos::Totais t = s.totaisDaTela(de, ate);
+            QCOMPARE(x.materiais, t.materiais);
+            QCOMPARE(x.servicos, t.servicos);
+            QCOMPARE(x.gasto, t.total);
+            db::Numeric soma{0, -2};
+            for (const contas::LinhaDaEtapa& l : x.etapas)
+                soma += l.gasto;
+            QCOMPARE(soma, x.gasto);
+            if (!x.curva.empty())
+                QCOMPARE(x.curva.back().gastoAcumulado, x.gasto);
+        }
+        // The whole work: what came before and after the period, and still every stage listed.
+        const contas::OrcamentoPorEtapas todo = contas::orcamentoPorEtapas(s.c, s.id, {}, {});
+        QCOMPARE(todo.etapas.size(), size_t(5));
+        QCOMPARE(linha(todo.etapas[0]),
+                 QStringLiteral("FUNDACAO|R$ 100,00|R$ 1.001,00|R$ 60,00|R$ 1.061,00|"
+                                "-R$ 961,00|1.061,00|ESTOUROU"));
+        QCOMPARE(linha(todo.etapas[4]),
+                 QStringLiteral("Sem etapa|-|R$ 2,00|R$ 500,01|R$ 502,01|-|-|ok"));
+        // A period with no entry without a stage has no "Sem etapa" line.
+        const contas::OrcamentoPorEtapas marco =
+            contas::orcamentoPorEtapas(s.c, s.id, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QCOMPARE(marco.etapas.size(), size_t(4));
+        QCOMPARE(reais(marco.gasto), QStringLiteral("R$ 60,33"));
+    }
+
+    // Month by month: each budget spread evenly over its planned months (PINTURA's, without
+    // months, in the work's first planned month), the spending and the payments, each
+    // cumulative from the period's start.
+    void physicalFinancialCurve() {
+        Obra s;
+        const contas::OrcamentoPorEtapas o = contas::orcamentoPorEtapas(s.c, s.id, s.inicio, s.fim);
+        QStringList meses;
+        for (const contas::MesDaCurva& m : o.curva)
+            meses << mes(m);
+        QCOMPARE(meses, QStringList({
+                            "01/2024|R$ 53,34|R$ 53,34|R$ 0,33|R$ 30,00",
+                            "02/2024|R$ 33,33|R$ 86,67|R$ 60,67|R$ 30,00",
+                            "03/2024|R$ 58,33|R$ 145,00|R$ 121,00|R$ 70,00",
+                            "04/2024|R$ 25,00|R$ 170,00|R$ 138,01|R$ 70,00",
+                        }));
+        // Open: from the first payment and entry (12/2023) to the last (06/2024).
+        const contas::OrcamentoPorEtapas todo = contas::orcamentoPorEtapas(s.c, s.id, {}, {});
+        QCOMPARE(todo.curva.size(), size_t(7));
+        QCOMPARE(mes(todo.curva.front()), QStringLiteral("12/2023|R$ 0,00|R$ 0,00|R$ 1.000,00|"
+                                                         "R$ 99,00"));
+        QCOMPARE(mes(todo.curva.back()), QStringLiteral("06/2024|R$ 0,00|R$ 170,00|R$ 1.638,01|"
+                                                        "R$ 169,00"));
+        // A period cutting a stage's months counts only its months within.
+        const contas::OrcamentoPorEtapas abril =
+            contas::orcamentoPorEtapas(s.c, s.id, QDate(2024, 3, 20), QDate(2024, 4, 30));
+        QCOMPARE(abril.curva.size(), size_t(2));
+        QCOMPARE(mes(abril.curva.back()), QStringLiteral("04/2024|R$ 25,00|R$ 83,33|R$ 17,02|"
+                                                         "R$ 0,00"));
+    }
+
+    // A budget without months goes to the work's first month: its first entry's when no stage
+    // has months; nothing at all, and the curve is empty.
+    void budgetWithoutMonths() {
+        testing::TempDatabase db;
+        Base b(db.c);
+        const qint64 obra = b.obra("000001", "CASA");
+        QVERIFY(contas::orcamentoPorEtapas(db.c, obra, {}, {}).curva.empty());
+        b.etapa(obra, 1, "UNICA", "10");
+        QVERIFY(contas::orcamentoPorEtapas(db.c, obra, {}, {}).curva.empty());
+        b.lanca("servicosobras", obra, "2025-07-09", "1", "4");
+        b.lanca("servicosobras", obra, "2025-09-09", "1", "4");
+        QStringList meses;
+        for (const contas::MesDaCurva& m : contas::orcamentoPorEtapas(db.c, obra, {}, {}).curva)
+            meses << mes(m);
+        QCOMPARE(meses, QStringList({"07/2025|R$ 10,00|R$ 10,00|R$ 4,00|R$ 0,00",
+                                     "08/2025|R$ 0,00|R$ 10,00|R$ 4,00|R$ 0,00",
+                                     "09/2025|R$ 0,00|R$ 10,00|R$ 8,00|R$ 0,00"}));
+    }
+
+    // The even split: equal shares, the cents left over to the first months, negative alike.
+    void monthlySplit() {
+        const struct {
+            db::Numeric orcamento;
+            int meses;
+            QStringList cotas;
+        } casos[] = {
+            {{10000, -2}, 3, {"33.34", "33.33", "33.33"}},
+            {{2, -2}, 3, {"0.01", "0.01", "0.00"}},
+            {{-5, -2}, 2, {"-0.03", "-0.02"}},
+            {{7, 0}, 1, {"7.00"}},
+            {{12345, -3}, 2, {"6.18", "6.17"}},  // R$ 12,345 is R$ 12,35
+            {{100, -2}, 0, {}},
+        };
+        for (const auto& k : casos) {
+            QStringList cotas;
+            for (const db::Numeric& v : contas::rateioMensal(k.orcamento, k.meses))
+                cotas << v.toString();
+            QCOMPARE(cotas, k.cotas);
+        }
+    }
+
+    // A database of an older program, whose entries had no stage, gains the stages at the next
+    // start: every entry counts under "Sem etapa" and the totals are the statement's.
+    void olderDatabase() {
+        testing::TempDatabase db;
+        testing::removeNewObjects(db.c);
+        db.c.execute("INSERT INTO obras (codigo, nome) VALUES ('000001', 'VELHA')");
+        const qint64 obra = db.c.query("SELECT MAX(id) FROM obras").integer(0, 0);
+        db.c.execute("INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
+                     "('1', 'CIMENTO', 'SC', 2, 'A')");
+        db.c.execute(QStringLiteral("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, "
+                                    "valor, obs) SELECT %1, '2020-05-05', MAX(id), 0.333, 1, '' "
+                                    "FROM materiais")
+                         .arg(obra));
+        QVERIFY(db::atualizaEsquema(db.c).contains("ETAPAS"));
+        const contas::OrcamentoPorEtapas o = contas::orcamentoPorEtapas(db.c, obra, {}, {});
+        QCOMPARE(o.etapas.size(), size_t(1));
+        QCOMPARE(linha(o.etapas[0]), QStringLiteral("Sem etapa|-|R$ 0,33|R$ 0,00|R$ 0,33|-|-|ok"));
+        QCOMPARE(o.gasto, contas::prestacaoDaObra(db.c, obra, {}, {}).custos);
+        QCOMPARE(o.curva.size(), size_t(1));
+    }
+};
+
+TARVENIL_TEST_MAIN(TestOrcamento)
+#include "tst_orcamento.moc"
