@@ -16,9 +16,11 @@ Contas::Contas(db::Connection& c, lancamentos::Lancamentos& l, utilitarios::TdmC
     fPrestacaoDeContas = std::make_unique<TfPrestacaoDeContas>(aberta, *dmPagamentos, cabec,
                                                                *l.fPreview, *fGraficoDeCustos);
     dmResumoObras = std::make_unique<TdmResumoObras>(c);
-    fResumoObras = std::make_unique<TfResumoObras>(*dmResumoObras, cabec, *l.fPreview,
-                                                   *l.fLancamentosObras);
+    fResumoObras =
+        std::make_unique<TfResumoObras>(*dmResumoObras, cabec, *l.fPreview, *l.fLancamentosObras);
     dmOrcamentoEtapas = std::make_unique<TdmOrcamentoEtapas>(c);
+    fOrcamentoEtapas =
+        std::make_unique<TfOrcamentoEtapas>(aberta, *dmOrcamentoEtapas, cabec, *l.fPreview);
 
     // What the client paid follows the open work: read again whenever its lists are, and after
     // every change made on the payments screen.
@@ -38,7 +40,8 @@ Contas::Contas(db::Connection& c, lancamentos::Lancamentos& l, utilitarios::TdmC
                                          fGraficoDeCustos->dados =
                                              dadosDoGrafico(aberta, *dmPagamentos, {}, {});
                                          ui::showModal(*fGraficoDeCustos);
-                                     }});
+                                     },
+                                     [this] { ui::showModal(*fOrcamentoEtapas); }});
 }
 
 Contas::~Contas() = default;

@@ -197,7 +197,8 @@ OrcamentoPorEtapas orcamentoPorEtapas(db::Connection& c, qint64 idObra, const QD
                            "FROM rdb$database"),
             {{QStringLiteral("idobra"), idObra}});
         for (int col = 0; col < 3; ++col)
-            if (!r.isNull(0, col) && (!primeiroMes.isValid() || mesDe(r.date(0, col)) < primeiroMes))
+            if (!r.isNull(0, col) &&
+                (!primeiroMes.isValid() || mesDe(r.date(0, col)) < primeiroMes))
                 primeiroMes = mesDe(r.date(0, col));
         if (!primeiroMes.isValid() && inicio.isValid())
             primeiroMes = mesDe(inicio);

@@ -23,10 +23,10 @@ struct LinhaDaEtapa {
     QDate inicio, fim;                     // planned months (first day); invalid: not planned
     db::Numeric materiais{0, -2};
     db::Numeric servicos{0, -2};
-    db::Numeric gasto{0, -2};                // materials + services
-    std::optional<db::Numeric> diferenca;    // planned - spent; none without a budget
+    db::Numeric gasto{0, -2};                   // materials + services
+    std::optional<db::Numeric> diferenca;       // planned - spent; none without a budget
     std::optional<db::Numeric> usoDoOrcamento;  // percent, two decimals; none without a budget
-    bool estourada = false;                  // spent more than its budget
+    bool estourada = false;                     // spent more than its budget
 };
 
 // One month of the curve: what was planned for it, and the three cumulative figures from the
@@ -52,9 +52,9 @@ struct OrcamentoPorEtapas {
     std::optional<db::Numeric> orcamento;
     std::optional<db::Numeric> diferenca;
     std::optional<db::Numeric> usoDoOrcamento;
-    db::Numeric recebido{0, -2};                // the client's payments in the period
+    db::Numeric recebido{0, -2};                 // the client's payments in the period
     std::optional<db::Numeric> orcamentoDaObra;  // the work's own budget, from its register
-    std::vector<MesDaCurva> curva;              // empty when nothing was planned, spent or paid
+    std::vector<MesDaCurva> curva;               // empty when nothing was planned, spent or paid
 };
 
 // The stages' figures of work `idObra` from `inicio` to `fim` (both included; an invalid date

@@ -46,7 +46,7 @@ QString textoDosMeses(const LinhaDaEtapa& etapa);
 // "Orçamento por Etapas" of the open work: the period (either date may be left empty: that side
 // stays open), one line per stage with what it spent against its budget (a stage over it in
 // red), the totals, the planned-against-spent chart and the physical-financial curve. From here
-// preview the document, to print or export it.
+// preview the document, to print or export it, or export the table as CSV.
 class TfOrcamentoEtapas : public ui::TelaModal {
     Q_OBJECT
   public:
@@ -59,6 +59,7 @@ class TfOrcamentoEtapas : public ui::TelaModal {
 
     void btnAtualizarClick();
     void btnVisualizarClick();
+    void btnExportarClick();
 
   protected:
     void FormShow() override;
@@ -72,6 +73,7 @@ class TfOrcamentoEtapas : public ui::TelaModal {
     QChartView* graficoEtapas = nullptr;
     QChartView* graficoCurva = nullptr;
     ui::TBitBtnK* btnVisualizar = nullptr;
+    ui::TBitBtnK* btnExportar = nullptr;
     ui::TBitBtnK* btnFechar = nullptr;
     ModeloDasEtapas* modelo_ = nullptr;
 

@@ -1,19 +1,35 @@
 // The stages' budget of a work: each stage's spending over a period against its budget, the
 // totals against the entries screen's and the statement's, the physical-financial curve, and an
 // older database, on a real embedded database.
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
 #include <QProcess>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <iterator>
 
 #include "accounts/orcamentoetapas.h"
 #include "accounts/prestacao.h"
+#include "accounts/relatoriodasetapas.h"
 #include "accounts/resumoobras.h"
+#include "accounts/tforcamentoetapas.h"
 #include "app/sistema.h"
 #include "db/database.h"
 #include "entries/obraaberta.h"
+#include "entries/tflancamentosobras.h"
+#include "report/exportacao.h"
+#include "report/pdf.h"
+#include "report/tfpreview.h"
 #include "support/fixture.h"
+#include "ui/controls.h"
+#include "ui/editk.h"
 #include "ui/ptbr.h"
+#include "utilities/fcabec.h"
 
 using testing::click;
 using testing::messages;
@@ -51,18 +67,17 @@ struct Base {
     }
     qint64 obra(const QString& codigo, const QString& nome, const QString& orcamento = {},
                 const QString& taxa = {}) {
-        return add(QStringLiteral("INSERT INTO obras (codigo, nome, orcamento, taxaadm) "
-                                  "VALUES (:c, :n, %1, %2)")
-                       .arg(orcamento.isEmpty() ? "NULL" : orcamento,
-                            taxa.isEmpty() ? "NULL" : taxa),
-                   {{"c", codigo}, {"n", nome}});
+        return add(
+            QStringLiteral("INSERT INTO obras (codigo, nome, orcamento, taxaadm) "
+                           "VALUES (:c, :n, %1, %2)")
+                .arg(orcamento.isEmpty() ? "NULL" : orcamento, taxa.isEmpty() ? "NULL" : taxa),
+            {{"c", codigo}, {"n", nome}});
     }
     // A stage: its place, name, budget and months (empty: NULL).
     qint64 etapa(qint64 obra, int ordem, const QString& nome, const QString& orcamento = {},
                  const QString& inicio = {}, const QString& fim = {}) {
         const auto ou = [](const QString& v, bool texto) {
-            return v.isEmpty() ? QStringLiteral("NULL")
-                               : texto ? QStringLiteral("'%1'").arg(v) : v;
+            return v.isEmpty() ? QStringLiteral("NULL") : texto ? QStringLiteral("'%1'").arg(v) : v;
         };
         return add(QStringLiteral("INSERT INTO etapas (idobra, ordem, nome, orcamento, inicio, "
                                   "fim) VALUES (:o, :ordem, :n, %1, %2, %3)")
@@ -72,14 +87,13 @@ struct Base {
     void lanca(const char* tabela, qint64 obra, const QString& data, const QString& quant,
                const QString& valor, qint64 etapa = 0) {
         const bool m = qstrcmp(tabela, "materiaisobras") == 0;
-        c.execute(
-            QStringLiteral("INSERT INTO %1 (idobra, data, %2, quant, valor, obs%3) VALUES "
-                           "(:o, '%4', %5, %6, %7, ''%8)")
-                .arg(QLatin1String(tabela), QLatin1String(m ? "idmaterial" : "idservico"),
-                     etapa ? QStringLiteral(", idetapa") : QString(), data)
-                .arg(m ? material : servico)
-                .arg(quant, valor, etapa ? QStringLiteral(", %1").arg(etapa) : QString()),
-            {{"o", obra}});
+        c.execute(QStringLiteral("INSERT INTO %1 (idobra, data, %2, quant, valor, obs%3) VALUES "
+                                 "(:o, '%4', %5, %6, %7, ''%8)")
+                      .arg(QLatin1String(tabela), QLatin1String(m ? "idmaterial" : "idservico"),
+                           etapa ? QStringLiteral(", idetapa") : QString(), data)
+                      .arg(m ? material : servico)
+                      .arg(quant, valor, etapa ? QStringLiteral(", %1").arg(etapa) : QString()),
+                  {{"o", obra}});
     }
     void paga(qint64 obra, const QString& data, const QString& valor) {
         c.execute(QStringLiteral("INSERT INTO pagamentos (idobra, data, valor, obs) VALUES "
@@ -143,6 +157,14 @@ struct Obra : testing::TempDatabase {
         return aberta.totais();
     }
 };
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return QStringLiteral("(did not finish)");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
 
 // A line as "NAME|budget|materials|services|spent|difference|use|over".
 QString linha(const contas::LinhaDaEtapa& l) {
@@ -323,8 +345,9 @@ class TestOrcamento : public QObject {
         testing::removeNewObjects(db.c);
         db.c.execute("INSERT INTO obras (codigo, nome) VALUES ('000001', 'VELHA')");
         const qint64 obra = db.c.query("SELECT MAX(id) FROM obras").integer(0, 0);
-        db.c.execute("INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
-                     "('1', 'CIMENTO', 'SC', 2, 'A')");
+        db.c.execute(
+            "INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
+            "('1', 'CIMENTO', 'SC', 2, 'A')");
         db.c.execute(QStringLiteral("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, "
                                     "valor, obs) SELECT %1, '2020-05-05', MAX(id), 0.333, 1, '' "
                                     "FROM materiais")
@@ -335,6 +358,183 @@ class TestOrcamento : public QObject {
         QCOMPARE(linha(o.etapas[0]), QStringLiteral("Sem etapa|-|R$ 0,33|R$ 0,00|R$ 0,33|-|-|ok"));
         QCOMPARE(o.gasto, contas::prestacaoDaObra(db.c, obra, {}, {}).custos);
         QCOMPARE(o.curva.size(), size_t(1));
+    }
+
+    // From the entries screen with a work loaded: the whole work at first, then the period
+    // typed; the grid as the figures say, a stage over its budget in red, the totals line, and
+    // both charts with a bar pair per stage and the three curves over the period's months.
+    void screen() {
+        Obra s;
+        auto& entradas = *s.sistema.lancamentos.fLancamentosObras;
+        contas::TfOrcamentoEtapas& tela = *s.sistema.contas.fOrcamentoEtapas;
+        click(testing::filho<ui::TBitBtnK>(entradas, "btnOrcamentoEtapas"));
+        QCOMPARE(messages().texts(),
+                 QStringList({"Para ver o orçamento por etapas é necessário selecionar a obra, "
+                              "preencha o campo do código da obra e tente novamente."}));
+        QVERIFY(modalHost().opened.isEmpty());
+
+        s.sistema.lancamentos.aberta->abre(s.id);
+        modalHost().scripts = {[&](QDialog& d) {
+            QCOMPARE(&d, static_cast<QDialog*>(&tela));
+            auto* grade = testing::filho<QTableView>(tela, "DBGridEtapas");
+            const auto celula = [&](int r, int c, int papel = Qt::DisplayRole) {
+                return grade->model()->index(r, c).data(papel);
+            };
+            QCOMPARE(grade->model()->rowCount(), 5);
+            QCOMPARE(celula(0, 5).toString(), QStringLiteral("R$ 1.061,00"));  // whole work
+            testing::type(testing::filho<ui::TEditK>(tela, "edDataInicial"), "01/01/2024");
+            testing::type(testing::filho<ui::TEditK>(tela, "edDataFinal"), "31/05/2024");
+            click(testing::filho<ui::TBitBtnK>(tela, "btnAtualizar"));
+            QStringList linhas;
+            for (int r = 0; r < grade->model()->rowCount(); ++r) {
+                QStringList l;
+                for (int c = 0; c < grade->model()->columnCount(); ++c)
+                    l << celula(r, c).toString();
+                linhas << l.join(u'|');
+            }
+            QCOMPARE(linhas, QStringList({
+                                 "FUNDACAO|01/2024 a 03/2024|R$ 100,00|R$ 1,00|R$ 60,00|R$ 61,00|"
+                                 "R$ 39,00|61,00 %",
+                                 "ALVENARIA|03/2024 a 04/2024|R$ 50,00|R$ 60,00|R$ 0,00|R$ 60,00|"
+                                 "-R$ 10,00|120,00 %",
+                                 "TELHADO|||R$ 0,00|R$ 15,00|R$ 15,00||",
+                                 "PINTURA||R$ 20,00|R$ 0,00|R$ 0,00|R$ 0,00|R$ 20,00|0,00 %",
+                                 "Sem etapa|||R$ 2,00|R$ 0,01|R$ 2,01||",
+                             }));
+            for (int r = 0; r < 5; ++r)
+                QCOMPARE(
+                    celula(r, 1, Qt::ForegroundRole).value<QColor>() == QColor(0xc0, 0x20, 0x20),
+                    r == 1);
+            QVERIFY(celula(0, 5, Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+            QVERIFY(celula(0, 0, Qt::TextAlignmentRole).toInt() & Qt::AlignLeft);
+            QCOMPARE(testing::filho<ui::TLabelK>(tela, "lbTotais")->text(),
+                     QStringLiteral("Orçamento: R$ 170,00   Materiais: R$ 63,00   Serviços: "
+                                    "R$ 75,01   Gasto: R$ 138,01   Diferença: R$ 31,99   "
+                                    "(81,18 %)   Recebido: R$ 70,00"));
+            QChart* barras = testing::filho<QChartView>(tela, "graficoEtapas")->chart();
+            QCOMPARE(barras->series().size(), 1);
+            const auto sets = static_cast<QBarSeries*>(barras->series().front())->barSets();
+            QCOMPARE(sets.size(), 2);
+            QCOMPARE(sets[0]->count(), 5);
+            QCOMPARE(sets[0]->at(0), 100.0);
+            QCOMPARE(sets[1]->at(1), 60.0);
+            QCOMPARE(sets[1]->selectedBars(), QList<int>({1}));  // the one over its budget
+            QChart* curva = testing::filho<QChartView>(tela, "graficoCurva")->chart();
+            QCOMPARE(curva->series().size(), 3);
+            for (QAbstractSeries* serie : curva->series())
+                QCOMPARE(static_cast<QLineSeries*>(serie)->count(), 4);
+            QCOMPARE(static_cast<QLineSeries*>(curva->series()[1])->at(3).y(), 138.01);
+
+            // A period the other way round is refused, and the figures stay.
+            testing::type(testing::filho<ui::TEditK>(tela, "edDataInicial"), "01/06/2024");
+            click(testing::filho<ui::TBitBtnK>(tela, "btnAtualizar"));
+            QCOMPARE(messages().texts().last(),
+                     QStringLiteral("A data final é anterior à data inicial, corrija o período "
+                                    "e tente novamente."));
+            QCOMPARE(tela.dados().gasto.toString(), QStringLiteral("138.01"));
+        }};
+        messages().clear();
+        click(testing::filho<ui::TBitBtnK>(entradas, "btnOrcamentoEtapas"));
+        QCOMPARE(modalHost().opened, QStringList({"TfOrcamentoEtapas"}));
+    }
+
+    // "Visualizar" previews the document: header, period, each stage's line, the one over its
+    // budget marked, the totals and both charts; its PDF, its spreadsheet and the screen's CSV
+    // read back with their own readers hold the screen's figures to the cent.
+    void documentAndExports() {
+        Obra s;
+        s.sistema.utilitarios.dmCabec->grava("CONSTRUTORA TARVENIL", "OBRAS E REFORMAS");
+        s.sistema.lancamentos.aberta->abre(s.id);
+        contas::TfOrcamentoEtapas& tela = *s.sistema.contas.fOrcamentoEtapas;
+        QTemporaryDir dir;
+        modalHost().scripts = {
+            [&](QDialog&) {
+                testing::type(testing::filho<ui::TEditK>(tela, "edDataInicial"), "01/01/2024");
+                testing::type(testing::filho<ui::TEditK>(tela, "edDataFinal"), "31/05/2024");
+                click(testing::filho<ui::TBitBtnK>(tela, "btnVisualizar"));
+                testing::ScriptedFiles files;
+                files.answers = {dir.filePath("e.csv")};
+                click(testing::filho<ui::TBitBtnK>(tela, "btnExportar"));
+            },
+            [&](QDialog& d) {
+                const relatorio::Documento& doc =
+                    *static_cast<relatorio::TfPreview&>(d).documento();
+                QVERIFY(relatorio::escrevePdf(doc, dir.filePath("e.pdf")));
+                QVERIFY(relatorio::escreveXlsx(doc, dir.filePath("e.xlsx")));
+            }};
+        click(testing::filho<ui::TBitBtnK>(*s.sistema.lancamentos.fLancamentosObras,
+                                           "btnOrcamentoEtapas"));
+        QCOMPARE(modalHost().opened, QStringList({"TfOrcamentoEtapas", "TfPreview"}));
+        const contas::OrcamentoPorEtapas& o = tela.dados();
+
+        const QString texto = run("pdftotext", {"-layout", dir.filePath("e.pdf"), "-"});
+        const QStringList linhas = texto.split(u'\n', Qt::SkipEmptyParts);
+        const auto linha = [&](const QString& inicio) {
+            for (const QString& l : linhas)
+                if (l.trimmed().startsWith(inicio))
+                    return l.simplified();
+            return QString();
+        };
+        for (const char* t : {"CONSTRUTORA TARVENIL", "OBRAS E REFORMAS", "Orçamento por Etapas",
+                              "Período: 01/01/2024 a 31/05/2024",
+                              "(*) Etapa com gasto acima do orçamento previsto."})
+            QVERIFY2(texto.contains(QString::fromUtf8(t)), t);
+        QCOMPARE(linha("FUNDACAO"), QStringLiteral("FUNDACAO 01/2024 a 03/2024 R$ 100,00 R$ 1,00 "
+                                                   "R$ 60,00 R$ 61,00 R$ 39,00 61,00 %"));
+        QCOMPARE(linha("ALVENARIA"),
+                 QStringLiteral("ALVENARIA (*) 03/2024 a 04/2024 R$ 50,00 R$ 60,00 R$ 0,00 "
+                                "R$ 60,00 -R$ 10,00 120,00 %"));
+        QCOMPARE(linha("Sem etapa"), QStringLiteral("Sem etapa R$ 2,00 R$ 0,01 R$ 2,01"));
+        QCOMPARE(linha("Total"), QStringLiteral("Total R$ 170,00 R$ 63,00 R$ 75,01 R$ 138,01 "
+                                                "R$ 31,99 81,18 %"));
+        QCOMPARE(linha("Recebido do cliente"),
+                 QStringLiteral("Recebido do cliente no período R$ 70,00"));
+        QCOMPARE(
+            run("sh", {"-c", "pdfimages -list \"$0\" | tail -n +3 | wc -l", dir.filePath("e.pdf")}),
+            QStringLiteral("2"));  // both charts
+
+        // Every amount of the screen, and nothing else, as a number in the spreadsheet.
+        QStringList esperados;
+        const auto poe = [&](const std::optional<db::Numeric>& v) {
+            if (v)
+                esperados << v->rescaled(2).toString();
+        };
+        for (const contas::LinhaDaEtapa& l : o.etapas)
+            for (const auto& v : {l.orcamento, std::optional(l.materiais),
+                                  std::optional(l.servicos), std::optional(l.gasto), l.diferenca})
+                poe(v);
+        for (const auto& v :
+             {o.orcamento, std::optional(o.materiais), std::optional(o.servicos),
+              std::optional(o.gasto), o.diferenca, std::optional(o.recebido), o.orcamentoDaObra})
+            poe(v);
+        std::sort(esperados.begin(), esperados.end(),
+                  [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
+        QCOMPARE(run("/usr/bin/python3",
+                     {"-c",
+                      "import openpyxl,sys\n"
+                      "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                      "print(' '.join('%.2f' % v for v in sorted(c.value for r in ws.iter_rows()\n"
+                      "      for c in r if isinstance(c.value, (int, float)))))",
+                      dir.filePath("e.xlsx")}),
+                 esperados.join(u' '));
+
+        QCOMPARE(
+            run("/usr/bin/python3", {"-c",
+                                     "import csv,sys\n"
+                                     "for r in csv.reader(open(sys.argv[1], encoding='utf-8-sig'), "
+                                     "delimiter=';'): print('|'.join(r))",
+                                     dir.filePath("e.csv")}),
+            QStringLiteral(
+                "Etapa|Meses Previstos|Orçamento|Materiais|Serviços|Gasto|Diferença|"
+                "% Orçam.|Acima do Orçamento\n"
+                "FUNDACAO|=\"01/2024 a 03/2024\"|100,00|1,00|60,00|61,00|39,00|61,00|\n"
+                "ALVENARIA|=\"03/2024 a 04/2024\"|50,00|60,00|0,00|60,00|-10,00|120,00|Sim\n"
+                "TELHADO|||0,00|15,00|15,00|||\n"
+                "PINTURA||20,00|0,00|0,00|0,00|20,00|0,00|\n"
+                "Sem etapa|||2,00|0,01|2,01|||\n"
+                "Total||170,00|63,00|75,01|138,01|31,99|81,18|"));
+        if (!qEnvironmentVariableIsEmpty("TARVENIL_GUARDA_PDF"))
+            QFile::copy(dir.filePath("e.pdf"), qEnvironmentVariable("TARVENIL_GUARDA_PDF"));
     }
 };
 
