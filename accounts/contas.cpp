@@ -13,12 +13,12 @@ Contas::Contas(db::Connection& c, lancamentos::Lancamentos& l, utilitarios::TdmC
     fPagamentoObra = std::make_unique<TfPagamentoObra>(*dmPagamentos, *fPagamentosObra);
     fPagamentosObra->ligaDialogo(*fPagamentoObra);
     fGraficoDeCustos = std::make_unique<TfGraficoDeCustos>();
-    fPrestacaoDeContas = std::make_unique<TfPrestacaoDeContas>(aberta, *dmPagamentos, cabec,
-                                                               *l.fPreview, *fGraficoDeCustos);
+    dmOrcamentoEtapas = std::make_unique<TdmOrcamentoEtapas>(c);
+    fPrestacaoDeContas = std::make_unique<TfPrestacaoDeContas>(
+        aberta, *dmPagamentos, cabec, *l.fPreview, *fGraficoDeCustos, *dmOrcamentoEtapas);
     dmResumoObras = std::make_unique<TdmResumoObras>(c);
     fResumoObras =
         std::make_unique<TfResumoObras>(*dmResumoObras, cabec, *l.fPreview, *l.fLancamentosObras);
-    dmOrcamentoEtapas = std::make_unique<TdmOrcamentoEtapas>(c);
     fOrcamentoEtapas =
         std::make_unique<TfOrcamentoEtapas>(aberta, *dmOrcamentoEtapas, cabec, *l.fPreview);
 

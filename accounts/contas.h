@@ -31,11 +31,11 @@ struct Contas {
     std::unique_ptr<TdmPagamentos> dmPagamentos;
     std::unique_ptr<TfPagamentosObra> fPagamentosObra;
     std::unique_ptr<TfPagamentoObra> fPagamentoObra;
+    std::unique_ptr<TdmOrcamentoEtapas> dmOrcamentoEtapas;
     std::unique_ptr<TfGraficoDeCustos> fGraficoDeCustos;
     std::unique_ptr<TfPrestacaoDeContas> fPrestacaoDeContas;
     std::unique_ptr<TdmResumoObras> dmResumoObras;
     std::unique_ptr<TfResumoObras> fResumoObras;
-    std::unique_ptr<TdmOrcamentoEtapas> dmOrcamentoEtapas;
     std::unique_ptr<TfOrcamentoEtapas> fOrcamentoEtapas;
 };
 

@@ -13,11 +13,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include "accounts/graficodecustos.h"
 #include "accounts/orcamentoetapas.h"
 #include "accounts/prestacao.h"
+#include "accounts/relatoriodaprestacao.h"
 #include "accounts/relatoriodasetapas.h"
 #include "accounts/resumoobras.h"
 #include "accounts/tforcamentoetapas.h"
+#include "accounts/tfprestacao.h"
 #include "app/sistema.h"
 #include "db/database.h"
 #include "entries/obraaberta.h"
@@ -535,6 +538,96 @@ class TestOrcamento : public QObject {
                 "Total||170,00|63,00|75,01|138,01|31,99|81,18|"));
         if (!qEnvironmentVariableIsEmpty("TARVENIL_GUARDA_PDF"))
             QFile::copy(dir.filePath("e.pdf"), qEnvironmentVariable("TARVENIL_GUARDA_PDF"));
+    }
+
+    // "Detalhar por etapa" on the statement's screen: the document gains each stage's spending
+    // in the period, and their sum is the statement's costs to the cent; off, it has none.
+    void statementByStage() {
+        Obra s;
+        s.sistema.lancamentos.aberta->abre(s.id);
+        auto& tela = *s.sistema.contas.fPrestacaoDeContas;
+        QTemporaryDir dir;
+        const auto item = [](const relatorio::Documento& d, const QString& nome) {
+            for (int p = 0; p < d.numeroDePaginas(); ++p)
+                for (const relatorio::Item& i : d.itens(p))
+                    if (i.nome == nome)
+                        return i;
+            return relatorio::Item{};
+        };
+        modalHost().scripts = {
+            [&](QDialog&) {
+                testing::type(testing::filho<ui::TEditK>(tela, "edDataInicial"), "01/01/2024");
+                testing::type(testing::filho<ui::TEditK>(tela, "edDataFinal"), "31/05/2024");
+                click(testing::filho<ui::TBitBtnK>(tela, "btnVisualizar"));
+                testing::filho<ui::TCheckBoxK>(tela, "cbDetalharEtapas")->click();
+                click(testing::filho<ui::TBitBtnK>(tela, "btnVisualizar"));
+            },
+            [&](QDialog& d) {
+                const relatorio::Documento& doc =
+                    *static_cast<relatorio::TfPreview&>(d).documento();
+                QCOMPARE(item(doc, "lbEtapasTotalTOTAL").nome, QString());  // not detailed
+            },
+            [&](QDialog& d) {
+                const relatorio::Documento& doc =
+                    *static_cast<relatorio::TfPreview&>(d).documento();
+                const contas::Prestacao p = contas::prestacaoDaObra(s.c, s.id, s.inicio, s.fim);
+                QCOMPARE(item(doc, "lbEtapasTotalMATERIAIS").valor.numero, p.materiais);
+                QCOMPARE(item(doc, "lbEtapasTotalSERVICOS").valor.numero, p.servicos);
+                QCOMPARE(item(doc, "lbEtapasTotalTOTAL").valor.numero, p.custos);
+                QVERIFY(relatorio::escrevePdf(doc, dir.filePath("p.pdf")));
+            }};
+        click(
+            testing::filho<ui::TBitBtnK>(*s.sistema.lancamentos.fLancamentosObras, "btnPrestacao"));
+        QCOMPARE(modalHost().opened,
+                 QStringList({"TfPrestacaoDeContas", "TfPreview", "TfPreview"}));
+        const QString texto = run("pdftotext", {"-layout", dir.filePath("p.pdf"), "-"});
+        QStringList etapas;
+        bool dentro = false;
+        for (const QString& l : texto.split(u'\n', Qt::SkipEmptyParts)) {
+            if (l.contains("Gastos por Etapa no Período"))
+                dentro = true;
+            else if (l.contains("Pagamentos Recebidos"))
+                dentro = false;
+            else if (dentro)
+                etapas << l.simplified();
+        }
+        QCOMPARE(
+            etapas,
+            QStringList({"Etapa Materiais Serviços Total", "FUNDACAO R$ 1,00 R$ 60,00 R$ 61,00",
+                         "ALVENARIA R$ 60,00 R$ 0,00 R$ 60,00", "TELHADO R$ 0,00 R$ 15,00 R$ 15,00",
+                         "PINTURA R$ 0,00 R$ 0,00 R$ 0,00", "Sem etapa R$ 2,00 R$ 0,01 R$ 2,01",
+                         "Total dos custos R$ 63,00 R$ 75,01 R$ 138,01"}));
+    }
+
+    // The cost chart draws what the client paid, cumulative, against the spending; its months
+    // run on to the last payment. A work paid nothing has no such line.
+    void paymentsOnTheCostChart() {
+        Obra s;
+        s.base.paga(s.id, "2024-08-05", "1.5");
+        lancamentos::ObraAberta& aberta = *s.sistema.lancamentos.aberta;
+        aberta.abre(s.id);
+        contas::TdmPagamentos& dm = *s.sistema.contas.dmPagamentos;
+        const contas::DadosDoGrafico g = contas::dadosDoGrafico(aberta, dm, {}, {});
+        QCOMPARE(g.meses.size(), size_t(9));  // 12/2023 to 08/2024
+        QCOMPARE(g.meses.back().mes, QDate(2024, 8, 1));
+        std::unique_ptr<QChart> chart(contas::graficoDeCustos(g));
+        auto* recebido = static_cast<QLineSeries*>(chart->series().last());
+        QCOMPARE(recebido->name(), QStringLiteral("Recebido do cliente (acumulado)"));
+        QList<double> y;
+        for (const QPointF& p : recebido->points())
+            y << p.y();
+        QCOMPARE(y, QList<double>({0, 99, 129, 129, 169, 169, 169, 169, 169, 170.5, 170.5}));
+        // A period: its payments only, from zero.
+        const contas::DadosDoGrafico marco =
+            contas::dadosDoGrafico(aberta, dm, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        chart.reset(contas::graficoDeCustos(marco));
+        QCOMPARE(static_cast<QLineSeries*>(chart->series().last())->points().last().y(), 40.0);
+
+        const qint64 semPagamentos = s.base.obra("000003", "SEM PAGAMENTOS");
+        s.base.lanca("materiaisobras", semPagamentos, "2024-01-01", "1", "1");
+        aberta.abre(semPagamentos);
+        chart.reset(contas::graficoDeCustos(contas::dadosDoGrafico(aberta, dm, {}, {})));
+        QCOMPARE(chart->series().size(), 3);
     }
 };
 
