@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QBarCategoryAxis>
-#include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
@@ -13,6 +12,7 @@
 #include <QGraphicsScene>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHorizontalBarSeries>
 #include <QLineSeries>
 #include <QPainter>
 #include <QTableView>
@@ -117,8 +117,8 @@ QValueAxis* eixoDeValores(double menor, double maior) {
 // place also keeps two stages of the same name apart).
 QString nomeNoGrafico(const LinhaDaEtapa& l, int posicao) {
     QString nome = l.nome.trimmed();
-    if (nome.size() > 16)
-        nome = nome.left(15) + QChar(0x2026);
+    if (nome.size() > 22)
+        nome = nome.left(21) + QChar(0x2026);
     return l.idEtapa == 0 ? nome : QStringLiteral("%1. %2").arg(posicao).arg(nome);
 }
 
@@ -159,35 +159,36 @@ QChart* graficoDasEtapas(const OrcamentoPorEtapas& dados) {
     gasto->setColor(QColor(0xe0, 0x9a, 0x3a));
     gasto->setBorderColor(QColor(0xa0, 0x60, 0x1a));
     gasto->setSelectedColor(kVermelho);
+    // Lying bars, the names read whole on the left; the axis counts from the bottom, so the
+    // stages go in from the last for the first to show on top.
     QStringList categorias;
     double menor = 0, maior = 0;
-    int posicao = 0;
-    for (const LinhaDaEtapa& l : dados.etapas) {
-        categorias << nomeNoGrafico(l, ++posicao);
+    const int n = int(dados.etapas.size());
+    for (int i = n - 1; i >= 0; --i) {
+        const LinhaDaEtapa& l = dados.etapas[size_t(i)];
+        categorias << nomeNoGrafico(l, i + 1);
         const double o = l.orcamento ? l.orcamento->toDouble() : 0;
         const double g = l.gasto.toDouble();
         *previsto << o;
         *gasto << g;
+        if (l.estourada)
+            gasto->selectBar(int(categorias.size()) - 1);
         menor = std::min({menor, o, g});
         maior = std::max({maior, o, g});
     }
-    for (int i = 0; i < int(dados.etapas.size()); ++i)
-        if (dados.etapas[size_t(i)].estourada)
-            gasto->selectBar(i);
-    auto* barras = new QBarSeries;
+    auto* barras = new QHorizontalBarSeries;
     barras->append(previsto);
     barras->append(gasto);
     barras->setBarWidth(0.75);
     chart->addSeries(barras);
-    auto* eixoX = new QBarCategoryAxis;
-    eixoX->append(categorias.isEmpty() ? QStringList{QStringLiteral("Nenhuma etapa")} : categorias);
-    if (categorias.size() > 5)
-        eixoX->setLabelsAngle(-35);
-    QValueAxis* eixoY = eixoDeValores(menor, maior);
-    chart->addAxis(eixoX, Qt::AlignBottom);
-    chart->addAxis(eixoY, Qt::AlignLeft);
-    barras->attachAxis(eixoX);
-    barras->attachAxis(eixoY);
+    auto* eixoEtapas = new QBarCategoryAxis;
+    eixoEtapas->append(categorias.isEmpty() ? QStringList{QStringLiteral("Nenhuma etapa")}
+                                            : categorias);
+    QValueAxis* eixoValores = eixoDeValores(menor, maior);
+    chart->addAxis(eixoEtapas, Qt::AlignLeft);
+    chart->addAxis(eixoValores, Qt::AlignBottom);
+    barras->attachAxis(eixoEtapas);
+    barras->attachAxis(eixoValores);
     return chart;
 }
 

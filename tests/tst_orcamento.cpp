@@ -416,12 +416,12 @@ class TestOrcamento : public QObject {
                                     "(81,18 %)   Recebido: R$ 70,00"));
             QChart* barras = testing::filho<QChartView>(tela, "graficoEtapas")->chart();
             QCOMPARE(barras->series().size(), 1);
-            const auto sets = static_cast<QBarSeries*>(barras->series().front())->barSets();
+            const auto sets = static_cast<QAbstractBarSeries*>(barras->series().front())->barSets();
             QCOMPARE(sets.size(), 2);
             QCOMPARE(sets[0]->count(), 5);
-            QCOMPARE(sets[0]->at(0), 100.0);
-            QCOMPARE(sets[1]->at(1), 60.0);
-            QCOMPARE(sets[1]->selectedBars(), QList<int>({1}));  // the one over its budget
+            QCOMPARE(sets[0]->at(4), 100.0);  // the first stage on top
+            QCOMPARE(sets[1]->at(3), 60.0);
+            QCOMPARE(sets[1]->selectedBars(), QList<int>({3}));  // the one over its budget
             QChart* curva = testing::filho<QChartView>(tela, "graficoCurva")->chart();
             QCOMPARE(curva->series().size(), 3);
             for (QAbstractSeries* serie : curva->series())
