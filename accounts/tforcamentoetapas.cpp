@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "accounts/relatoriodaprestacao.h"
 #include "accounts/relatoriodasetapas.h"
 #include "accounts/relatoriodoresumo.h"
 #include "entries/etapas.h"

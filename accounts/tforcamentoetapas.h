@@ -43,10 +43,11 @@ QImage imagemDaCurva(const OrcamentoPorEtapas& dados, QSize tamanho, double esca
 // "03/2024", empty when not planned.
 QString textoDosMeses(const LinhaDaEtapa& etapa);
 
-// "Orçamento por Etapas" of the open work: the period (either date may be left empty: that side
-// stays open), one line per stage with what it spent against its budget (a stage over it in
-// red), the totals, the planned-against-spent chart and the physical-financial curve. From here
-// preview the document, to print or export it, or export the table as CSV.
+// "Orçamento por Etapas" of the open work, which opens on the whole work: the period (either
+// date may be left empty: that side stays open), one line per stage with what it spent against its
+// budget (a stage over it in red), the totals, the planned-against-spent chart and the
+// physical-financial curve. From here preview the document, to print or export it, or export the
+// table as CSV.
 class TfOrcamentoEtapas : public ui::TelaModal {
     Q_OBJECT
   public:
