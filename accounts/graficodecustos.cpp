@@ -190,7 +190,7 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
             if (mes < primeiroMes)
                 pago += valor;
         auto* recebido = new QLineSeries;
-        recebido->setName(QStringLiteral("Recebido do cliente (acumulado)"));
+        recebido->setName(QStringLiteral("Recebido (acumulado)"));
         recebido->append(-0.5, pago.toDouble());
         for (int i = 0; i < n; ++i) {
             const auto it = dados.recebido.find(dados.meses[fora + size_t(i)].mes);
@@ -206,6 +206,12 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
         chart->addSeries(recebido);
         for (const QPointF& p : recebido->points())
             topo = std::max(topo, p.y());
+        // Five names under the plot: a size smaller, so that each prints whole.
+        if (orcamento) {
+            QFont f = chart->legend()->font();
+            f.setPointSizeF(f.pointSizeF() * 0.88);
+            chart->legend()->setFont(f);
+        }
     }
 
     // Months named on their centres, as many as print whole for the plot's width (below).

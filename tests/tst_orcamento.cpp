@@ -612,7 +612,7 @@ class TestOrcamento : public QObject {
         QCOMPARE(g.meses.back().mes, QDate(2024, 8, 1));
         std::unique_ptr<QChart> chart(contas::graficoDeCustos(g));
         auto* recebido = static_cast<QLineSeries*>(chart->series().last());
-        QCOMPARE(recebido->name(), QStringLiteral("Recebido do cliente (acumulado)"));
+        QCOMPARE(recebido->name(), QStringLiteral("Recebido (acumulado)"));
         QList<double> y;
         for (const QPointF& p : recebido->points())
             y << p.y();
