@@ -13,11 +13,14 @@ Contas::Contas(db::Connection& c, lancamentos::Lancamentos& l, utilitarios::TdmC
     fPagamentoObra = std::make_unique<TfPagamentoObra>(*dmPagamentos, *fPagamentosObra);
     fPagamentosObra->ligaDialogo(*fPagamentoObra);
     fGraficoDeCustos = std::make_unique<TfGraficoDeCustos>();
-    fPrestacaoDeContas = std::make_unique<TfPrestacaoDeContas>(aberta, *dmPagamentos, cabec,
-                                                               *l.fPreview, *fGraficoDeCustos);
+    dmOrcamentoEtapas = std::make_unique<TdmOrcamentoEtapas>(c);
+    fPrestacaoDeContas = std::make_unique<TfPrestacaoDeContas>(
+        aberta, *dmPagamentos, cabec, *l.fPreview, *fGraficoDeCustos, *dmOrcamentoEtapas);
     dmResumoObras = std::make_unique<TdmResumoObras>(c);
-    fResumoObras = std::make_unique<TfResumoObras>(*dmResumoObras, cabec, *l.fPreview,
-                                                   *l.fLancamentosObras);
+    fResumoObras =
+        std::make_unique<TfResumoObras>(*dmResumoObras, cabec, *l.fPreview, *l.fLancamentosObras);
+    fOrcamentoEtapas =
+        std::make_unique<TfOrcamentoEtapas>(aberta, *dmOrcamentoEtapas, cabec, *l.fPreview);
 
     // What the client paid follows the open work: read again whenever its lists are, and after
     // every change made on the payments screen.
@@ -37,7 +40,8 @@ Contas::Contas(db::Connection& c, lancamentos::Lancamentos& l, utilitarios::TdmC
                                          fGraficoDeCustos->dados =
                                              dadosDoGrafico(aberta, *dmPagamentos, {}, {});
                                          ui::showModal(*fGraficoDeCustos);
-                                     }});
+                                     },
+                                     [this] { ui::showModal(*fOrcamentoEtapas); }});
 }
 
 Contas::~Contas() = default;

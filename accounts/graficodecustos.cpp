@@ -182,6 +182,38 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
         topo = std::max(topo, o);
     }
 
+    // Cash received against spending: what the client paid up to the end of each month.
+    if (!dados.recebido.empty()) {
+        const QDate primeiroMes = n > 0 ? dados.meses[fora].mes : QDate(9999, 12, 31);
+        db::Numeric pago{0, -2};
+        for (const auto& [mes, valor] : dados.recebido)
+            if (mes < primeiroMes)
+                pago += valor;
+        auto* recebido = new QLineSeries;
+        recebido->setName(QStringLiteral("Recebido (acumulado)"));
+        recebido->append(-0.5, pago.toDouble());
+        for (int i = 0; i < n; ++i) {
+            const auto it = dados.recebido.find(dados.meses[fora + size_t(i)].mes);
+            if (it != dados.recebido.end())
+                pago += it->second;
+            recebido->append(i, pago.toDouble());
+        }
+        if (n > 0)
+            recebido->append(n - 0.5, pago.toDouble());
+        QPen caneta(QColor(0x2a, 0x8a, 0x3a));
+        caneta.setWidthF(2.5);
+        recebido->setPen(caneta);
+        chart->addSeries(recebido);
+        for (const QPointF& p : recebido->points())
+            topo = std::max(topo, p.y());
+        // Five names under the plot: a size smaller, so that each prints whole.
+        if (orcamento) {
+            QFont f = chart->legend()->font();
+            f.setPointSizeF(f.pointSizeF() * 0.88);
+            chart->legend()->setFont(f);
+        }
+    }
+
     // Months named on their centres, as many as print whole for the plot's width (below).
     auto* eixoX = new QCategoryAxis;
     eixoX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);

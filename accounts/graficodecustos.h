@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QImage>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -17,12 +19,13 @@ class TBitBtnK;
 
 namespace contas {
 
-// What the cost chart of a work shows: its months, its budget (none when not planned) and its
-// title.
+// What the cost chart of a work shows: its months, its budget (none when not planned), its
+// title and what the client paid in each month (by its first day; none: no payments line).
 struct DadosDoGrafico {
     QString titulo;
     std::vector<CustoDoMes> meses;
     std::optional<db::Numeric> orcamento;
+    std::map<QDate, db::Numeric> recebido = {};
 };
 
 // The most months a chart shows: its last ten years. A longer span is most often a date typed
@@ -31,7 +34,9 @@ struct DadosDoGrafico {
 inline constexpr int kMesesNoGrafico = 120;
 
 // The chart: the cumulative spending, materials below and services stacked on them, the budget
-// as a line across, and each month's spending as a bar. Of a longer span, the last
+// as a line across, each month's spending as a bar and, when the client paid anything, the
+// cumulative payments as a line (cash received against spending; what was paid before the first
+// month shown starts it). Of a longer span, the last
 // kMesesNoGrafico months: what the earlier ones spent starts the cumulative curves, and a note
 // under the months says how much and from when. The months are named as many as print whole
 // (every one, or one in 2, 3, 4, 6, 12 or 24 on the calendar's steps) for the width the plot is

@@ -1,5 +1,7 @@
 #include "accounts/relatoriodaprestacao.h"
 
+#include <algorithm>
+
 #include "entries/obraaberta.h"
 #include "entries/tdmlancamentosobras.h"
 #include "report/modelo.h"
@@ -97,6 +99,81 @@ Banda semPagamentos() {
     return b;
 }
 
+// The stages' part of the costs: a line per stage, then the sum of the lines, which is the
+// statement's "Total dos custos".
+Banda cabecalhoDeEtapas() {
+    Banda b{QStringLiteral("HeaderEtapas"), Banda::Tipo::Cabecalho, 11.0, {}, 1};
+    b.objetos = {
+        linha("LineEtapas1", 0, 196.0, 0),
+        centrado("MemoEtapas", 0.5, 80.0, 4.5, QStringLiteral("Gastos por Etapa no Período"),
+                 kT10b),
+        texto("MemoEtapa", 0, 6.0, 90.0, 4.0, "Etapa", kT8b),
+        texto("MemoEtapaMateriais", 96.0, 6.0, 30.0, 4.0, "Materiais", kT8b, kDireita),
+        texto("MemoEtapaServicos", 131.0, 6.0, 30.0, 4.0, "Serviços", kT8b, kDireita),
+        texto("MemoEtapaTotal", 166.0, 6.0, 30.0, 4.0, "Total", kT8b, kDireita),
+        linha("LineEtapas2", 0, 196.0, 10.5),
+    };
+    return b;
+}
+
+Banda linhaDeEtapa() {
+    Banda b{QStringLiteral("DataEtapas"), Banda::Tipo::Dados, 4.0, {}, 1};
+    b.objetos = {
+        texto("frxEtapasETAPA", 0, 0, 95.0, 3.5, "[ETAPA]", kT8),
+        texto("frxEtapasMATERIAIS", 96.0, 0, 30.0, 3.5, "[MATERIAIS]", kT8, kDireita),
+        texto("frxEtapasSERVICOS", 131.0, 0, 30.0, 3.5, "[SERVICOS]", kT8, kDireita),
+        texto("frxEtapasTOTAL", 166.0, 0, 30.0, 3.5, "[TOTAL]", kT8, kDireita),
+    };
+    return b;
+}
+
+Banda totalDasEtapas(const std::vector<LinhaDaEtapa>& etapas) {
+    db::Numeric materiais{0, -2}, servicos{0, -2};
+    for (const LinhaDaEtapa& l : etapas) {
+        materiais += l.materiais;
+        servicos += l.servicos;
+    }
+    Banda b{QStringLiteral("TotalEtapas"), Banda::Tipo::Sumario, 8.0, {}};
+    b.objetos = {linha("LineEtapas3", 0, 196.0, 0.5),
+                 texto("lbEtapasTotal", 0, 1.5, 95.0, 4.0,
+                       etapas.empty() ? QStringLiteral("Nenhum gasto no período.")
+                                      : QStringLiteral("Total dos custos"),
+                       kT8b)};
+    const std::pair<const char*, db::Numeric> somas[] = {
+        {"MATERIAIS", materiais}, {"SERVICOS", servicos}, {"TOTAL", materiais + servicos}};
+    double x = 96.0;
+    for (const auto& [campo, soma] : somas) {
+        const relatorio::Valor valor = relatorio::Valor::dinheiro(soma);
+        b.objetos << texto(QStringLiteral("lbEtapasTotal") + QLatin1String(campo), x, 1.5, 30.0,
+                           4.0, lancamentos::textoDoValor(valor), kT8b, kDireita);
+        b.objetos.last().valor = valor;
+        x += 35.0;
+    }
+    for (Objeto& o : b.objetos)
+        o.literal = true;
+    return b;
+}
+
+relatorio::FonteDeDados fonteDasEtapas(const std::vector<LinhaDaEtapa>& etapas) {
+    const auto valor = [](const LinhaDaEtapa& l, const QString& campo) {
+        if (campo == u"MATERIAIS")
+            return relatorio::Valor::dinheiro(l.materiais);
+        if (campo == u"SERVICOS")
+            return relatorio::Valor::dinheiro(l.servicos);
+        if (campo == u"TOTAL")
+            return relatorio::Valor::dinheiro(l.gasto);
+        return relatorio::Valor{};
+    };
+    return {QStringLiteral("frxEtapas"), [etapas] { return int(etapas.size()); },
+            [etapas, valor](int linha, const QString& campo) {
+                const LinhaDaEtapa& l = etapas.at(size_t(linha));
+                return campo == u"ETAPA" ? l.nome : lancamentos::textoDoValor(valor(l, campo));
+            },
+            [etapas, valor](int linha, const QString& campo) {
+                return valor(etapas.at(size_t(linha)), campo);
+            }};
+}
+
 Banda graficoDaPrestacao(const QImage& grafico) {
     Banda b{QStringLiteral("Grafico"), Banda::Tipo::Sumario, 120.0, {}};
     Objeto figura;
@@ -122,6 +199,27 @@ DadosDoGrafico dadosDoGrafico(const lancamentos::ObraAberta& aberta, TdmPagament
                    .arg(o.codigo, o.nome, descricaoDoPeriodo(inicio, fim));
     g.meses = dm.custos(o.id, inicio, fim);
     g.orcamento = dm.orcamento(o.id);
+    const db::RowSet pagos = dm.pagamentos(o.id, inicio, fim);
+    for (int i = 0; i < pagos.rowCount(); ++i)
+        if (!pagos.isNull(i, 0) && !pagos.isNull(i, 1)) {
+            const QDate d = pagos.date(i, 0);
+            g.recebido.try_emplace(QDate(d.year(), d.month(), 1), 0, -2).first->second +=
+                pagos.numeric(i, 1).rescaled(2);
+        }
+    // The months run over the payments too, so that the line reaches the last of them.
+    if (!g.meses.empty() && !g.recebido.empty()) {
+        const QDate de = std::min(g.meses.front().mes, g.recebido.begin()->first);
+        const QDate ate = std::max(g.meses.back().mes, g.recebido.rbegin()->first);
+        std::vector<CustoDoMes> meses;
+        size_t j = 0;
+        for (QDate m = de; m <= ate; m = m.addMonths(1)) {
+            if (j < g.meses.size() && g.meses[j].mes == m)
+                meses.push_back(g.meses[j++]);
+            else
+                meses.push_back(CustoDoMes{m});
+        }
+        g.meses = std::move(meses);
+    }
     return g;
 }
 
@@ -155,14 +253,17 @@ QString descricaoDoPeriodo(const QDate& inicio, const QDate& fim) {
 relatorio::Documento relatorioDePrestacao(const DadosDaPrestacao& dados, const QDateTime& quando) {
     relatorio::Documento d;
     d.titulo = QStringLiteral("Prestação de Contas");
-    d.bandas = {lancamentos::bandaDoCabecalho(d.titulo, 60.0), resumoDaPrestacao(dados),
-                cabecalhoDePagamentos(), linhaDePagamento()};
+    d.bandas = {lancamentos::bandaDoCabecalho(d.titulo, 60.0), resumoDaPrestacao(dados)};
+    if (dados.etapas)
+        d.bandas << cabecalhoDeEtapas() << linhaDeEtapa() << totalDasEtapas(*dados.etapas);
+    d.bandas << cabecalhoDePagamentos() << linhaDePagamento();
     if (dados.pagamentos.isEmpty())
         d.bandas << semPagamentos();
     if (!dados.grafico.isNull())
         d.bandas << graficoDaPrestacao(dados.grafico);
     lancamentos::preencheCabecalho(d, dados.obra, quando);
-    d.fontes = {lancamentos::fonteDaLista(QStringLiteral("frxPagamentos"), dados.pagamentos)};
+    d.fontes = {lancamentos::fonteDaLista(QStringLiteral("frxPagamentos"), dados.pagamentos),
+                fonteDasEtapas(dados.etapas.value_or(std::vector<LinhaDaEtapa>{}))};
     d.pagina();
     return d;
 }

@@ -3,8 +3,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QImage>
+#include <optional>
+#include <vector>
 
 #include "accounts/graficodecustos.h"
+#include "accounts/orcamentoetapas.h"
 #include "accounts/prestacao.h"
 #include "accounts/tdmpagamentos.h"
 #include "db/rowset.h"
@@ -14,13 +17,16 @@
 namespace contas {
 
 // What the statement of a work prints: the work, the period (an invalid date leaves its side
-// open), the figures, the payments of the period (DATA, VALOR, OBS) and the cost chart.
+// open), the figures, the payments of the period (DATA, VALOR, OBS) and the cost chart; and,
+// when the statement is detailed by stage, what each stage spent in the period (lines that add
+// up to the statement's costs: orcamentoetapas.h).
 struct DadosDaPrestacao {
     lancamentos::CabecalhoDaObra obra;
     QDate inicio, fim;
     Prestacao valores;
     db::RowSet pagamentos;
     QImage grafico;
+    std::optional<std::vector<LinhaDaEtapa>> etapas = {};  // none: not detailed
 };
 
 // The open work's statement and cost chart for a period (invalid dates: open sides), read from
@@ -36,7 +42,8 @@ DadosDoGrafico dadosDoGrafico(const lancamentos::ObraAberta& aberta, TdmPagament
 QString descricaoDoPeriodo(const QDate& inicio, const QDate& fim);
 
 // "Prestação de Contas": the page header of the entries report under its own title, the
-// period and the figures, the payments received, and the cost chart, laid out on pages.
+// period and the figures, the stages' spending when detailed, the payments received, and the
+// cost chart, laid out on pages.
 relatorio::Documento relatorioDePrestacao(const DadosDaPrestacao& dados, const QDateTime& quando);
 
 }  // namespace contas

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 
 #include "accounts/graficodecustos.h"
+#include "accounts/orcamentoetapas.h"
 #include "accounts/relatoriodaprestacao.h"
 #include "entries/obraaberta.h"
 #include "report/tfpreview.h"
@@ -19,22 +20,27 @@ namespace contas {
 TfPrestacaoDeContas::TfPrestacaoDeContas(const lancamentos::ObraAberta& aberta, TdmPagamentos& dm,
                                          utilitarios::TdmCabec& cabec,
                                          relatorio::TfPreview& preview, TfGraficoDeCustos& grafico,
-                                         QWidget* parent)
+                                         TdmOrcamentoEtapas& etapas, QWidget* parent)
     : TelaModal(parent),
       aberta_(aberta),
       dm_(dm),
       cabec_(cabec),
       preview_(preview),
-      grafico_(grafico) {
+      grafico_(grafico),
+      etapas_(etapas) {
     setObjectName(QStringLiteral("TfPrestacaoDeContas"));
     setWindowTitle(QStringLiteral("Prestação de Contas"));
-    resize(460, 130);
+    resize(460, 160);
     edDataInicial = ui::campo(this, QStringLiteral("edDataInicial"), 10);
     edDataFinal = ui::campo(this, QStringLiteral("edDataFinal"), 10);
     for (auto* d : {edDataInicial, edDataFinal}) {
         d->setData(true);
         d->setDataRequerida(false);
     }
+    cbDetalharEtapas = new ui::TCheckBoxK(QStringLiteral("Detalhar por etapa"), this);
+    cbDetalharEtapas->setObjectName(QStringLiteral("cbDetalharEtapas"));
+    cbDetalharEtapas->setToolTip(
+        QStringLiteral("Acrescenta ao relatório os gastos de cada etapa da obra no período."));
     btnVisualizar = ui::botao(this, QStringLiteral("btnVisualizar"), QStringLiteral("Visualizar"),
                               QStringLiteral("document-print-preview"));
     btnGrafico = ui::botao(this, QStringLiteral("btnGrafico"), QStringLiteral("Gráfico"),
@@ -48,7 +54,9 @@ TfPrestacaoDeContas::TfPrestacaoDeContas(const lancamentos::ObraAberta& aberta, 
     QGridLayout* grade = ui::corpoDeDialogo(this, {btnVisualizar, btnGrafico, btnFechar});
     ui::rotulado(grade, 0, 0, 1, QStringLiteral("Data Inicial"), edDataInicial);
     ui::rotulado(grade, 0, 1, 1, QStringLiteral("Data Final"), edDataFinal);
-    ui::ordemDeTab({edDataInicial, edDataFinal, btnVisualizar, btnGrafico, btnFechar});
+    grade->addWidget(cbDetalharEtapas, 2, 0, 1, 2);
+    ui::ordemDeTab(
+        {edDataInicial, edDataFinal, cbDetalharEtapas, btnVisualizar, btnGrafico, btnFechar});
 }
 
 void TfPrestacaoDeContas::FormShow() {
@@ -86,9 +94,10 @@ void TfPrestacaoDeContas::btnVisualizarClick() {
     const auto p = periodo();
     if (!p)
         return;
-    preview_.mostra(
-        relatorioDePrestacao(dadosDaPrestacao(aberta_, dm_, cabec_.linhas(), p->inicio, p->fim),
-                             QDateTime::currentDateTime()));
+    DadosDaPrestacao dados = dadosDaPrestacao(aberta_, dm_, cabec_.linhas(), p->inicio, p->fim);
+    if (cbDetalharEtapas->isChecked())
+        dados.etapas = etapas_.orcamento(aberta_.id(), p->inicio, p->fim).etapas;
+    preview_.mostra(relatorioDePrestacao(dados, QDateTime::currentDateTime()));
 }
 
 void TfPrestacaoDeContas::btnGraficoClick() {

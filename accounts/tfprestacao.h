@@ -16,22 +16,26 @@ struct TdmCabec;
 }
 namespace ui {
 class TBitBtnK;
+class TCheckBoxK;
 class TEditK;
 }  // namespace ui
 
 namespace contas {
 
+class TdmOrcamentoEtapas;
 class TdmPagamentos;
 class TfGraficoDeCustos;
 
-// The period of the open work's statement, and the buttons that preview it (to print or
-// export) or show its cost chart. Either date may be left empty: that side stays open.
+// The period of the open work's statement, whether it details the costs by stage, and the
+// buttons that preview it (to print or export) or show its cost chart. Either date may be left
+// empty: that side stays open.
 class TfPrestacaoDeContas : public ui::TelaModal {
     Q_OBJECT
   public:
     TfPrestacaoDeContas(const lancamentos::ObraAberta& aberta, TdmPagamentos& dm,
                         utilitarios::TdmCabec& cabec, relatorio::TfPreview& preview,
-                        TfGraficoDeCustos& grafico, QWidget* parent = nullptr);
+                        TfGraficoDeCustos& grafico, TdmOrcamentoEtapas& etapas,
+                        QWidget* parent = nullptr);
 
     void btnVisualizarClick();
     void btnGraficoClick();
@@ -42,6 +46,7 @@ class TfPrestacaoDeContas : public ui::TelaModal {
   private:
     ui::TEditK* edDataInicial = nullptr;
     ui::TEditK* edDataFinal = nullptr;
+    ui::TCheckBoxK* cbDetalharEtapas = nullptr;
     ui::TBitBtnK* btnVisualizar = nullptr;
     ui::TBitBtnK* btnGrafico = nullptr;
     ui::TBitBtnK* btnFechar = nullptr;
@@ -57,6 +62,7 @@ class TfPrestacaoDeContas : public ui::TelaModal {
     utilitarios::TdmCabec& cabec_;
     relatorio::TfPreview& preview_;
     TfGraficoDeCustos& grafico_;
+    TdmOrcamentoEtapas& etapas_;
 };
 
 }  // namespace contas

@@ -185,6 +185,9 @@ TfLancamentosObras::TfLancamentosObras(ObraAberta& aberta, obras::TfBuscaObras& 
                   QStringLiteral("document-preview"));
     btnGrafico = ui::botao(this, QStringLiteral("btnGrafico"), QStringLiteral("Gráfico de Custos"),
                            QStringLiteral("office-chart-area-stacked"));
+    btnOrcamentoEtapas =
+        ui::botao(this, QStringLiteral("btnOrcamentoEtapas"),
+                  QStringLiteral("Orçamento por Etapas"), QStringLiteral("office-chart-bar"));
     btnEtapas = ui::botao(this, QStringLiteral("btnEtapas"), QStringLiteral("Etapas da Obra"),
                           QStringLiteral("view-list-details"));
     btnImprimir = ui::botao(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"),
@@ -194,6 +197,7 @@ TfLancamentosObras::TfLancamentosObras(ObraAberta& aberta, obras::TfBuscaObras& 
     connect(btnPagamentos, &QPushButton::clicked, this, [this] { btnPagamentosClick(); });
     connect(btnPrestacao, &QPushButton::clicked, this, [this] { btnPrestacaoClick(); });
     connect(btnGrafico, &QPushButton::clicked, this, [this] { btnGraficoClick(); });
+    connect(btnOrcamentoEtapas, &QPushButton::clicked, this, [this] { btnOrcamentoEtapasClick(); });
     connect(btnEtapas, &QPushButton::clicked, this, [this] { btnEtapasClick(); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
     connect(BitBtnK12, &QPushButton::clicked, this, [this] { BitBtnK12Click(); });
@@ -213,10 +217,12 @@ TfLancamentosObras::TfLancamentosObras(ObraAberta& aberta, obras::TfBuscaObras& 
     botoes->addWidget(btnPagamentos, 0, 0);
     botoes->addWidget(btnPrestacao, 0, 1);
     botoes->addWidget(btnGrafico, 0, 2);
+    botoes->addWidget(btnOrcamentoEtapas, 0, 3);
     botoes->addWidget(btnImprimir, 1, 0);
     botoes->addWidget(btnEtapas, 1, 1);
     botoes->addWidget(BitBtnK12, 1, 2);
-    for (auto* b : {btnPagamentos, btnPrestacao, btnGrafico, btnImprimir, btnEtapas, BitBtnK12})
+    for (auto* b : {btnPagamentos, btnPrestacao, btnGrafico, btnOrcamentoEtapas, btnImprimir,
+                    btnEtapas, BitBtnK12})
         b->setMinimumWidth(165);
     auto* rodape = new QHBoxLayout;
     rodape->addLayout(botoes);
@@ -224,11 +230,12 @@ TfLancamentosObras::TfLancamentosObras(ObraAberta& aberta, obras::TfBuscaObras& 
     rodape->addLayout(totais);
     corpo->addLayout(rodape);
 
-    ui::ordemDeTab({edCodObra,          btnNObra,          btnBObra,           btnDObras,
-                    DBGridMateriais,    btnNovoMaterial,   btnAlterarMaterial, btnExcluirMaterial,
-                    btnFiltrarMaterial, DBGridServicos,    btnNovoServico,     btnAlterarServico,
-                    btnExcluirServico,  btnFiltrarServico, btnPagamentos,      btnPrestacao,
-                    btnGrafico,         btnImprimir,       btnEtapas,          BitBtnK12});
+    ui::ordemDeTab({edCodObra,          btnNObra,           btnBObra,           btnDObras,
+                    DBGridMateriais,    btnNovoMaterial,    btnAlterarMaterial, btnExcluirMaterial,
+                    btnFiltrarMaterial, DBGridServicos,     btnNovoServico,     btnAlterarServico,
+                    btnExcluirServico,  btnFiltrarServico,  btnPagamentos,      btnPrestacao,
+                    btnGrafico,         btnOrcamentoEtapas, btnImprimir,        btnEtapas,
+                    BitBtnK12});
 
     connect(&aberta_, &ObraAberta::mudou, this, [this] { mostra(); });
     // Fresh lists start at their first row.
@@ -402,6 +409,12 @@ void TfLancamentosObras::btnGraficoClick() {
     if (exigeObra(QStringLiteral("Para ver o gráfico de custos é necessário selecionar a obra, "
                                  "preencha o campo do código da obra e tente novamente.")))
         contas_.grafico();
+}
+
+void TfLancamentosObras::btnOrcamentoEtapasClick() {
+    if (exigeObra(QStringLiteral("Para ver o orçamento por etapas é necessário selecionar a obra, "
+                                 "preencha o campo do código da obra e tente novamente.")))
+        contas_.orcamentoEtapas();
 }
 
 void TfLancamentosObras::ligaEtapas(TfEtapas& etapas) {

@@ -37,7 +37,7 @@ class TfLancamentoObra;
 // The ledger of one work: its material entries above, its service entries below, their
 // totals and what the client has paid, all shown from the open work (ObraAberta), which the
 // entry dialogs and the filters change. From here open the client's payments, the work's
-// statement and its cost chart.
+// statement, its cost chart and its stages' budget.
 class TfLancamentosObras : public ui::TelaModal {
     Q_OBJECT
   public:
@@ -51,7 +51,7 @@ class TfLancamentosObras : public ui::TelaModal {
     void ligaEtapas(TfEtapas& etapas);
     // What the buttons of the work's accounts open, once a work is loaded.
     struct Contas {
-        std::function<void()> pagamentos, prestacao, grafico;
+        std::function<void()> pagamentos, prestacao, grafico, orcamentoEtapas;
     };
     void ligaContas(Contas contas) { contas_ = std::move(contas); }
 
@@ -75,6 +75,7 @@ class TfLancamentosObras : public ui::TelaModal {
     void btnPagamentosClick();
     void btnPrestacaoClick();
     void btnGraficoClick();
+    void btnOrcamentoEtapasClick();
     void btnEtapasClick();
     void BitBtnK12Click() { fecha(); }
 
@@ -103,6 +104,7 @@ class TfLancamentosObras : public ui::TelaModal {
     ui::TBitBtnK* btnPagamentos = nullptr;
     ui::TBitBtnK* btnPrestacao = nullptr;
     ui::TBitBtnK* btnGrafico = nullptr;
+    ui::TBitBtnK* btnOrcamentoEtapas = nullptr;
     ui::TBitBtnK* btnEtapas = nullptr;
     ui::TBitBtnK* BitBtnK12 = nullptr;
     ui::TLabelK* lbTotalMateriais = nullptr;
@@ -126,7 +128,7 @@ class TfLancamentosObras : public ui::TelaModal {
     QPointer<TfFiltroLancamentos> filtroDeServicos_;
     QPointer<TfEtapas> etapas_;
     Contas contas_;
-    bool aberto_ = true;  // shown, and no code left since
+    bool aberto_ = true;     // shown, and no code left since
     qint64 obraPedida_ = 0;  // the work abreObra loads as the screen shows
 };
 
