@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "accounts/contas.h"
+#include "accounts/orcamentoetapas.h"
 #include "accounts/relatoriodaprestacao.h"
 #include "app/sistema.h"
 #include "db/clientlibrary.h"
@@ -261,6 +262,17 @@ int main(int argc, char** argv) {
                                    "VALUES (1, DATEADD(:i * 3 DAY TO DATE '2015-01-10'), 25000, "
                                    "'PARCELA ' || :i); i = i + 1; END END"));
     c.execute(QStringLiteral("UPDATE obras SET taxaadm = 12.5, orcamento = 30000000 WHERE id = 1"));
+    // Nine stages of the large work, a year each; a tenth of its entries without one.
+    executeBlock(c, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 9) "
+                                   "DO BEGIN INSERT INTO etapas (idobra, ordem, nome, orcamento, "
+                                   "inicio, fim) VALUES (1, :i, 'ETAPA ' || :i, :i * 1000000, "
+                                   "DATEADD((:i - 1) * 12 MONTH TO DATE '2015-01-01'), "
+                                   "DATEADD(:i * 12 - 1 MONTH TO DATE '2015-01-01')); "
+                                   "i = i + 1; END END"));
+    for (const char* t : {"materiaisobras", "servicosobras"})
+        c.execute(QStringLiteral("UPDATE %1 l SET idetapa = (SELECT e.id FROM etapas e WHERE "
+                                 "e.idobra = 1 AND e.ordem = MOD(l.id, 10)) WHERE l.idobra = 1")
+                      .arg(QLatin1String(t)));
     c.close();
 
     const double startMb = mb("VmRSS:");
@@ -469,15 +481,16 @@ int main(int argc, char** argv) {
                     ptbr::formatCurrency(figuras.valores.saldo))
                .arg(contas::custosPorMes(c, 1, {}, {}).size());
 
-    // The summary of every work: 180 more works (200 in all), each with 40 + 40 entries, a
-    // payment, a budget and a fee; the summary's four statements and its figures against the
-    // bare fetch of every row it reads (the works and all their entries and payments).
+    // The summary of every work: 180 more works (200 in all, 1,004,400 entries), each with
+    // 1,900 + 1,900 entries, a payment, a budget and a fee; the summary's four statements and
+    // its figures against the bare fetch of every row it reads (the works and all their
+    // entries and payments).
     executeBlock(
         c, QStringLiteral(
                "EXECUTE BLOCK AS DECLARE i INTEGER = 21; DECLARE j INTEGER; DECLARE o INTEGER; "
                "BEGIN WHILE (i <= 200) DO BEGIN INSERT INTO obras (codigo, nome, orcamento, "
                "taxaadm) VALUES (LPAD(:i, 6, '0'), 'OBRA ' || :i, :i * 1000, MOD(:i, 15)) "
-               "RETURNING id INTO :o; j = 0; WHILE (j < 40) DO BEGIN "
+               "RETURNING id INTO :o; j = 0; WHILE (j < 1900) DO BEGIN "
                "INSERT INTO materiaisobras (idobra, data, idmaterial, quant, valor, obs) VALUES "
                "(:o, DATEADD(:i * 7 + :j DAY TO DATE '2020-01-01'), MOD(:j, 100) + 1, "
                "(MOD(:j, 9) + 1) * 0.333, (MOD(:i * :j, 1000) + 1) * 0.37, 'ENTREGA'); "
@@ -519,5 +532,32 @@ int main(int argc, char** argv) {
                     obraGrande != obras.end() ? ptbr::formatCurrency(obraGrande->valores.custos)
                                               : "-",
                     mesmas ? "same as its statement" : "DIFFERENT from its statement");
-    return same && mesmas ? 0 : 1;
+
+    // The stages' budget of the large work over its ten years (nine stages with their months,
+    // the curve of 120 months) against the bare fetch of every row it reads.
+    const auto bareEtapas = [&] {
+        lidas = rawCount(c, "SELECT id, ordem, nome, orcamento, inicio, fim FROM etapas WHERE "
+                            "idobra = 1") +
+                rawCount(c, "SELECT idetapa, data, valor * quant FROM materiaisobras WHERE "
+                            "idobra = 1") +
+                rawCount(c, "SELECT idetapa, data, valor * quant FROM servicosobras WHERE "
+                            "idobra = 1") +
+                rawCount(c, "SELECT data, valor FROM pagamentos WHERE idobra = 1");
+    };
+    contas::OrcamentoPorEtapas etapas;
+    bareEtapas();
+    const Comparison orcando = compare(
+        6, bareEtapas, [&] { etapas = contas::orcamentoPorEtapas(c, 1, QDate(), QDate()); });
+    print(out, QStringLiteral("the stages' budget of the work with 100,000 + 100,000 entries"),
+          QStringLiteral("bare OO-API fetch of every row it reads"),
+          QStringLiteral("the stages' figures and the physical-financial curve"), orcando, 1.5);
+    const bool somam = etapas.materiais == figuras.valores.materiais &&
+                       etapas.servicos == figuras.valores.servicos;
+    out << QStringLiteral("  %1 rows read bare; %2 lines, %3 months; spent %4 (%5)\n")
+               .arg(lidas)
+               .arg(etapas.etapas.size())
+               .arg(etapas.curva.size())
+               .arg(ptbr::formatCurrency(etapas.gasto),
+                    somam ? "same as its statement" : "DIFFERENT from its statement");
+    return same && mesmas && somam ? 0 : 1;
 }

@@ -54,7 +54,7 @@ QList<db::DataSetModel::ColumnSpec> colunas(Tipo tipo) {
     if (tipo == Tipo::Servicos)
         c += {{"CODIGOPRESTADOR", "Cód.Prest.", 6, esquerda, {}, QStringLiteral("999999")},
               {"NOME", "Nome do Prestador de Serviços", 30}};
-    c += {{"OBS", "Observações", 40}};
+    c += {{"ETAPA", "Etapa", 20}, {"OBS", "Observações", 40}};
     return c;
 }
 

@@ -167,10 +167,10 @@ class TestLancamentos : public QObject {
                                           "Valor total de serviços: R$ 1.500,00",
                                           "Valor total de materiais + serviços:R$ 1.501,00"}));
         QCOMPARE(s.rows(testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais")).first(),
-                 QStringLiteral("01/03/2024|            123|CIMENTO|SC|0,333|R$ 1,00|R$ 0,33|"));
+                 QStringLiteral("01/03/2024|            123|CIMENTO|SC|0,333|R$ 1,00|R$ 0,33||"));
         QCOMPARE(s.rows(testing::filho<ui::TDBGrid>(s.tela, "DBGridServicos")),
                  QStringList({"05/03/2024|000001|REBOCO|M2|50,000|R$ 30,00|R$ 1.500,00|000007|"
-                              "JOAO|"}));
+                              "JOAO||"}));
         QVERIFY(testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais")->isColumnHidden(0));
 
         s.load("99");
@@ -259,7 +259,7 @@ class TestLancamentos : public QObject {
                                   .arg(s.mat123)}));
         QCOMPARE(s.rows(testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais")),
                  QStringList({"10/03/2024|            123|CIMENTO|SC|0,100|R$ 1.234.567,89|"
-                              "R$ 123.456,79|SACO FURADO"}));
+                              "R$ 123.456,79||SACO FURADO"}));
         QCOMPARE(testing::filho<ui::TLabelK>(s.tela, "lbTotalMateriais")->text(),
                  QStringLiteral("Valor total de materiais: R$ 123.456,79"));
     }
@@ -1702,6 +1702,9 @@ class TestEtapas : public QObject {
         click(testing::filho<ui::TBitBtnK>(d, "btnFechar"));
         const qint64 estrutura = dm.daObra(s.obra12).at(2).id;
         QCOMPARE(s.c.query("SELECT idetapa FROM materiaisobras").integer(0, 0), estrutura);
+        QVERIFY(s.rows(testing::filho<ui::TDBGrid>(s.tela, "DBGridMateriais"))
+                    .first()
+                    .endsWith(QStringLiteral("|ESTRUTURA|")));  // the list shows it
 
         s.show(d, registros::Operacao::Alterar);
         QCOMPARE(etapa->currentText(), QStringLiteral("3 - ESTRUTURA"));
