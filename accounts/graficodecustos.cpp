@@ -92,9 +92,9 @@ void nomeiaMeses(QCategoryAxis* eixo, const QStringList& meses, int primeiro, do
 
 }  // namespace
 
-QChart* graficoDeCustos(const DadosDoGrafico& dados) {
+QChart* novoGrafico(const QString& titulo) {
     auto* chart = new QChart;
-    chart->setTitle(dados.titulo);
+    chart->setTitle(titulo);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     chart->setLocalizeNumbers(true);
@@ -102,6 +102,49 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
     chart->setBackgroundRoundness(0);  // plain white, on screen and on paper
     chart->setBackgroundBrush(Qt::white);
     chart->setDropShadowEnabled(false);
+    return chart;
+}
+
+void nomeiaMeses(QChart* chart, QCategoryAxis* eixo, const std::vector<QDate>& meses) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    QStringList nomes;
+    for (const QDate& m : meses)
+        nomes << br.toString(m, QStringLiteral("MMM/yy"));
+    const int primeiro = meses.empty() ? 0 : meses.front().year() * 12 + meses.front().month() - 1;
+    // Named for the screen's width until laid out, then for the width the plot gets, each time
+    // it changes (the screen resized).
+    nomeiaMeses(eixo, nomes, primeiro, kLarguraInicial);
+    QObject::connect(chart, &QChart::plotAreaChanged, eixo,
+                     [eixo, nomes, primeiro](const QRectF& area) {
+                         nomeiaMeses(eixo, nomes, primeiro, area.width());
+                     });
+}
+
+QChart* dispoe(QChart* chart, QGraphicsScene& cena, QSizeF tamanho) {
+    cena.addItem(chart);  // the scene owns it from here
+    chart->setGeometry(QRectF(QPointF(0, 0), tamanho));
+    // The months were named again for the plot this size leaves: lay that out now.
+    if (QGraphicsLayout* disposicao = chart->layout())
+        disposicao->activate();
+    cena.setSceneRect(chart->geometry());
+    return chart;
+}
+
+QImage imagemDe(QChart* chart, QSize tamanho, double escala) {
+    QGraphicsScene cena;
+    dispoe(chart, cena, tamanho);
+    QImage img(tamanho * escala, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    cena.render(&p, QRectF(QPointF(0, 0), img.size()), cena.sceneRect());
+    p.end();
+    return img;
+}
+
+QChart* graficoDeCustos(const DadosDoGrafico& dados) {
+    QChart* chart = novoGrafico(dados.titulo);
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
 
     // The last kMesesNoGrafico months at most. The months before them are left out, their
@@ -119,7 +162,7 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
     // zero, or what the months left out spent) half a month before the first and reach each
     // month's total at its centre.
     const int n = int(dados.meses.size() - fora);
-    QStringList categorias;
+    std::vector<QDate> meses;
     auto* mensal = new QBarSet(QStringLiteral("Gasto no mês"));
     mensal->setColor(QColor(0x8a, 0x8a, 0x8a, 150));
     mensal->setBorderColor(QColor(0x60, 0x60, 0x60));
@@ -131,7 +174,7 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
     acumTotal->append(-0.5, total.toDouble());
     for (int i = 0; i < n; ++i) {
         const CustoDoMes& m = dados.meses[fora + size_t(i)];
-        categorias << br.toString(m.mes, QStringLiteral("MMM/yy"));
+        meses.push_back(m.mes);
         *mensal << (m.materiais + m.servicos).toDouble();
         materiais += m.materiais;
         total += m.materiais + m.servicos;
@@ -243,40 +286,16 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
         s->attachAxis(eixoX);
         s->attachAxis(eixoY);
     }
-    // Named for the screen's width until laid out, then for the width the plot gets, each time
-    // it changes (the screen resized).
-    const int primeiro =
-        n > 0 ? dados.meses[fora].mes.year() * 12 + dados.meses[fora].mes.month() - 1 : 0;
-    nomeiaMeses(eixoX, categorias, primeiro, kLarguraInicial);
-    QObject::connect(chart, &QChart::plotAreaChanged, eixoX,
-                     [eixoX, categorias, primeiro](const QRectF& area) {
-                         nomeiaMeses(eixoX, categorias, primeiro, area.width());
-                     });
+    nomeiaMeses(chart, eixoX, meses);
     return chart;
 }
 
 QChart* graficoDisposto(const DadosDoGrafico& dados, QGraphicsScene& cena, QSizeF tamanho) {
-    QChart* chart = graficoDeCustos(dados);
-    cena.addItem(chart);  // the scene owns it from here
-    chart->setGeometry(QRectF(QPointF(0, 0), tamanho));
-    // The months were named again for the plot this size leaves: lay that out now.
-    if (QGraphicsLayout* disposicao = chart->layout())
-        disposicao->activate();
-    cena.setSceneRect(chart->geometry());
-    return chart;
+    return dispoe(graficoDeCustos(dados), cena, tamanho);
 }
 
 QImage imagemDoGrafico(const DadosDoGrafico& dados, QSize tamanho, double escala) {
-    QGraphicsScene cena;
-    graficoDisposto(dados, cena, tamanho);
-    QImage img(tamanho * escala, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    cena.render(&p, QRectF(QPointF(0, 0), img.size()), cena.sceneRect());
-    p.end();
-    return img;
+    return imagemDe(graficoDeCustos(dados), tamanho, escala);
 }
 
 TfGraficoDeCustos::TfGraficoDeCustos(QWidget* parent) : TelaModal(parent) {

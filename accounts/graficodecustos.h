@@ -9,6 +9,7 @@
 #include "accounts/prestacao.h"
 #include "ui/telamodal.h"
 
+class QCategoryAxis;
 class QChart;
 class QChartView;
 class QGraphicsScene;
@@ -42,6 +43,19 @@ inline constexpr int kMesesNoGrafico = 120;
 // (every one, or one in 2, 3, 4, 6, 12 or 24 on the calendar's steps) for the width the plot is
 // laid out to, and named again when that width changes. The caller owns it.
 QChart* graficoDeCustos(const DadosDoGrafico& dados);
+
+// A chart as the screens and documents draw them: plain white, Brazilian numbers, the legend
+// below. The caller owns it.
+QChart* novoGrafico(const QString& titulo);
+// Names `meses`, the categories 0, 1, ... of `eixo` ("mar./26"), as many as print whole for the
+// width the plot is laid out to (every one, or one in 2, 3, 4, 6, 12 or 24 on the calendar's
+// steps), and names them again when that width changes.
+void nomeiaMeses(QChart* chart, QCategoryAxis* eixo, const std::vector<QDate>& meses);
+// `chart` laid out at `tamanho` in `cena`, which owns it from then on.
+QChart* dispoe(QChart* chart, QGraphicsScene& cena, QSizeF tamanho);
+// `chart` (which it takes) laid out at `tamanho` screen pixels and drawn on a white picture at
+// `escala` times that resolution.
+QImage imagemDe(QChart* chart, QSize tamanho, double escala);
 
 // The chart laid out at `tamanho` in `cena`, which owns it, as the picture below draws it.
 QChart* graficoDisposto(const DadosDoGrafico& dados, QGraphicsScene& cena, QSizeF tamanho);

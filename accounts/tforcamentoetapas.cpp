@@ -8,8 +8,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateTime>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
@@ -21,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "accounts/graficodecustos.h"
 #include "accounts/relatoriodasetapas.h"
 #include "accounts/relatoriodoresumo.h"
 #include "entries/etapas.h"
@@ -81,21 +80,6 @@ QString texto(const LinhaDaEtapa& l, int coluna) {
     }
 }
 
-// A chart as the screens and documents draw them: plain white, Brazilian numbers, the legend
-// below.
-QChart* novoGrafico(const QString& titulo) {
-    auto* chart = new QChart;
-    chart->setTitle(titulo);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    chart->setLocalizeNumbers(true);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setBackgroundRoundness(0);
-    chart->setBackgroundBrush(Qt::white);
-    chart->setDropShadowEnabled(false);
-    return chart;
-}
-
 // The value axis from `menor` to `maior` (zero included) on round steps, in whole reais unless
 // the amounts are small.
 QValueAxis* eixoDeValores(double menor, double maior) {
@@ -119,23 +103,6 @@ QString nomeNoGrafico(const LinhaDaEtapa& l, int posicao) {
     if (nome.size() > 22)
         nome = nome.left(21) + QChar(0x2026);
     return l.idEtapa == 0 ? nome : QStringLiteral("%1. %2").arg(posicao).arg(nome);
-}
-
-QImage desenha(QChart* chart, QSize tamanho, double escala) {
-    QGraphicsScene cena;
-    cena.addItem(chart);  // the scene owns it from here
-    chart->setGeometry(QRectF(QPointF(0, 0), tamanho));
-    if (QGraphicsLayout* disposicao = chart->layout())
-        disposicao->activate();
-    cena.setSceneRect(chart->geometry());
-    QImage img(tamanho * escala, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    cena.render(&p, QRectF(QPointF(0, 0), img.size()), cena.sceneRect());
-    p.end();
-    return img;
 }
 
 }  // namespace
@@ -183,6 +150,11 @@ QChart* graficoDasEtapas(const OrcamentoPorEtapas& dados) {
     auto* eixoEtapas = new QBarCategoryAxis;
     eixoEtapas->append(categorias.isEmpty() ? QStringList{QStringLiteral("Nenhuma etapa")}
                                             : categorias);
+    if (n > 6) {  // many stages in a short chart: their names a size smaller, each read whole
+        QFont f = eixoEtapas->labelsFont();
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+        eixoEtapas->setLabelsFont(f);
+    }
     QValueAxis* eixoValores = eixoDeValores(menor, maior);
     chart->addAxis(eixoEtapas, Qt::AlignLeft);
     chart->addAxis(eixoValores, Qt::AlignBottom);
@@ -225,24 +197,14 @@ QChart* graficoDaCurva(const OrcamentoPorEtapas& dados) {
         chart->addSeries(s);
         series << s;
     }
-    // The months on their points: every one while they fit, else one in 2, 3, 6 or 12, on the
-    // calendar's steps.
+    // The months on their points, as many named as print whole.
     auto* eixoX = new QCategoryAxis;
     eixoX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     eixoX->setStartValue(-0.5);
     eixoX->setRange(-0.5, std::max(n, 1) - 0.5);
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    int passo = 1;
-    for (int p : {1, 2, 3, 6, 12, 24}) {
-        passo = p;
-        if (n / p <= 12)
-            break;
-    }
-    for (int i = 0; i < n; ++i) {
-        const QDate& mes = dados.curva[size_t(i)].mes;
-        if ((mes.month() - 1) % passo == 0 || n <= 12)
-            eixoX->append(br.toString(mes, QStringLiteral("MMM/yy")), i);
-    }
+    std::vector<QDate> meses;
+    for (const MesDaCurva& m : dados.curva)
+        meses.push_back(m.mes);
     QValueAxis* eixoY = eixoDeValores(menor, maior);
     chart->addAxis(eixoX, Qt::AlignBottom);
     chart->addAxis(eixoY, Qt::AlignLeft);
@@ -250,15 +212,16 @@ QChart* graficoDaCurva(const OrcamentoPorEtapas& dados) {
         s->attachAxis(eixoX);
         s->attachAxis(eixoY);
     }
+    nomeiaMeses(chart, eixoX, meses);
     return chart;
 }
 
 QImage imagemDasEtapas(const OrcamentoPorEtapas& dados, QSize tamanho, double escala) {
-    return desenha(graficoDasEtapas(dados), tamanho, escala);
+    return imagemDe(graficoDasEtapas(dados), tamanho, escala);
 }
 
 QImage imagemDaCurva(const OrcamentoPorEtapas& dados, QSize tamanho, double escala) {
-    return desenha(graficoDaCurva(dados), tamanho, escala);
+    return imagemDe(graficoDaCurva(dados), tamanho, escala);
 }
 
 // The stages' lines as the grid shows them.
@@ -328,7 +291,7 @@ TfOrcamentoEtapas::TfOrcamentoEtapas(const lancamentos::ObraAberta& aberta, TdmO
     : TelaModal(parent), aberta_(aberta), dm_(dm), cabec_(cabec), preview_(preview) {
     setObjectName(QStringLiteral("TfOrcamentoEtapas"));
     setWindowTitle(QStringLiteral("Orçamento por Etapas"));
-    resize(1180, 780);
+    resize(1180, 720);  // whole on a 1366 x 768 screen
 
     auto* grupoPeriodo = new QGroupBox(QStringLiteral("Período"), this);
     grupoPeriodo->setObjectName(QStringLiteral("grupoPeriodo"));
@@ -373,7 +336,7 @@ TfOrcamentoEtapas::TfOrcamentoEtapas(const lancamentos::ObraAberta& aberta, TdmO
     for (int c = 0; c < kColunas; ++c)
         titulos->setSectionResizeMode(
             c, c == kEtapa ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
-    grade->setMinimumHeight(170);
+    grade->setMinimumHeight(220);
 
     lbTotais = new ui::TLabelK(QString(), this);
     lbTotais->setObjectName(QStringLiteral("lbTotais"));
@@ -391,7 +354,7 @@ TfOrcamentoEtapas::TfOrcamentoEtapas(const lancamentos::ObraAberta& aberta, TdmO
     for (QChartView* v : {graficoEtapas, graficoCurva}) {
         v->setRenderHint(QPainter::Antialiasing);
         v->setFocusPolicy(Qt::NoFocus);
-        v->setMinimumHeight(330);
+        v->setMinimumHeight(290);
         graficos->addWidget(v, 1);
     }
 

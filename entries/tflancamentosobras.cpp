@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "entries/relatorio.h"
@@ -221,9 +222,16 @@ TfLancamentosObras::TfLancamentosObras(ObraAberta& aberta, obras::TfBuscaObras& 
     botoes->addWidget(btnImprimir, 1, 0);
     botoes->addWidget(btnEtapas, 1, 1);
     botoes->addWidget(BitBtnK12, 1, 2);
-    for (auto* b : {btnPagamentos, btnPrestacao, btnGrafico, btnOrcamentoEtapas, btnImprimir,
-                    btnEtapas, BitBtnK12})
-        b->setMinimumWidth(165);
+    // Four across, as wide as the widest caption, leave the totals their room.
+    const std::initializer_list<ui::TBitBtnK*> rodapeBotoes = {
+        btnPagamentos, btnPrestacao, btnGrafico, btnOrcamentoEtapas,
+        btnImprimir,   btnEtapas,    BitBtnK12};
+    int largura = 0;
+    for (auto* b : rodapeBotoes)
+        largura = std::max(largura, b->sizeHint().width());
+    for (auto* b : rodapeBotoes)
+        b->setMinimumWidth(largura);
+    botoes->setHorizontalSpacing(6);
     auto* rodape = new QHBoxLayout;
     rodape->addLayout(botoes);
     rodape->addStretch();

@@ -20,8 +20,10 @@
 
 #include "accounts/contas.h"
 #include "accounts/graficodecustos.h"
+#include "accounts/orcamentoetapas.h"
 #include "accounts/prestacao.h"
 #include "accounts/relatoriodaprestacao.h"
+#include "accounts/tforcamentoetapas.h"
 #include "app/sistema.h"
 #include "entries/lancamentos.h"
 #include "entries/relatorio.h"
@@ -1382,6 +1384,17 @@ class TestContasDaObra : public QObject {
         QApplication::processEvents();
         confere(testing::filho<QChartView>(tela, "grafico")->chart(), "smaller screen");
         tela.close();
+
+        // The stages' physical-financial curve names its months the same way.
+        contas::OrcamentoPorEtapas o;
+        for (const contas::CustoDoMes& m : g.meses) {
+            contas::MesDaCurva c;
+            c.mes = m.mes;
+            c.gastoAcumulado = m.materiais;
+            o.curva.push_back(c);
+        }
+        QGraphicsScene cenaDaCurva;
+        confere(contas::dispoe(contas::graficoDaCurva(o), cenaDaCurva, {760, 420}), "curve");
     }
 
     // The value axis as drawn, bottom to top: round steps, each written in pt-BR with the
@@ -1645,20 +1658,22 @@ class TestEtapas : public QObject {
                  QStringLiteral("2|FUNDACAO E BALDRAME|R$ 12.500,50|03/2027|04/2027|0"));
         click(testing::filho<ui::TBitBtnK>(t, "btnSubir"));
         QCOMPARE(stageRows(t).at(0).section(u'|', 0, 1), QStringLiteral("1|FUNDACAO E BALDRAME"));
-        QCOMPARE(stageRows(t).at(1).section(u'|', 0, 1),
-                 QStringLiteral("2|SERVIÇOS PRELIMINARES"));
+        QCOMPARE(stageRows(t).at(1).section(u'|', 0, 1), QStringLiteral("2|SERVIÇOS PRELIMINARES"));
 
         // Refused: no name, a month that is none, an end before the start. Nothing changes.
         const QStringList before = stageRows(t);
         const struct {
             const char *nome, *inicio, *fim, *message;
         } refused[] = {
-            {"", "", "", "O nome da etapa precisa ser preenchido, preencha o nome da etapa e tente "
-                         "novamente."},
-            {"X", "13/2027", "", "'13/2027' não é um mês válido, digite o mês e o ano como em "
-                                 "03/2027 e tente novamente."},
-            {"X", "05/2027", "04/2027", "O fim previsto da etapa é anterior ao início, altere as "
-                                        "datas e tente novamente."},
+            {"", "", "",
+             "O nome da etapa precisa ser preenchido, preencha o nome da etapa e tente "
+             "novamente."},
+            {"X", "13/2027", "",
+             "'13/2027' não é um mês válido, digite o mês e o ano como em "
+             "03/2027 e tente novamente."},
+            {"X", "05/2027", "04/2027",
+             "O fim previsto da etapa é anterior ao início, altere as "
+             "datas e tente novamente."},
         };
         for (const auto& r : refused) {
             click(testing::filho<ui::TBitBtnK>(t, "btnNova"));
@@ -1753,7 +1768,8 @@ class TestEtapas : public QObject {
             Qt::Key tecla;
             const char *dataFinal, *escolhida, *total, *linha;
         } casos[] = {
-            {Qt::Key_2, "", "2 - FUNDAÇÃO", "R$ 50,00", "Dados do Filtro: Etapa igual a: FUNDAÇÃO;"},
+            {Qt::Key_2, "", "2 - FUNDAÇÃO", "R$ 50,00",
+             "Dados do Filtro: Etapa igual a: FUNDAÇÃO;"},
             {Qt::Key_2, "02/03/2024", "2 - FUNDAÇÃO", "R$ 10,00",
              "Dados do Filtro: Data menor que:02/03/2024; Etapa igual a: FUNDAÇÃO;"},
             {Qt::Key_0, "", "0 - SEM ETAPA", "R$ 80,00",
@@ -1801,9 +1817,9 @@ class TestEtapas : public QObject {
         messages().answers = {true};
         click(testing::filho<ui::TBitBtnK>(t, "btnExcluir"));
         QCOMPARE(stageRows(t).size(), 8);
-        QCOMPARE(s.c.query("SELECT COUNT(*) FROM materiaisobras WHERE idetapa IS NULL")
-                     .integer(0, 0),
-                 2);
+        QCOMPARE(
+            s.c.query("SELECT COUNT(*) FROM materiaisobras WHERE idetapa IS NULL").integer(0, 0),
+            2);
         t.fecha();
 
         // Another station deletes the stage this one is about to save an entry in.
