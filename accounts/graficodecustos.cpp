@@ -249,12 +249,10 @@ QChart* graficoDeCustos(const DadosDoGrafico& dados) {
         chart->addSeries(recebido);
         for (const QPointF& p : recebido->points())
             topo = std::max(topo, p.y());
-        // Five names under the plot: a size smaller, so that each prints whole.
-        if (orcamento) {
-            QFont f = chart->legend()->font();
-            f.setPointSizeF(f.pointSizeF() * 0.88);
-            chart->legend()->setFont(f);
-        }
+        // Five names do not fit under the plot whatever the budget's figure: they go one under
+        // the other at its right, each whole.
+        if (orcamento)
+            chart->legend()->setAlignment(Qt::AlignRight);
     }
 
     // Months named on their centres, as many as print whole for the plot's width (below).

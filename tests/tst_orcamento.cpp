@@ -5,6 +5,9 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QProcess>
 #include <QTableView>
@@ -617,6 +620,18 @@ class TestOrcamento : public QObject {
         for (const QPointF& p : recebido->points())
             y << p.y();
         QCOMPARE(y, QList<double>({0, 99, 129, 129, 169, 169, 169, 169, 169, 170.5, 170.5}));
+        // Five names, the budget's the longest it can be: each drawn whole at the statement's
+        // size.
+        contas::DadosDoGrafico orcado = g;
+        orcado.orcamento = db::kMaiorValor;
+        QGraphicsScene cena;
+        QChart* disposto = contas::graficoDisposto(orcado, cena, {760, 430});
+        QStringList desenhados;
+        for (QGraphicsItem* item : cena.items())
+            if (auto* texto = dynamic_cast<QGraphicsTextItem*>(item); texto && texto->isVisible())
+                desenhados << texto->toPlainText();
+        for (QLegendMarker* m : disposto->legend()->markers())
+            QVERIFY2(desenhados.contains(m->label()), qPrintable(m->label()));
         // A period: its payments only, from zero.
         const contas::DadosDoGrafico marco =
             contas::dadosDoGrafico(aberta, dm, QDate(2024, 3, 1), QDate(2024, 3, 31));
