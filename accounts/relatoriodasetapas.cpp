@@ -14,14 +14,8 @@ using namespace relatorio;  // the template's builders and fonts
 
 constexpr double kLargura = 196.0;
 
-// The table's columns, left to right: field, title, left and width in mm, right-aligned or not.
-struct Coluna {
-    const char* campo;
-    const char* titulo;
-    double x, w;
-    bool direita;
-};
-const Coluna kColunas[] = {
+// The table's columns, left to right.
+const QList<Coluna> kColunas = {
     {"ETAPA", "Etapa", 0, 36.0, false},
     {"MESES", "Meses Previstos", 37.0, 26.0, false},
     {"ORCAMENTO", "Orçamento", 63.0, 23.0, true},
@@ -32,15 +26,9 @@ const Coluna kColunas[] = {
     {"USO", "% Orçam.", 181.0, 15.0, true},
 };
 
-Qt::Alignment alinhamento(const Coluna& c) {
-    return c.direita ? Qt::AlignRight : Qt::AlignLeft;
-}
-
 const Coluna& coluna(const char* campo) {
-    for (const Coluna& c : kColunas)
-        if (qstrcmp(c.campo, campo) == 0)
-            return c;
-    return kColunas[0];
+    const Coluna* c = colunaDe(kColunas, campo);
+    return c ? *c : kColunas.first();
 }
 
 Banda cabecalhoDasEtapas(const OrcamentoPorEtapas& v) {
@@ -52,18 +40,14 @@ Banda cabecalhoDasEtapas(const OrcamentoPorEtapas& v) {
               QStringLiteral("Período: ") + descricaoDoPeriodo(v.inicio, v.fim), kT8b),
     };
     b.objetos.last().literal = true;
-    for (const Coluna& c : kColunas)
-        b.objetos << texto(QStringLiteral("Titulo") + QLatin1String(c.campo), c.x, 10.5, c.w, 4.0,
-                           QString::fromUtf8(c.titulo), kT8b, alinhamento(c));
+    b.objetos << titulos(kColunas, 10.5, kT8b);
     b.objetos << linha("Line2", 0, kLargura, 15.0);
     return b;
 }
 
 Banda linhaDeEtapa() {
     Banda b{QStringLiteral("MasterData1"), Banda::Tipo::Dados, 4.2, {}, 0};
-    for (const Coluna& c : kColunas)
-        b.objetos << texto(QStringLiteral("frxEtapas") + QLatin1String(c.campo), c.x, 0.3, c.w, 3.5,
-                           QStringLiteral("[%1]").arg(QLatin1String(c.campo)), kT8, alinhamento(c));
+    b.objetos << camposDaLinha(kColunas, QStringLiteral("frxEtapas"), 0.3, 3.5, kT8);
     return b;
 }
 
@@ -128,29 +112,6 @@ Banda figuraDe(const QString& nome, const QImage& imagem) {
     return b;
 }
 
-QString textoDe(const LinhaDaEtapa& l, const QString& campo) {
-    const auto dinheiro = [](const std::optional<db::Numeric>& v) {
-        return v ? lancamentos::textoDoValor(Valor::dinheiro(*v)) : QString();
-    };
-    if (campo == u"ETAPA")
-        return l.estourada ? l.nome + kMarcaDeEstouro : l.nome;
-    if (campo == u"MESES")
-        return textoDosMeses(l);
-    if (campo == u"ORCAMENTO")
-        return dinheiro(l.orcamento);
-    if (campo == u"MATERIAIS")
-        return dinheiro(l.materiais);
-    if (campo == u"SERVICOS")
-        return dinheiro(l.servicos);
-    if (campo == u"GASTO")
-        return dinheiro(l.gasto);
-    if (campo == u"DIFERENCA")
-        return dinheiro(l.diferenca);
-    if (campo == u"USO")
-        return textoDoUso(l.usoDoOrcamento);
-    return {};
-}
-
 Valor valorDe(const LinhaDaEtapa& l, const QString& campo) {
     const auto dinheiro = [](const std::optional<db::Numeric>& v) {
         return v ? Valor::dinheiro(*v) : Valor{};
@@ -166,6 +127,17 @@ Valor valorDe(const LinhaDaEtapa& l, const QString& campo) {
     if (campo == u"DIFERENCA")
         return dinheiro(l.diferenca);
     return {};
+}
+
+QString textoDe(const LinhaDaEtapa& l, const QString& campo) {
+    if (campo == u"ETAPA")
+        return l.estourada ? l.nome + kMarcaDeEstouro : l.nome;
+    if (campo == u"MESES")
+        return textoDosMeses(l);
+    if (campo == u"USO")
+        return textoDoUso(l.usoDoOrcamento);
+    const Valor v = valorDe(l, campo);
+    return v.tipo == Valor::Tipo::Texto ? QString() : lancamentos::textoDoValor(v);
 }
 
 }  // namespace

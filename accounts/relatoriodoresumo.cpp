@@ -13,14 +13,8 @@ using namespace relatorio;  // the template's builders and fonts
 // Landscape: the width between the margins.
 constexpr double kLargura = 304.8 - 20.0;
 
-// The columns of the list, left to right: field, title, left and width in mm, money or not.
-struct Coluna {
-    const char* campo;
-    const char* titulo;
-    double x, w;
-    bool direita;
-};
-const Coluna kColunas[] = {
+// The columns of the list, left to right.
+const QList<Coluna> kColunas = {
     {"CODIGO", "Cód.Obra", 0, 14.0, false},        {"NOME", "Nome da Obra", 15.0, 50.0, false},
     {"CLIENTE", "Cliente", 66.0, 45.0, false},     {"ORCAMENTO", "Orçamento", 112.0, 23.5, true},
     {"GASTO", "Gasto", 136.0, 23.5, true},         {"TAXA", "Taxa Adm.", 160.0, 18.5, true},
@@ -29,26 +23,18 @@ const Coluna kColunas[] = {
     {"ULTIMO", "Últ.Lançam.", 267.0, 17.8, true},
 };
 
-Qt::Alignment alinhamento(const Coluna& c) {
-    return c.direita ? Qt::AlignRight : Qt::AlignLeft;
-}
-
 Banda cabecalhoDasObras() {
     Banda b{QStringLiteral("Header1"), Banda::Tipo::Cabecalho, 11.0, {}, 0};
     b.objetos = {linha("Line1", 0, kLargura, 0),
                  texto("lbFiltro", 0, 1.0, kLargura, 4.0, "lbFiltro", kT8b)};
-    for (const Coluna& c : kColunas)
-        b.objetos << texto(QStringLiteral("Titulo") + QLatin1String(c.campo), c.x, 5.5, c.w, 4.0,
-                           QString::fromUtf8(c.titulo), kT8b, alinhamento(c));
+    b.objetos << titulos(kColunas, 5.5, kT8b);
     b.objetos << linha("Line2", 0, kLargura, 10.0);
     return b;
 }
 
 Banda linhaDeObra() {
     Banda b{QStringLiteral("MasterData1"), Banda::Tipo::Dados, 4.0, {}, 0};
-    for (const Coluna& c : kColunas)
-        b.objetos << texto(QStringLiteral("frxResumo") + QLatin1String(c.campo), c.x, 0.2, c.w, 3.5,
-                           QStringLiteral("[%1]").arg(QLatin1String(c.campo)), kT8, alinhamento(c));
+    b.objetos << camposDaLinha(kColunas, QStringLiteral("frxResumo"), 0.2, 3.5, kT8);
     return b;
 }
 
@@ -64,14 +50,13 @@ Banda totais(const TotaisDoResumo& t) {
         {"DEVIDO", t.devido},       {"RECEBIDO", t.pago}, {"SALDO", t.saldo},
     };
     for (const auto& [campo, soma] : somas)
-        for (const Coluna& c : kColunas)
-            if (qstrcmp(c.campo, campo) == 0) {
-                // Regular weight: the large sums fit their columns as the lines above do.
-                const Valor v = Valor::dinheiro(soma);
-                b.objetos << texto(QStringLiteral("lbTotal") + QLatin1String(campo), c.x, 1.5, c.w,
-                                   4.0, lancamentos::textoDoValor(v), kT8, Qt::AlignRight);
-                b.objetos.last().valor = v;
-            }
+        if (const Coluna* c = colunaDe(kColunas, campo)) {
+            // Regular weight: the large sums fit their columns as the lines above do.
+            const Valor v = Valor::dinheiro(soma);
+            b.objetos << texto(QStringLiteral("lbTotal") + QLatin1String(campo), c->x, 1.5, c->w,
+                               4.0, lancamentos::textoDoValor(v), kT8, Qt::AlignRight);
+            b.objetos.last().valor = v;
+        }
     for (Objeto& o : b.objetos)
         o.literal = true;
     return b;
@@ -126,8 +111,8 @@ relatorio::Documento relatorioDoResumo(const DadosDoResumo& dados, const QDateTi
     relatorio::Documento d;
     d.titulo = QStringLiteral("Resumo das Obras");
     d.papel = QSizeF(304.8, 215.9);
-    d.bandas = {lancamentos::bandaDoCabecalho(d.titulo, 60.0, false, kLargura),
-                cabecalhoDasObras(), linhaDeObra(), totais(totaisDoResumo(dados.obras))};
+    d.bandas = {lancamentos::bandaDoCabecalho(d.titulo, 60.0, false, kLargura), cabecalhoDasObras(),
+                linhaDeObra(), totais(totaisDoResumo(dados.obras))};
     lancamentos::preencheCabecalho(d, lancamentos::cabecalhoDaEmpresa(dados.linhas), quando);
     d.defineTexto(QStringLiteral("lbFiltro"),
                   dados.filtro.isEmpty() ? QStringLiteral("Todas as obras") : dados.filtro);

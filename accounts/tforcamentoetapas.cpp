@@ -387,33 +387,6 @@ void TfOrcamentoEtapas::FormShow() {
     edDataInicial->setFocus();
 }
 
-std::optional<TfOrcamentoEtapas::Periodo> TfOrcamentoEtapas::periodo() {
-    Periodo p;
-    const std::pair<ui::TEditK*, QDate*> campos[] = {{edDataInicial, &p.inicio},
-                                                     {edDataFinal, &p.fim}};
-    for (const auto& [campo, data] : campos) {
-        if (campo->text().trimmed().isEmpty())
-            continue;
-        const auto d = ptbr::parseDate(campo->text());
-        if (!d) {
-            ui::informacao(
-                QStringLiteral("A data informada não é válida, corrija a data ou "
-                               "deixe o campo vazio e tente novamente."));
-            campo->setFocus();
-            return std::nullopt;
-        }
-        *data = *d;
-    }
-    if (p.inicio.isValid() && p.fim.isValid() && p.fim < p.inicio) {
-        ui::informacao(
-            QStringLiteral("A data final é anterior à data inicial, corrija o período "
-                           "e tente novamente."));
-        edDataFinal->setFocus();
-        return std::nullopt;
-    }
-    return p;
-}
-
 void TfOrcamentoEtapas::carrega(const Periodo& p) {
     dados_ = dm_.orcamento(aberta_.id(), p.inicio, p.fim);
     modelo_->carrega(dados_.etapas);

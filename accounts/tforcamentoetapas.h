@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "accounts/orcamentoetapas.h"
+#include "accounts/tfprestacao.h"
 #include "ui/telamodal.h"
 
 class QChart;
@@ -78,12 +79,7 @@ class TfOrcamentoEtapas : public ui::TelaModal {
     ui::TBitBtnK* btnFechar = nullptr;
     ModeloDasEtapas* modelo_ = nullptr;
 
-    struct Periodo {
-        QDate inicio, fim;
-    };
-    // The period the fields give; refused with a message when a date is not one or the end
-    // comes before the start.
-    std::optional<Periodo> periodo();
+    std::optional<Periodo> periodo() { return periodoDosCampos(*edDataInicial, *edDataFinal); }
     // Reads the open work's stages for the period and shows them.
     void carrega(const Periodo& p);
 

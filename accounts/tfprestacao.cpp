@@ -63,10 +63,9 @@ void TfPrestacaoDeContas::FormShow() {
     edDataInicial->setFocus();
 }
 
-std::optional<TfPrestacaoDeContas::Periodo> TfPrestacaoDeContas::periodo() {
+std::optional<Periodo> periodoDosCampos(ui::TEditK& inicial, ui::TEditK& final) {
     Periodo p;
-    const std::pair<ui::TEditK*, QDate*> campos[] = {{edDataInicial, &p.inicio},
-                                                     {edDataFinal, &p.fim}};
+    const std::pair<ui::TEditK*, QDate*> campos[] = {{&inicial, &p.inicio}, {&final, &p.fim}};
     for (const auto& [campo, data] : campos) {
         if (campo->text().trimmed().isEmpty())
             continue;
@@ -84,7 +83,7 @@ std::optional<TfPrestacaoDeContas::Periodo> TfPrestacaoDeContas::periodo() {
         ui::informacao(
             QStringLiteral("A data final é anterior à data inicial, corrija o período "
                            "e tente novamente."));
-        edDataFinal->setFocus();
+        final.setFocus();
         return std::nullopt;
     }
     return p;

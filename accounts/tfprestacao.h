@@ -26,6 +26,14 @@ class TdmOrcamentoEtapas;
 class TdmPagamentos;
 class TfGraficoDeCustos;
 
+// A period as two date fields give it (either may be empty: that side open).
+struct Periodo {
+    QDate inicio, fim;
+};
+// The period the fields hold; none, said with a message and the field in error focused, when a
+// date is not one or the end comes before the start.
+std::optional<Periodo> periodoDosCampos(ui::TEditK& inicial, ui::TEditK& final);
+
 // The period of the open work's statement, whether it details the costs by stage, and the
 // buttons that preview it (to print or export) or show its cost chart. Either date may be left
 // empty: that side stays open.
@@ -50,12 +58,7 @@ class TfPrestacaoDeContas : public ui::TelaModal {
     ui::TBitBtnK* btnVisualizar = nullptr;
     ui::TBitBtnK* btnGrafico = nullptr;
     ui::TBitBtnK* btnFechar = nullptr;
-    struct Periodo {
-        QDate inicio, fim;
-    };
-    // The period the fields give; refused with a message when a date is not one or the end
-    // comes before the start.
-    std::optional<Periodo> periodo();
+    std::optional<Periodo> periodo() { return periodoDosCampos(*edDataInicial, *edDataFinal); }
 
     const lancamentos::ObraAberta& aberta_;
     TdmPagamentos& dm_;

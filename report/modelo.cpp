@@ -28,4 +28,28 @@ Objeto centrado(const QString& nome, double y, double w, double h, const QString
     return o;
 }
 
+const Coluna* colunaDe(const QList<Coluna>& colunas, const char* campo) {
+    for (const Coluna& c : colunas)
+        if (qstrcmp(c.campo, campo) == 0)
+            return &c;
+    return nullptr;
+}
+
+QList<Objeto> titulos(const QList<Coluna>& colunas, double y, Fonte f) {
+    QList<Objeto> out;
+    for (const Coluna& c : colunas)
+        out << texto(QStringLiteral("Titulo") + QLatin1String(c.campo), c.x, y, c.w, 4.0,
+                     QString::fromUtf8(c.titulo), f, c.alinhamento());
+    return out;
+}
+
+QList<Objeto> camposDaLinha(const QList<Coluna>& colunas, const QString& fonte, double y, double h,
+                            Fonte f) {
+    QList<Objeto> out;
+    for (const Coluna& c : colunas)
+        out << texto(fonte + QLatin1String(c.campo), c.x, y, c.w, h,
+                     QStringLiteral("[%1]").arg(QLatin1String(c.campo)), f, c.alinhamento());
+    return out;
+}
+
 }  // namespace relatorio
