@@ -32,6 +32,7 @@
 #include "report/pdf.h"
 #include "report/tfpreview.h"
 #include "support/fixture.h"
+#include "support/livro.h"
 #include "ui/controls.h"
 #include "ui/editk.h"
 #include "ui/ptbr.h"
@@ -53,62 +54,6 @@ QString uso(const std::optional<db::Numeric>& v) {
     return v ? ptbr::formatNumber(*v, 2) : QStringLiteral("-");
 }
 
-// Materials and services to put on works, their stages, entries and payments.
-struct Base {
-    db::Connection& c;
-    qint64 material = 0, servico = 0;
-
-    explicit Base(db::Connection& conexao) : c(conexao) {
-        material =
-            add("INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
-                "('            123', 'CIMENTO', 'SC', 2, 'A')");
-        servico =
-            add("INSERT INTO servicos (codigo, descricao, unidade, valor, ai) VALUES "
-                "('000001', 'REBOCO', 'M2', 30, 'A')");
-    }
-    qint64 add(const QString& sql, const db::Params& p = {}) {
-        c.execute(sql, p);
-        const QString table = sql.section(u' ', 2, 2);
-        return c.query("SELECT MAX(id) FROM " + table).integer(0, 0);
-    }
-    qint64 obra(const QString& codigo, const QString& nome, const QString& orcamento = {},
-                const QString& taxa = {}) {
-        return add(
-            QStringLiteral("INSERT INTO obras (codigo, nome, orcamento, taxaadm) "
-                           "VALUES (:c, :n, %1, %2)")
-                .arg(orcamento.isEmpty() ? "NULL" : orcamento, taxa.isEmpty() ? "NULL" : taxa),
-            {{"c", codigo}, {"n", nome}});
-    }
-    // A stage: its place, name, budget and months (empty: NULL).
-    qint64 etapa(qint64 obra, int ordem, const QString& nome, const QString& orcamento = {},
-                 const QString& inicio = {}, const QString& fim = {}) {
-        const auto ou = [](const QString& v, bool texto) {
-            return v.isEmpty() ? QStringLiteral("NULL") : texto ? QStringLiteral("'%1'").arg(v) : v;
-        };
-        return add(QStringLiteral("INSERT INTO etapas (idobra, ordem, nome, orcamento, inicio, "
-                                  "fim) VALUES (:o, :ordem, :n, %1, %2, %3)")
-                       .arg(ou(orcamento, false), ou(inicio, true), ou(fim, true)),
-                   {{"o", obra}, {"ordem", ordem}, {"n", nome}});
-    }
-    void lanca(const char* tabela, qint64 obra, const QString& data, const QString& quant,
-               const QString& valor, qint64 etapa = 0) {
-        const bool m = qstrcmp(tabela, "materiaisobras") == 0;
-        c.execute(QStringLiteral("INSERT INTO %1 (idobra, data, %2, quant, valor, obs%3) VALUES "
-                                 "(:o, '%4', %5, %6, %7, ''%8)")
-                      .arg(QLatin1String(tabela), QLatin1String(m ? "idmaterial" : "idservico"),
-                           etapa ? QStringLiteral(", idetapa") : QString(), data)
-                      .arg(m ? material : servico)
-                      .arg(quant, valor, etapa ? QStringLiteral(", %1").arg(etapa) : QString()),
-                  {{"o", obra}});
-    }
-    void paga(qint64 obra, const QString& data, const QString& valor) {
-        c.execute(QStringLiteral("INSERT INTO pagamentos (idobra, data, valor, obs) VALUES "
-                                 "(:o, '%1', %2, '')")
-                      .arg(data, valor),
-                  {{"o", obra}});
-    }
-};
-
 // A work of four stages (entered out of their order) and entries without one, in the first
 // five months of 2024 and outside them:
 //   FUNDACAO   R$ 100 over 01-03/2024: 3 x 0,333 x R$ 1,00 (R$ 0,999), R$ 60 of services;
@@ -121,12 +66,12 @@ struct Base {
 // Payments: R$ 30 and R$ 40 in the period, R$ 99 before it.
 struct Obra : testing::TempDatabase {
     app::Sistema sistema{c};
-    Base base{c};
+    testing::Livro base{c};
     qint64 id = 0, fundacao = 0, alvenaria = 0, telhado = 0, pintura = 0;
     const QDate inicio{2024, 1, 1}, fim{2024, 5, 31};
 
     Obra() {
-        id = base.obra("000001", "CASA", "500", "10");
+        id = base.obra("000001", "CASA", {}, "500", "10");
         const qint64 outra = base.obra("000002", "OUTRA");
         pintura = base.etapa(id, 4, "PINTURA", "20");
         fundacao = base.etapa(id, 1, "FUNDACAO", "100", "2024-01-01", "2024-03-01");
@@ -307,7 +252,7 @@ class TestOrcamento : public QObject {
     // has months; nothing at all, and the curve is empty.
     void budgetWithoutMonths() {
         testing::TempDatabase db;
-        Base b(db.c);
+        testing::Livro b(db.c);
         const qint64 obra = b.obra("000001", "CASA");
         QVERIFY(contas::orcamentoPorEtapas(db.c, obra, {}, {}).curva.empty());
         b.etapa(obra, 1, "UNICA", "10");

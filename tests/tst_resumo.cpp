@@ -17,6 +17,7 @@
 #include "report/pdf.h"
 #include "report/tfpreview.h"
 #include "support/fixture.h"
+#include "support/livro.h"
 #include "ui/controls.h"
 #include "ui/editk.h"
 #include "ui/modalhost.h"
@@ -32,52 +33,8 @@ namespace {
 struct Obras : testing::TempDatabase {
     app::Sistema sistema{c};
     contas::TfResumoObras& tela = *sistema.contas.fResumoObras;
-    qint64 material = 0, servico = 0;
+    testing::Livro livro{c};
 
-    Obras() {
-        material =
-            add("INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
-                "('            123', 'CIMENTO', 'SC', 2, 'A')");
-        servico =
-            add("INSERT INTO servicos (codigo, descricao, unidade, valor, ai) VALUES "
-                "('000001', 'REBOCO', 'M2', 30, 'A')");
-    }
-    qint64 add(const QString& sql, const db::Params& p = {}) {
-        c.execute(sql, p);
-        const QString table = sql.section(u' ', 2, 2);
-        return c.query("SELECT MAX(id) FROM " + table).integer(0, 0);
-    }
-    // A work: its code and name, its client's name (none: no client), budget and fee (empty:
-    // NULL).
-    qint64 obra(const QString& codigo, const QString& nome, const QString& cliente = {},
-                const QString& orcamento = {}, const QString& taxa = {}) {
-        qint64 idcli = 0;
-        if (!cliente.isEmpty())
-            idcli = add("INSERT INTO clientes (codigo, nome, ai) VALUES (:c, :n, 'A')",
-                        {{"c", codigo}, {"n", cliente}});
-        return add(
-            QStringLiteral("INSERT INTO obras (codigo, nome, idcli, orcamento, taxaadm) "
-                           "VALUES (:c, :n, :cli, %1, %2)")
-                .arg(orcamento.isEmpty() ? "NULL" : orcamento, taxa.isEmpty() ? "NULL" : taxa),
-            {{"c", codigo}, {"n", nome}, {"cli", idcli}});
-    }
-    void lanca(const char* tabela, qint64 obra, const QString& data, const QString& quant,
-               const QString& valor) {
-        const bool m = qstrcmp(tabela, "materiaisobras") == 0;
-        c.execute(
-            QStringLiteral("INSERT INTO %1 (idobra, data, %2, quant, valor, obs) VALUES "
-                           "(:o, '%3', %4, %5, %6, '')")
-                .arg(QLatin1String(tabela), QLatin1String(m ? "idmaterial" : "idservico"), data)
-                .arg(m ? material : servico)
-                .arg(quant, valor),
-            {{"o", obra}});
-    }
-    void paga(qint64 obra, const QString& data, const QString& valor) {
-        c.execute(QStringLiteral("INSERT INTO pagamentos (idobra, data, valor, obs) VALUES "
-                                 "(:o, '%1', %2, '')")
-                      .arg(data, valor),
-                  {{"o", obra}});
-    }
     QTableView* grade() { return testing::filho<QTableView>(tela, "DBGridResumo"); }
     // A column of the grid, as shown.
     QStringList coluna(int c) {
@@ -119,24 +76,24 @@ class TestResumo : public QObject {
         Obras s;
         // Three lines of 0,333 x R$ 1,00: R$ 0,999 exact, R$ 1,00 once rounded (each line
         // rounded would make R$ 0,99); fee 10 % of R$ 61,00.
-        const qint64 a = s.obra("000001", "CASA", "ANA", "1000", "10");
+        const qint64 a = s.livro.obra("000001", "CASA", "ANA", "1000", "10");
         for (const char* d : {"2024-01-10", "2024-02-10", "2024-03-10"})
-            s.lanca("materiaisobras", a, d, "0.333", "1.00");
-        s.lanca("servicosobras", a, "2024-03-20", "2", "30");
-        s.paga(a, "2024-04-01", "20");
-        s.paga(a, "2024-04-02", "0.50");
+            s.livro.lanca("materiaisobras", a, d, "0.333", "1.00");
+        s.livro.lanca("servicosobras", a, "2024-03-20", "2", "30");
+        s.livro.paga(a, "2024-04-01", "20");
+        s.livro.paga(a, "2024-04-02", "0.50");
         // Half a cent on each list: R$ 0,005 -> R$ 0,01 each; no fee, no budget, no client.
-        const qint64 b = s.obra("000002", "LOJA");
-        s.lanca("materiaisobras", b, "2023-05-01", "0.5", "0.01");
-        s.lanca("servicosobras", b, "2023-06-01", "0.5", "0.01");
+        const qint64 b = s.livro.obra("000002", "LOJA");
+        s.livro.lanca("materiaisobras", b, "2023-05-01", "0.5", "0.01");
+        s.livro.lanca("servicosobras", b, "2023-06-01", "0.5", "0.01");
         // Only payments: the client has a credit.
-        const qint64 c = s.obra("000003", "GALPAO", "BETO", "0", "5");
-        s.paga(c, "2024-01-01", "300");
+        const qint64 c = s.livro.obra("000003", "GALPAO", "BETO", "0", "5");
+        s.livro.paga(c, "2024-01-01", "300");
         // Nothing at all.
-        const qint64 d = s.obra("000004", "MURO", {}, {}, {});
+        const qint64 d = s.livro.obra("000004", "MURO", {}, {}, {});
         // R$ 0,10 at 5 %: a fee of half a cent, R$ 0,01; over budget.
-        const qint64 e = s.obra("000005", "PORTAO", {}, "0.07", "5");
-        s.lanca("materiaisobras", e, "2024-05-05", "1", "0.10");
+        const qint64 e = s.livro.obra("000005", "PORTAO", {}, "0.07", "5");
+        s.livro.lanca("materiaisobras", e, "2024-05-05", "1", "0.10");
 
         struct Caso {
             qint64 id;
@@ -189,10 +146,10 @@ class TestResumo : public QObject {
     // follows what is listed.
     void filters() {
         Obras s;
-        s.lanca("materiaisobras", s.obra("000001", "VELHA"), "2023-06-14", "1", "10");
-        s.paga(s.obra("000002", "PAGA", "CARLOS"), "2023-06-15", "5");
-        s.lanca("servicosobras", s.obra("000003", "FUTURA"), "2025-01-01", "1", "7");
-        s.obra("000004", "VAZIA", "CARLA");
+        s.livro.lanca("materiaisobras", s.livro.obra("000001", "VELHA"), "2023-06-14", "1", "10");
+        s.livro.paga(s.livro.obra("000002", "PAGA", "CARLOS"), "2023-06-15", "5");
+        s.livro.lanca("servicosobras", s.livro.obra("000003", "FUTURA"), "2025-01-01", "1", "7");
+        s.livro.obra("000004", "VAZIA", "CARLA");
         s.tela.hoje = QDate(2024, 6, 15);
         testing::open(s.tela);
         QCOMPARE(s.coluna(0), QStringList({"000001", "000002", "000003", "000004"}));
@@ -221,10 +178,10 @@ class TestResumo : public QObject {
         const char* valores[] = {"9", "100", "10"};
         const char* datas[] = {"2024-01-05", "2023-12-20", "2024-02-01"};
         for (int i = 0; i < 3; ++i)
-            s.lanca("materiaisobras",
-                    s.obra(QStringLiteral("00000%1").arg(i + 1), "OBRA", {},
-                           i == 0 ? QString() : QStringLiteral("50")),
-                    datas[i], "1", valores[i]);
+            s.livro.lanca("materiaisobras",
+                          s.livro.obra(QStringLiteral("00000%1").arg(i + 1), "OBRA", {},
+                                       i == 0 ? QString() : QStringLiteral("50")),
+                          datas[i], "1", valores[i]);
         testing::open(s.tela);
         s.clicaTitulo(4);  // Gasto
         QCOMPARE(s.coluna(4), QStringList({"R$ 9,00", "R$ 10,00", "R$ 100,00"}));
@@ -241,9 +198,9 @@ class TestResumo : public QObject {
     // work loaded; back on the summary its figures are read again.
     void openingAWork() {
         Obras s;
-        s.obra("000001", "PRIMEIRA");
-        const qint64 segunda = s.obra("000002", "SEGUNDA", "DORA");
-        s.lanca("materiaisobras", segunda, "2024-01-01", "0.333", "1.00");
+        s.livro.obra("000001", "PRIMEIRA");
+        const qint64 segunda = s.livro.obra("000002", "SEGUNDA", "DORA");
+        s.livro.lanca("materiaisobras", segunda, "2024-01-01", "0.333", "1.00");
         auto& entradas = *s.sistema.lancamentos.fLancamentosObras;
         testing::open(s.tela);
         s.grade()->setFocus();
@@ -259,7 +216,7 @@ class TestResumo : public QObject {
             QCOMPARE(testing::filho<ui::TLabelK>(entradas, "lbTotalMateriais")->text(),
                      QStringLiteral("Valor total de materiais: R$ 0,33"));
             if (vezes++ == 0)  // an entry made there shows on the summary on return
-                s.lanca("materiaisobras", segunda, "2024-01-02", "1", "1");
+                s.livro.lanca("materiaisobras", segunda, "2024-01-02", "1", "1");
         };
         modalHost().scripts = {confere, confere, confere};
         QTest::keyClick(s.grade(), Qt::Key_Return);
@@ -286,11 +243,11 @@ class TestResumo : public QObject {
     // its PDF and spreadsheet read back with their own readers; "Exportar" writes the CSV.
     void printAndExport() {
         Obras s;
-        const qint64 a = s.obra("000001", "CASA; DA \"PRAIA\"", "ANA", "1234.56", "10");
-        s.lanca("materiaisobras", a, "2024-01-10", "0.333", "1.00");
-        s.lanca("servicosobras", a, "2024-02-10", "2", "1000.01");
-        s.paga(a, "2024-03-01", "500");
-        s.obra("000002", "LOJA");
+        const qint64 a = s.livro.obra("000001", "CASA; DA \"PRAIA\"", "ANA", "1234.56", "10");
+        s.livro.lanca("materiaisobras", a, "2024-01-10", "0.333", "1.00");
+        s.livro.lanca("servicosobras", a, "2024-02-10", "2", "1000.01");
+        s.livro.paga(a, "2024-03-01", "500");
+        s.livro.obra("000002", "LOJA");
         QImage logo(300, 100, QImage::Format_RGB32);
         logo.fill(Qt::darkBlue);
         QByteArray png;
