@@ -39,6 +39,20 @@ bool isConnectionLoss(const intptr_t* v) {
     return false;
 }
 
+// A unique key refused the row, whether stored already or held by a live transaction: Firebird
+// reports the latter as a lock conflict (or an update conflict) followed by the key's violation.
+bool isKeyTaken(const intptr_t* v) {
+    while (v && *v != isc_arg_end) {
+        const intptr_t kind = *v++;
+        const intptr_t code = *v++;
+        if (kind == isc_arg_gds && (code == isc_unique_key_violation || code == isc_no_dup))
+            return true;
+        if (kind == isc_arg_cstring)
+            ++v;
+    }
+    return false;
+}
+
 bool isTrue(const QString& v) {
     return v.compare(u"true", Qt::CaseInsensitive) == 0;
 }
@@ -54,7 +68,7 @@ void Connection::Impl::check() {
     const bool lost = isConnectionLoss(errors);
     if (lost)
         dropAttachment(false);
-    throw DbError(text, lost, code);
+    throw DbError(text, lost, code, isKeyTaken(errors));
 }
 
 void Connection::Impl::dropAttachment(bool graceful) noexcept {

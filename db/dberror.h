@@ -9,17 +9,22 @@ namespace db {
 // failures that happen before the database is asked), ready to be shown to the user.
 class DbError : public std::runtime_error {
   public:
-    explicit DbError(const QString& message, bool connectionLost = false, long code = 0)
+    explicit DbError(const QString& message, bool connectionLost = false, long code = 0,
+                     bool keyTaken = false)
         : std::runtime_error(message.toStdString()),
           message_(message),
           connectionLost_(connectionLost),
-          code_(code) {}
+          code_(code),
+          keyTaken_(keyTaken) {}
 
     const QString& message() const { return message_; }
     // True when the attachment is gone (server down, network cut): the next operation reconnects.
     bool connectionLost() const { return connectionLost_; }
     // A row would point at one that is not there (a foreign key refused it).
     bool missingReference() const;
+    // A unique key is taken: by a stored row, or by another transaction's row not yet committed
+    // (which a NO WAIT transaction meets at once, as a lock conflict, instead of waiting for it).
+    bool keyTaken() const { return keyTaken_; }
     // The server cannot be reached: the connection to it broke, or a new one was refused.
     bool serverUnreachable() const;
 
@@ -27,6 +32,7 @@ class DbError : public std::runtime_error {
     QString message_;
     bool connectionLost_;
     long code_;  // the database's first error code, 0 for errors of our own
+    bool keyTaken_;
 };
 
 inline bool DbError::serverUnreachable() const {

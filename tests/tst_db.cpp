@@ -1,4 +1,5 @@
 // The Firebird layer against a real embedded database made by the program's own creation code.
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -401,6 +402,43 @@ class TestDb : public QObject {
         const QString error = errorOf(
             [&] { c_.execute("INSERT INTO clientes (codigo, nome) VALUES ('000001', 'B')"); });
         QVERIFY2(error.contains("UQ_CLIENTES_CODIGO"), qPrintable(error));
+    }
+
+    // A taken code is told apart from other refusals, and a NO WAIT transaction meets another
+    // station's uncommitted row at once instead of waiting for its end.
+    void takenKeyWithoutWaiting() {
+        c_.execute("INSERT INTO clientes (codigo, nome) VALUES ('000001', 'A')");
+        db::Connection other;
+        testing::configureEmbedded(other, deploy_->databasePath());
+        db::Transaction held(other);
+        other.execute("INSERT INTO clientes (codigo, nome) VALUES ('000002', 'B')");
+        other.execute("UPDATE clientes SET nome = 'A2' WHERE codigo = '000001'");
+
+        struct Case {
+            const char* sql;
+            bool keyTaken;
+        };
+        for (const Case& k :
+             {Case{"INSERT INTO clientes (codigo, nome) VALUES ('000001', 'X')", true},
+              Case{"INSERT INTO clientes (codigo, nome) VALUES ('000002', 'X')", true},
+              Case{"UPDATE clientes SET nome = 'X' WHERE codigo = '000001'", false},
+              Case{"INSERT INTO clientes (codigo, nome) VALUES ('0000003', 'X')", false}}) {
+            QElapsedTimer clock;
+            clock.start();
+            bool failed = false;
+            try {
+                db::Transaction t(c_, db::Transaction::Locks::NoWait);
+                c_.execute(QString::fromLatin1(k.sql));
+                t.commit();
+            } catch (const db::DbError& e) {
+                failed = true;
+                QVERIFY2(e.keyTaken() == k.keyTaken, qPrintable(e.message()));
+            }
+            QVERIFY2(failed, k.sql);
+            QVERIFY2(clock.elapsed() < 2000, k.sql);
+        }
+        held.rollback();
+        QCOMPARE(count("clientes"), 1);
     }
 
     void connectOnDemandAfterClose() {

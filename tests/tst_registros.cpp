@@ -1,6 +1,7 @@
 // The registers of clients and service providers, driven through their real screens against a
 // real embedded database.
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include "registers/cadastros.h"
@@ -215,6 +216,89 @@ class TestRegistros : public QObject {
         QCOMPARE(messages().last().text,
                  QStringLiteral("O campo do código precisa ser preenchido, preencha o campo do "
                                 "código e tente novamente."));
+        e.BitBtnK2Click();
+    }
+
+    // Another station saves codes while this one's editor holds a new client. The proposed code,
+    // left as it was, goes to the next free one with a message, past codes the other station is
+    // still saving; a typed code is refused. Never a wait on the other station's locks, and after
+    // 20 codes in a row taken the usual inclusion warning.
+    void codeTakenByAnotherStation_data() {
+        QTest::addColumn<QString>("typed");  // empty: the proposal, 000002
+        QTest::addColumn<QStringList>("committed");
+        QTest::addColumn<QStringList>("held");  // inserted by the other station, not committed
+        QTest::addColumn<QString>("message");   // empty: the inclusion warning
+        QTest::addColumn<QString>("stored");    // the new client's code; empty: not stored
+        QStringList twenty;
+        for (int i = 2; i <= 21; ++i)
+            twenty << QString::number(i).rightJustified(6, u'0');
+        const QString moved = "O código 000002 foi usado por outra estação; o registro foi "
+                              "gravado com o código %1.";
+        QTest::newRow("proposal saved") << QString() << QStringList{"000002"} << QStringList()
+                                        << moved.arg("000003") << "000003";
+        QTest::newRow("proposal and the next being saved")
+            << QString() << QStringList{"000002"} << QStringList{"000003", "000004"}
+            << moved.arg("000005") << "000005";
+        QTest::newRow("proposal being saved") << QString() << QStringList() << QStringList{"000002"}
+                                              << moved.arg("000003") << "000003";
+        QTest::newRow("twenty codes taken") << QString() << QStringList() << twenty << QString()
+                                            << QString();
+        QTest::newRow("typed code being saved") << "7" << QStringList() << QStringList{"000007"}
+                                                << QString() << QString();
+    }
+    void codeTakenByAnotherStation() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, committed);
+        QFETCH(QStringList, held);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        Clientes s;
+        s.add("clientes", "000001", "ANA");
+        s.editor->operacao = registros::Operacao::Novo;
+        open(*s.editor);
+        TfDadosRegistro& e = *s.editor;
+        auto* edCodigo = testing::filho<ui::TEditK>(e, "edCodigo");
+        QCOMPARE(edCodigo->text(), QStringLiteral("000002"));
+        if (!typed.isEmpty()) {
+            type(edCodigo, typed);
+            leave(edCodigo);
+        }
+        type(e.edit("edNome"), "NOVO");
+
+        db::Connection other;
+        testing::configureEmbedded(other, s.folder.databasePath());
+        auto insert = [&](const QString& codigo) {
+            other.execute("INSERT INTO clientes (codigo, nome) VALUES (:c, 'OUTRA')",
+                          {{"c", codigo}});
+        };
+        for (const QString& codigo : committed)
+            insert(codigo);
+        db::Transaction saving(other);
+        for (const QString& codigo : held)
+            insert(codigo);
+
+        QElapsedTimer clock;
+        clock.start();
+        click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        saving.rollback();
+
+        QCOMPARE(messages().shown.size(), 1);
+        if (message.isEmpty()) {
+            QCOMPARE(messages().last().kind, ui::MessageKind::Warning);
+            QVERIFY2(messages().last().text.startsWith(clientes::registro().textos.falhaInclusao +
+                                                       "\rMensagem de erro:  "),
+                     qPrintable(messages().last().text));
+            QVERIFY2(messages().last().text.contains("UQ_CLIENTES_CODIGO"),
+                     qPrintable(messages().last().text));
+            QCOMPARE(edCodigo->text(), typed.isEmpty() ? QStringLiteral("000002") : held.first());
+            QCOMPARE(e.edit("edNome")->text(), QStringLiteral("NOVO"));  // kept to try again
+        } else {
+            QCOMPARE(messages().last().kind, ui::MessageKind::Information);
+            QCOMPARE(messages().last().text, message);
+        }
+        QCOMPARE(s.column("SELECT codigo FROM clientes WHERE nome = 'NOVO'"),
+                 stored.isEmpty() ? QStringList() : QStringList{stored});
         e.BitBtnK2Click();
     }
 

@@ -1,5 +1,6 @@
 // Server mode against a real Firebird server on 127.0.0.1, started for this test by the project's
 // own script: start-up from Config.INI, and two stations saving the same new client code at once.
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTest>
@@ -182,10 +183,9 @@ class TestServidor : public QObject {
         server.SQLCTarvenil.close();
     }
 
-    // Station B saves code 000001 while station A's screen is saving the same code: A's check
-    // cannot see B's row yet, A's insert waits for B and then meets the unique code. A gets the
-    // inclusion warning with the database's text and keeps what was typed; saving again takes
-    // the next free code. One row per client, nothing lost.
+    // Station B is saving code 000001 (its insert not yet committed) while station A's editor
+    // saves the same code, proposed and left as it was: A never waits on B's lock, saves under
+    // 000002 at once and says so. One row per client, nothing lost.
     void twoStationsSaveTheSameCode() {
         app::TdmConexao stationA(settings_), stationB(settings_);
         stationA.configureServer(folder_);
@@ -197,6 +197,7 @@ class TestServidor : public QObject {
         QCOMPARE(testing::filho<ui::TEditK>(editor, "edCodigo")->text(), QStringLiteral("000001"));
         editor.edit("edNome")->setText("CLIENTE DA ESTACAO A");
 
+        // B holds its row for 5 s: a save that waited for it would take that long.
         std::promise<void> inserted;
         std::thread b([&] {
             db::Connection& c = stationB.SQLCTarvenil;
@@ -205,31 +206,26 @@ class TestServidor : public QObject {
                 "INSERT INTO clientes (codigo, nome, ai, mi) VALUES ('000001', 'CLIENTE DA ESTACAO "
                 "B', 'A', '')");
             inserted.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            std::this_thread::sleep_for(std::chrono::seconds(5));
             c.commit();
         });
         inserted.get_future().wait();
+        QElapsedTimer clock;
+        clock.start();
         QTest::mouseClick(testing::filho<ui::TBitBtnK>(editor, "btnGravar"), Qt::LeftButton);
+        const qint64 elapsed = clock.elapsed();
         b.join();
 
-        QCOMPARE(messages().shown.size(), 1);
-        QCOMPARE(messages().last().kind, ui::MessageKind::Warning);
-        QVERIFY(messages().last().text.startsWith(clientes::registro().textos.falhaInclusao +
-                                                  "\rMensagem de erro:  "));
-        QVERIFY2(messages().last().text.contains("UQ_CLIENTES_CODIGO"),
-                 qPrintable(messages().last().text));
-        QCOMPARE(editor.edit("edNome")->text(), QStringLiteral("CLIENTE DA ESTACAO A"));
-
-        QTest::mouseClick(testing::filho<ui::TBitBtnK>(editor, "btnGravar"), Qt::LeftButton);
-        QCOMPARE(messages().last().text,
-                 QStringLiteral(
-                     "Cliente cadastrado com sucesso, o código 000001 que foi digitado já estava "
-                     "sendo utilizado por outro cliente, o sistema gerou automaticamente um novo "
-                     "código para o cliente cadastrado, o código 000002."));
+        QVERIFY2(elapsed < 2500, qPrintable(QString::number(elapsed)));
+        QCOMPARE(messages().texts(),
+                 QStringList({"O código 000001 foi usado por outra estação; o registro foi "
+                              "gravado com o código 000002."}));
+        QCOMPARE(messages().last().kind, ui::MessageKind::Information);
+        QCOMPARE(testing::filho<ui::TEditK>(editor, "edCodigo")->text(), QStringLiteral("000003"));
         const db::RowSet rows =
             stationB.SQLCTarvenil.query("SELECT codigo, nome FROM clientes ORDER BY codigo");
         QCOMPARE(rows.rowCount(), 2);
-        QCOMPARE(rows.text(0, 1), QStringLiteral("CLIENTE DA ESTACAO B"));
+        QCOMPARE(rows.text(0, 0) + rows.text(0, 1), QStringLiteral("000001CLIENTE DA ESTACAO B"));
         QCOMPARE(rows.text(1, 0) + rows.text(1, 1), QStringLiteral("000002CLIENTE DA ESTACAO A"));
         editor.BitBtnK2Click();
     }

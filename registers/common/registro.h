@@ -64,6 +64,9 @@ struct Textos {
     QString codigoVazio, nomeVazio;
     QString codigoEmUso;           // %1: the code
     QString cadastradoNovoCodigo;  // %1: the typed code, %2: the new one
+    // The proposed code was saved meanwhile by another station. %1: that code, %2: the record's.
+    QString codigoDeOutraEstacao = QStringLiteral(
+        "O código %1 foi usado por outra estação; o registro foi gravado com o código %2.");
     QString cadastrado, alterado, excluido;
     QString falhaInclusao, falhaAlteracao, falhaExclusao;  // before "\rMensagem de erro:  "
     QString exclusaoRecusada, naoEncontrado;

@@ -1,5 +1,6 @@
 #include "registers/common/tdmregistro.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "db/dberror.h"
@@ -64,11 +65,28 @@ std::optional<db::RowSet> TdmRegistro::carrega(qint64 id) {
     return r;
 }
 
-void TdmRegistro::insere(const db::Params& valores) {
+QString TdmRegistro::insere(db::Params valores, bool renumera) {
     db::Connection& c = sqlq.connection();
-    db::Transaction t(c);
-    c.execute(registro_.sql.insere, db::paramsUsedBy(registro_.sql.insere, valores));
-    t.commit();
+    const auto codigo = std::find_if(valores.begin(), valores.end(), [](const auto& p) {
+        return p.first == QLatin1String("codigo");
+    });
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            db::Transaction t(c, db::Transaction::Locks::NoWait);
+            c.execute(registro_.sql.insere, db::paramsUsedBy(registro_.sql.insere, valores));
+            t.commit();
+            return codigo == valores.end() ? QString() : codigo->second.toString();
+        } catch (const db::DbError& e) {
+            if (!renumera || !e.keyTaken() || tentativa >= kTentativas || codigo == valores.end())
+                throw;
+        }
+        // Another station's record, committed or not, holds the code. Its uncommitted insert is
+        // not seen by the highest code yet: the next code is past both.
+        const QString tentado = codigo->second.toString();
+        const QString seguinte = proximoCodigo(maiorCodigo());
+        const QString depois = proximoCodigo(tentado);
+        codigo->second = seguinte.toLongLong() > depois.toLongLong() ? seguinte : depois;
+    }
 }
 
 db::Alteracao TdmRegistro::altera(const db::Params& valores) {

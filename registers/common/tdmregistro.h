@@ -29,7 +29,13 @@ class TdmRegistro : public QObject {
     // The record with its version ("versao"); none when no record has that id.
     std::optional<db::RowSet> carrega(qint64 id);
 
-    void insere(const db::Params& valores);
+    // A new record, in a transaction that never waits on another station: a code held by a
+    // record saved, or being saved, meanwhile refuses it at once. With `renumera` (the code is the
+    // one the editor proposed, not one the user typed) the record takes the next free code
+    // instead, up to `kTentativas` times in all. Gives the code it was saved under; a refusal
+    // goes on to the caller as the database's error.
+    QString insere(db::Params valores, bool renumera = false);
+    static constexpr int kTentativas = 20;
     // `valores` hold the record's id and the version read: refused when another station deleted
     // the record or changed it since.
     db::Alteracao altera(const db::Params& valores);

@@ -85,7 +85,13 @@ void TfDadosRegistro::Limpar() {
 }
 
 void TfDadosRegistro::NovoCodigo() {
-    edCodigo->setText(proximoCodigo(dm_.maiorCodigo()));
+    codigoProposto_ = proximoCodigo(dm_.maiorCodigo());
+    edCodigo->setText(codigoProposto_);
+}
+
+bool TfDadosRegistro::codigoProposto() const {
+    return registro_.regra == RegraCodigo::SeisDigitos && !codigoProposto_.isEmpty() &&
+           edCodigo->text() == codigoProposto_;
 }
 
 bool TfDadosRegistro::codigoDeOutro() {
@@ -192,6 +198,8 @@ void TfDadosRegistro::preparaCodigo() {
     edCodigo->setText(formaDoCodigo(registro_.regra, edCodigo->text()));
     if (edCodigo->text().size() > larguraDoCodigo(registro_.regra))
         return;  // no record has it; the insert is refused with its warning
+    if (codigoProposto())
+        return;  // taken meanwhile by another station: the insert goes on to the next free one
     if (!dm_.codigoEmUso(edCodigo->text()))
         return;
     codigoDigitado_ = edCodigo->text();
@@ -226,12 +234,21 @@ void TfDadosRegistro::btnGravarClick() {
 
 void TfDadosRegistro::insere() {
     const Textos& t = registro_.textos;
-    if (!ui::tenta(t.falhaInclusao, [&] { dm_.insere(valores()); }))
+    const QString proposto = edCodigo->text();
+    QString gravado;
+    if (!ui::tenta(t.falhaInclusao,
+                   [&] { gravado = dm_.insere(valores(), codigoProposto()); }))
         return;
     if (atualizaListaAoIncluir())
         dm_.atualizaLista();
-    ui::informacao(codigoGerado_ ? t.cadastradoNovoCodigo.arg(codigoDigitado_, edCodigo->text())
-                                 : t.cadastrado);
+    if (!gravado.isEmpty())
+        edCodigo->setText(gravado);
+    if (codigoGerado_)
+        ui::informacao(t.cadastradoNovoCodigo.arg(codigoDigitado_, edCodigo->text()));
+    else if (edCodigo->text() != proposto)
+        ui::informacao(t.codigoDeOutraEstacao.arg(proposto, edCodigo->text()));
+    else
+        ui::informacao(t.cadastrado);
     Limpar();
     NovoCodigo();
     edCodigo->setFocus();

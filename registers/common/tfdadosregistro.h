@@ -65,6 +65,9 @@ class TfDadosRegistro : public ui::TelaModal {
     virtual void carrega(const db::RowSet& row);
     // Step 2 of a save: checks the code; may replace it, or stop with the silent abort.
     virtual void preparaCodigo();
+    // Whether edCodigo holds the code NovoCodigo proposed, as the user left it: a station that
+    // finds it taken meanwhile saves under the next free code.
+    bool codigoProposto() const;
     // Puts the code into its stored form; true when another record holds it.
     bool codigoDeOutro();
     // The id of the record a showing loads: the list's current row.
@@ -95,6 +98,7 @@ class TfDadosRegistro : public ui::TelaModal {
     std::unique_ptr<MapaCampos> mapa_;  // the fields and the record's columns behind them
     QVBoxLayout* rodape_ = nullptr;
     QString codigoDigitado_;  // the padded code typed before a new one was generated
+    QString codigoProposto_;  // the code NovoCodigo put into edCodigo last
     bool codigoGerado_ = false;
     qint64 versao_ = 0;  // the record version read with the record: an alteration needs it still
 };
