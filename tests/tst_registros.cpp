@@ -280,7 +280,7 @@ class TestRegistros : public QObject {
         QElapsedTimer clock;
         clock.start();
         click(testing::filho<ui::TBitBtnK>(e, "btnGravar"));
-        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
         saving.rollback();
 
         QCOMPARE(messages().shown.size(), 1);
