@@ -232,8 +232,9 @@ class TestRegistros : public QObject {
         QStringList twenty;
         for (int i = 2; i <= 21; ++i)
             twenty << QString::number(i).rightJustified(6, u'0');
-        const QString moved = "O código 000002 foi usado por outra estação; o registro foi "
-                              "gravado com o código %1.";
+        const QString moved =
+            "O código 000002 foi usado por outra estação; o registro foi "
+            "gravado com o código %1.";
         QTest::newRow("proposal saved") << QString() << QStringList{"000002"} << QStringList()
                                         << moved.arg("000003") << "000003";
         QTest::newRow("proposal and the next being saved")
@@ -241,10 +242,10 @@ class TestRegistros : public QObject {
             << moved.arg("000005") << "000005";
         QTest::newRow("proposal being saved") << QString() << QStringList() << QStringList{"000002"}
                                               << moved.arg("000003") << "000003";
-        QTest::newRow("twenty codes taken") << QString() << QStringList() << twenty << QString()
-                                            << QString();
-        QTest::newRow("typed code being saved") << "7" << QStringList() << QStringList{"000007"}
-                                                << QString() << QString();
+        QTest::newRow("twenty codes taken")
+            << QString() << QStringList() << twenty << QString() << QString();
+        QTest::newRow("typed code being saved")
+            << "7" << QStringList() << QStringList{"000007"} << QString() << QString();
     }
     void codeTakenByAnotherStation() {
         QFETCH(QString, typed);

@@ -86,8 +86,8 @@ QString TdmRegistro::insere(db::Params valores, bool renumera) {
         // Another station's record, committed or not, holds the code. Stations that met on one
         // code would meet again on the next if they all tried it at the same instant: each waits
         // a few random milliseconds first, longer at each try (under 2 s in all).
-        std::this_thread::sleep_for(std::chrono::milliseconds(
-            QRandomGenerator::global()->bounded(1 + 10 * tentativa)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(QRandomGenerator::global()->bounded(1 + 10 * tentativa)));
         // An uncommitted insert is not seen by the highest code yet: the next code is past both.
         const QString tentado = codigo->second.toString();
         const QString seguinte = proximoCodigo(maiorCodigo());

@@ -236,8 +236,7 @@ void TfDadosRegistro::insere() {
     const Textos& t = registro_.textos;
     const QString proposto = edCodigo->text();
     QString gravado;
-    if (!ui::tenta(t.falhaInclusao,
-                   [&] { gravado = dm_.insere(valores(), codigoProposto()); }))
+    if (!ui::tenta(t.falhaInclusao, [&] { gravado = dm_.insere(valores(), codigoProposto()); }))
         return;
     if (atualizaListaAoIncluir())
         dm_.atualizaLista();
