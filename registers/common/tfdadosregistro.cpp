@@ -235,17 +235,18 @@ void TfDadosRegistro::btnGravarClick() {
 void TfDadosRegistro::insere() {
     const Textos& t = registro_.textos;
     const QString proposto = edCodigo->text();
+    const bool renumera = codigoProposto();
     QString gravado;
-    if (!ui::tenta(t.falhaInclusao, [&] { gravado = dm_.insere(valores(), codigoProposto()); }))
+    if (!ui::tenta(t.falhaInclusao, [&] { gravado = dm_.insere(valores(), renumera); }))
         return;
     if (atualizaListaAoIncluir())
         dm_.atualizaLista();
-    if (!gravado.isEmpty())
+    if (renumera)
         edCodigo->setText(gravado);
     if (codigoGerado_)
         ui::informacao(t.cadastradoNovoCodigo.arg(codigoDigitado_, edCodigo->text()));
-    else if (edCodigo->text() != proposto)
-        ui::informacao(t.codigoDeOutraEstacao.arg(proposto, edCodigo->text()));
+    else if (renumera && gravado != proposto)
+        ui::informacao(t.codigoDeOutraEstacao.arg(proposto, gravado));
     else
         ui::informacao(t.cadastrado);
     Limpar();
