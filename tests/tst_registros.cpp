@@ -235,11 +235,13 @@ class TestRegistros : public QObject {
         const QString moved =
             "O código 000002 foi usado por outra estação; o registro foi "
             "gravado com o código %1.";
+        // A proposal found saved when the save checks it: replaced as a typed code is.
+        const QString replaced = clientes::registro().textos.cadastradoNovoCodigo;
         QTest::newRow("proposal saved") << QString() << QStringList{"000002"} << QStringList()
-                                        << moved.arg("000003") << "000003";
+                                        << replaced.arg("000002", "000003") << "000003";
         QTest::newRow("proposal and the next being saved")
             << QString() << QStringList{"000002"} << QStringList{"000003", "000004"}
-            << moved.arg("000005") << "000005";
+            << replaced.arg("000002", "000005") << "000005";
         QTest::newRow("proposal being saved") << QString() << QStringList() << QStringList{"000002"}
                                               << moved.arg("000003") << "000003";
         QTest::newRow("twenty codes taken")

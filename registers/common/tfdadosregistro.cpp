@@ -198,8 +198,6 @@ void TfDadosRegistro::preparaCodigo() {
     edCodigo->setText(formaDoCodigo(registro_.regra, edCodigo->text()));
     if (edCodigo->text().size() > larguraDoCodigo(registro_.regra))
         return;  // no record has it; the insert is refused with its warning
-    if (codigoProposto())
-        return;  // taken meanwhile by another station: the insert goes on to the next free one
     if (!dm_.codigoEmUso(edCodigo->text()))
         return;
     codigoDigitado_ = edCodigo->text();
