@@ -174,6 +174,10 @@ struct Comparison {
     std::vector<double> a, b, ratios;
 };
 
+// Pairs per comparison: fewer let one noisy pair decide a median (one run of six put the screen
+// below the bare fetch of its own rows).
+constexpr int kPares = 10;
+
 // `pairs` pairs run as A B, B A, A B, ...; the ratio B/A is taken within each pair.
 Comparison compare(int pairs, const std::function<void()>& a, const std::function<void()>& b) {
     Comparison c;
@@ -328,7 +332,7 @@ int main(int argc, char** argv) {
     };
     bare();  // warm the page cache for both sides
     load(QStringLiteral("000001"));
-    const Comparison loading = compare(6, bare, [&] { load(QStringLiteral("000001")); });
+    const Comparison loading = compare(kPares, bare, [&] { load(QStringLiteral("000001")); });
     print(out, QStringLiteral("loading a work with 100,000 + 100,000 entries"),
           QStringLiteral("bare OO-API fetch of both statements"),
           QStringLiteral("the entries screen (lists and totals)"), loading, 1.2);
@@ -345,7 +349,7 @@ int main(int argc, char** argv) {
     filtro.dataFinal = QStringLiteral("31/12/2020");
     db::DataSet& materiais = entries.dm->cdsMateriais;
     const Comparison filtering = compare(
-        6,
+        kPares,
         [&] {
             materiais.setFilter({}, db::DataSet::NaProximaCarga);
             aberta.recarrega();
@@ -424,7 +428,7 @@ int main(int argc, char** argv) {
         const auto d = lancamentos::relatorioDeLancamentos(aberta, dados, quando);
         relatorio::escrevePdf(d, pdfs.filePath(QStringLiteral("report.pdf")));
     };
-    const Comparison pdf = compare(4, bareWriter, report);
+    const Comparison pdf = compare(kPares, bareWriter, report);
     print(out,
           QStringLiteral("the report of 10,000 + 10,000 entries (%1 pages) to PDF")
               .arg(paginas.size()),
@@ -468,7 +472,7 @@ int main(int argc, char** argv) {
         relatorio::escrevePdf(d, pdfs.filePath(QStringLiteral("statement.pdf")));
     };
     bare();
-    const Comparison prestacao = compare(6, bare, statement);
+    const Comparison prestacao = compare(kPares, bare, statement);
     print(out, QStringLiteral("the statement of the work with 100,000 + 100,000 entries"),
           QStringLiteral("bare OO-API fetch of its rows"),
           QStringLiteral("statement with chart, to PDF"), prestacao, 1.5);
@@ -513,7 +517,7 @@ int main(int argc, char** argv) {
     std::vector<contas::ResumoDaObra> obras;
     bareResumo();
     obras = resumo.obras();
-    const Comparison resumindo = compare(6, bareResumo, [&] { obras = resumo.obras(); });
+    const Comparison resumindo = compare(kPares, bareResumo, [&] { obras = resumo.obras(); });
     print(out, QStringLiteral("the summary of %1 works").arg(obras.size()),
           QStringLiteral("bare OO-API fetch of every row it reads"),
           QStringLiteral("the summary (four statements, summed by work, with fees and balances)"),
@@ -536,18 +540,21 @@ int main(int argc, char** argv) {
     // The stages' budget of the large work over its ten years (nine stages with their months,
     // the curve of 120 months) against the bare fetch of every row it reads.
     const auto bareEtapas = [&] {
-        lidas = rawCount(c, "SELECT id, ordem, nome, orcamento, inicio, fim FROM etapas WHERE "
-                            "idobra = 1") +
-                rawCount(c, "SELECT idetapa, data, valor * quant FROM materiaisobras WHERE "
-                            "idobra = 1") +
-                rawCount(c, "SELECT idetapa, data, valor * quant FROM servicosobras WHERE "
-                            "idobra = 1") +
+        lidas = rawCount(c,
+                         "SELECT id, ordem, nome, orcamento, inicio, fim FROM etapas WHERE "
+                         "idobra = 1") +
+                rawCount(c,
+                         "SELECT idetapa, data, valor * quant FROM materiaisobras WHERE "
+                         "idobra = 1") +
+                rawCount(c,
+                         "SELECT idetapa, data, valor * quant FROM servicosobras WHERE "
+                         "idobra = 1") +
                 rawCount(c, "SELECT data, valor FROM pagamentos WHERE idobra = 1");
     };
     contas::OrcamentoPorEtapas etapas;
     bareEtapas();
     const Comparison orcando = compare(
-        6, bareEtapas, [&] { etapas = contas::orcamentoPorEtapas(c, 1, QDate(), QDate()); });
+        kPares, bareEtapas, [&] { etapas = contas::orcamentoPorEtapas(c, 1, QDate(), QDate()); });
     print(out, QStringLiteral("the stages' budget of the work with 100,000 + 100,000 entries"),
           QStringLiteral("bare OO-API fetch of every row it reads"),
           QStringLiteral("the stages' figures and the physical-financial curve"), orcando, 1.5);
