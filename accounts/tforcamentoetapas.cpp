@@ -1,7 +1,6 @@
 #include "accounts/tforcamentoetapas.h"
 
 #include <QAbstractTableModel>
-#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -27,6 +26,7 @@
 #include "report/csv.h"
 #include "report/tfpreview.h"
 #include "ui/controls.h"
+#include "ui/dbgrid.h"
 #include "ui/editk.h"
 #include "ui/filedialogs.h"
 #include "ui/messages.h"
@@ -260,8 +260,8 @@ class ModeloDasEtapas : public QAbstractTableModel {
                     return l.nome;
                 return {};
             case Qt::BackgroundRole:
-                if (index.row() % 2 == 1)
-                    return QApplication::palette().color(QPalette::Button);
+                if (const auto fundo = ui::fundoDaLinha(index.row()))
+                    return *fundo;
                 return {};
             default:
                 return {};

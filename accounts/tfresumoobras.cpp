@@ -1,7 +1,6 @@
 #include "accounts/tfresumoobras.h"
 
 #include <QAbstractTableModel>
-#include <QApplication>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,6 +14,7 @@
 #include "report/csv.h"
 #include "report/tfpreview.h"
 #include "ui/controls.h"
+#include "ui/dbgrid.h"
 #include "ui/editk.h"
 #include "ui/filedialogs.h"
 #include "ui/messages.h"
@@ -165,9 +165,8 @@ class ModeloDoResumo : public QAbstractTableModel {
             case Qt::TextAlignmentRole:
                 return QVariant::fromValue(alinhamento(index.column()));
             case Qt::BackgroundRole:
-                // Every second row on the button face, as the program's other lists.
-                if (index.row() % 2 == 1)
-                    return QApplication::palette().color(QPalette::Button);
+                if (const auto fundo = ui::fundoDaLinha(index.row()))
+                    return *fundo;
                 return {};
             default:
                 return {};

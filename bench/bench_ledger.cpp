@@ -24,6 +24,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "accounts/contas.h"
@@ -98,8 +99,11 @@ void fill(db::Connection& c, const char* table, const char* item, int idobra, in
             .arg(servicos ? QStringLiteral(", MOD(:i, 21)") : QString()));
 }
 
-// One statement with nothing but the OO API: fetch every row into one buffer, add TOTAL.
-qint64 rawFetch(db::Connection& c, const QString& query, int idobra, int* count) {
+// One statement with nothing but the OO API: every row fetched into one buffer, its :idobra bound
+// when given, and the sum of column `soma` (an exact amount read as its scaled integer) when
+// given; the rows in `count`.
+qint64 rawFetch(db::Connection& c, const QString& query, std::optional<int> idobra,
+                std::optional<unsigned> soma, int* count) {
     IMaster* master = c.master();
     IAttachment* att = c.attachment();
     CheckStatusWrapper st(master->getStatus());
@@ -110,25 +114,32 @@ qint64 rawFetch(db::Connection& c, const QString& query, int idobra, int* count)
         QString(query).replace(QStringLiteral(":idobra"), QStringLiteral("?")).toLatin1();
     IStatement* stmt =
         att->prepare(&st, tra, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata* in = stmt->getInputMetadata(&st);
-    std::vector<char> inBuf(in->getMessageLength(&st));
-    std::memcpy(inBuf.data() + in->getOffset(&st, 0), &idobra, sizeof idobra);
-    *reinterpret_cast<short*>(inBuf.data() + in->getNullOffset(&st, 0)) = 0;
+    IMessageMetadata* in = nullptr;
+    std::vector<char> inBuf;
+    if (idobra) {
+        in = stmt->getInputMetadata(&st);
+        inBuf.resize(in->getMessageLength(&st));
+        std::memcpy(inBuf.data() + in->getOffset(&st, 0), &*idobra, sizeof *idobra);
+        *reinterpret_cast<short*>(inBuf.data() + in->getNullOffset(&st, 0)) = 0;
+    }
     IMessageMetadata* out = stmt->getOutputMetadata(&st);
-    const unsigned totalOffset = out->getOffset(&st, 5);
+    const unsigned totalOffset = soma ? out->getOffset(&st, *soma) : 0;
     std::vector<char> row(out->getMessageLength(&st));
-    IResultSet* rs = stmt->openCursor(&st, tra, in, inBuf.data(), out, 0);
+    IResultSet* rs = stmt->openCursor(&st, tra, in, in ? inBuf.data() : nullptr, out, 0);
     qint64 sum = 0;
     int n = 0;
     while (rs->fetchNext(&st, row.data()) == IStatus::RESULT_OK) {
-        ISC_INT64 total;
-        std::memcpy(&total, row.data() + totalOffset, sizeof total);
-        sum += total;
+        if (soma) {
+            ISC_INT64 total;
+            std::memcpy(&total, row.data() + totalOffset, sizeof total);
+            sum += total;
+        }
         ++n;
     }
     rs->close(&st);
     out->release();
-    in->release();
+    if (in)
+        in->release();
     stmt->free(&st);
     tra->commit(&st);
     if (st.getState() & IStatus::STATE_ERRORS)
@@ -138,28 +149,10 @@ qint64 rawFetch(db::Connection& c, const QString& query, int idobra, int* count)
     return sum;
 }
 
-// Every row of a statement without parameters, fetched with nothing but the OO API; the count.
+// Every row of a statement without parameters, fetched so; the count.
 int rawCount(db::Connection& c, const char* query) {
-    IMaster* master = c.master();
-    IAttachment* att = c.attachment();
-    CheckStatusWrapper st(master->getStatus());
-    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
-                                 isc_tpb_rec_version, isc_tpb_wait};
-    ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
-    IStatement* stmt = att->prepare(&st, tra, 0, query, 3, IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata* out = stmt->getOutputMetadata(&st);
-    std::vector<char> row(out->getMessageLength(&st));
-    IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, out, 0);
     int n = 0;
-    while (rs->fetchNext(&st, row.data()) == IStatus::RESULT_OK)
-        ++n;
-    rs->close(&st);
-    out->release();
-    stmt->free(&st);
-    tra->commit(&st);
-    if (st.getState() & IStatus::STATE_ERRORS)
-        qFatal("raw fetch failed");
-    st.dispose();
+    rawFetch(c, QString::fromUtf8(query), std::nullopt, std::nullopt, &n);
     return n;
 }
 
@@ -326,8 +319,8 @@ int main(int argc, char** argv) {
     int rawRows = 0;
     const auto bare = [&] {
         int n1 = 0, n2 = 0;
-        rawSum = rawFetch(c, Dm::sqlDaLista(lancamentos::Tipo::Materiais), 1, &n1) +
-                 rawFetch(c, Dm::sqlDaLista(lancamentos::Tipo::Servicos), 1, &n2);
+        rawSum = rawFetch(c, Dm::sqlDaLista(lancamentos::Tipo::Materiais), 1, 5, &n1) +
+                 rawFetch(c, Dm::sqlDaLista(lancamentos::Tipo::Servicos), 1, 5, &n2);
         rawRows = n1 + n2;
     };
     bare();  // warm the page cache for both sides

@@ -41,6 +41,7 @@
 using testing::click;
 using testing::messages;
 using testing::modalHost;
+using testing::run;
 
 namespace {
 
@@ -108,14 +109,6 @@ struct Obra : testing::TempDatabase {
         return aberta.totais();
     }
 };
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000))
-        return QStringLiteral("(did not finish)");
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 // A line as "NAME|budget|materials|services|spent|difference|use|over".
 QString linha(const contas::LinhaDaEtapa& l) {

@@ -27,6 +27,7 @@
 using testing::click;
 using testing::messages;
 using testing::modalHost;
+using testing::run;
 
 namespace {
 
@@ -50,14 +51,6 @@ struct Obras : testing::TempDatabase {
             QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
     }
 };
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000))
-        return QStringLiteral("(did not finish)");
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 QString reais(const db::Numeric& v) {
     return ptbr::formatCurrency(v);

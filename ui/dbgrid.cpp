@@ -43,6 +43,12 @@ class GridDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
+std::optional<QColor> fundoDaLinha(int row) {
+    if (row % 2 == 1)
+        return QApplication::palette().color(QPalette::Button);  // clBtnFace
+    return std::nullopt;
+}
+
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -76,11 +82,7 @@ void TDBGrid::setDataSet(db::DataSet& data, QList<db::DataSetModel::ColumnSpec> 
             return QColor(Qt::red);
         return std::nullopt;
     });
-    model_->setRowBackground([](int row) -> std::optional<QColor> {
-        if (row % 2 == 1)
-            return QApplication::palette().color(QPalette::Button);  // clBtnFace
-        return std::nullopt;
-    });
+    model_->setRowBackground(fundoDaLinha);
     setModel(model_);
     const QFontMetrics cells(font());
     for (int c = 0; c < model_->columnCount(); ++c) {

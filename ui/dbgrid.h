@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QColor>
 #include <QTableView>
+#include <optional>
 
 #include "db/datasetmodel.h"
 
 namespace ui {
+
+// The background of a list's row, in every grid of the program: every second row on the button
+// face; none for the others.
+std::optional<QColor> fundoDaLinha(int row);
 
 // The grid of the lists and lookups: shows a DataSet, follows and sets its current row, selects
 // whole rows, paints every second row on the button face and writes inactive records in red

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include "app/inifile.h"
 #include "db/clientlibrary.h"
@@ -86,6 +87,14 @@ void addClients(db::Connection& c, int count) {
                   "(SELECT ROW_NUMBER() OVER () AS n FROM rdb$fields a CROSS JOIN rdb$fields b "
                   "ROWS %1)")
                   .arg(count));
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return QStringLiteral("(did not finish)");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 QStringList filesIn(const QString& folder) {

@@ -59,6 +59,9 @@ void removeNewObjects(db::Connection& c);
 void addClients(db::Connection& c, int count);
 // The files of a folder, hidden ones included.
 QStringList filesIn(const QString& folder);
+// What a reader program (pdftotext, pdfimages, python3...) prints, trimmed; "(did not finish)"
+// when it takes over 30 seconds.
+QString run(const QString& program, const QStringList& args);
 
 // A fresh embedded database and the connection to it, as the program configures it.
 struct TempDatabase {
