@@ -6,7 +6,7 @@
 namespace app {
 
 void TdmConexao::configure(const QString& connectionName, const QString& library,
-                           const QString& database, bool commitRetain) {
+                           const QString& database, bool commitRetain, bool server) {
     SQLCTarvenil.close();
     SQLCTarvenil.clearParams();
     SQLCTarvenil.setConnectionName(connectionName);
@@ -25,23 +25,26 @@ void TdmConexao::configure(const QString& connectionName, const QString& library
     SQLCTarvenil.addParam(QStringLiteral("Interbase TransIsolation=ReadCommited"));
     SQLCTarvenil.addParam(QStringLiteral("WaitOnLocks=True"));
     SQLCTarvenil.addParam(QStringLiteral("Trim Char=False"));
+    if (server)
+        SQLCTarvenil.addParam(settings_.encryptionRequired() ? QStringLiteral("WireCrypt=Required")
+                                                             : QStringLiteral("WireCrypt=Enabled"));
     SQLCTarvenil.open();
 }
 
 void TdmConexao::configureSingleUser(const Deployment& deployment) {
     // The folder keeps its trailing separator; the doubled one before the file name is harmless.
     configure(QStringLiteral("Tarvenil"), deployment.singleUserClientLibrary(),
-              deployment.folder() + u'/' + databaseFileName(), false);
+              deployment.folder() + u'/' + databaseFileName(), false, false);
 }
 
 void TdmConexao::configureServer(const QString& folder) {
     configure(QStringLiteral("HD"), db::ClientLibrary::systemLibrary(),
-              folder + u'/' + databaseFileName(), false);
+              folder + u'/' + databaseFileName(), false, true);
 }
 
 void TdmConexao::configureDialog(const QString& folder) {
     configure(QStringLiteral("TARVENIL"), db::ClientLibrary::systemLibrary(),
-              folder + u'/' + databaseFileName(), true);
+              folder + u'/' + databaseFileName(), true, true);
 }
 
 static QString failureMessage(const QString& causes, const Settings& s, const QString& error) {
@@ -68,6 +71,16 @@ QString mensagemFalhaServidor(const Settings& settings, const QString& error) {
             " 1 - verifique se o FireBird está Ativo\r 2 - Verique no arquivo Config.ini "
             "se o Path dos Dados está correto"),
         settings, error);
+}
+
+QString mensagemSemCriptografia(const Settings& s) {
+    return QStringLiteral(
+               "O servidor do banco de dados não aceita conexões criptografadas, e os dados "
+               "passariam pela rede sem proteção, por isso o sistema não se conectou a ele.\r "
+               "Peça ao técnico responsável pelo servidor que ative a criptografia "
+               "(WireCrypt = Required no firebird.conf).\r Caso não consiga resolver entre em "
+               "Contato Através do Email ") +
+           s.supportEmail + QStringLiteral(" ou pelo Telefone: ") + s.supportPhone;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "app/fconfigbancodados.h"
 #include "app/inifile.h"
 #include "db/dberror.h"
+#include "db/wirecrypt.h"
 #include "ui/messages.h"
 #include "ui/modalhost.h"
 
@@ -52,6 +53,9 @@ bool TfAbertura::FormShow() {
                                .readString(QStringLiteral("PASTA"), QStringLiteral("PATH"));
     try {
         conexao_.configureServer(folder);
+    } catch (const db::WireCryptRefused& e) {
+        ui::erro(mensagemSemCriptografia(settings_), e.serverText());
+        return false;
     } catch (const db::DbError& e) {
         ui::erro(mensagemFalhaServidor(settings_, e.message()));
         return false;

@@ -12,6 +12,7 @@
 #include "app/inifile.h"
 #include "app/settings.h"
 #include "db/dberror.h"
+#include "db/wirecrypt.h"
 #include "ui/colors.h"
 #include "ui/controls.h"
 #include "ui/messages.h"
@@ -130,6 +131,12 @@ bool TfConfigBancoDados::tryFolder(const QString& folder) {
     try {
         conexao_.configureDialog(folder);
         return true;
+    } catch (const db::WireCryptRefused& e) {
+        ui::erro(mensagemSemCriptografia(settings_), e.serverText());
+        QFile::remove(deployment_.configIni());
+        edPathDados->clear();
+        edPathDados->setFocus();
+        return false;
     } catch (const db::DbError& e) {
         ui::erro(mensagemFalhaServidor(settings_, e.message()));
         QFile::remove(deployment_.configIni());

@@ -6,6 +6,7 @@
 
 #include "app/deployment.h"
 #include "app/enginelocks.h"
+#include "app/preparaservidor.h"
 #include "app/programa.h"
 #include "app/settings.h"
 #include "report/documento.h"
@@ -79,6 +80,20 @@ int showPreparedReport(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (hasFlag(argc, argv, "--prepare-server")) {
+        QCoreApplication core(argc, argv);
+        QTextStream out(stdout), err(stderr);
+        QString erro;
+        const auto preparo = app::PreparaServidor::fromArguments(core.arguments(), &erro);
+        if (!erro.isEmpty()) {
+            err << erro
+                << "\nUso: tarvenil --prepare-server SERVIDOR:PASTA [--user NOME] "
+                   "[--change-password]"
+                << Qt::endl;
+            return 2;
+        }
+        return preparo.run(app::perguntaSenha, out, err);
+    }
     if (hasFlag(argc, argv, "--create-database")) {
         QCoreApplication core(argc, argv);
         return createDatabase(app::Deployment::fromArguments(core.arguments(), kPackaged),

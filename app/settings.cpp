@@ -21,6 +21,7 @@ struct Entry {
 const Entry kEntries[] = {
     {"Banco", "Usuario", &Settings::databaseUser},
     {"Banco", "Senha", &Settings::databasePassword},
+    {"Banco", "Criptografia", &Settings::databaseEncryption},
     {"Suporte", "Email", &Settings::supportEmail},
     {"Suporte", "Telefone", &Settings::supportPhone},
     {"Empresa", "Nome", &Settings::companyName},

@@ -10,6 +10,9 @@ namespace app {
 struct Settings {
     QString databaseUser = QStringLiteral("SYSDBA");
     QString databasePassword;
+    // Wire encryption to the server: "Obrigatoria" (any other value means the same) refuses a
+    // server that would talk in the clear; "Opcional" accepts one, for an old server.
+    QString databaseEncryption = QStringLiteral("Obrigatoria");
     QString supportEmail = QStringLiteral("suporte@tarvenil.com.br");
     QString supportPhone = QStringLiteral("(11) 4000-1234");
     QString companyName = QStringLiteral("Tarvenil Sistemas");
@@ -21,6 +24,10 @@ struct Settings {
     // The Ed25519 public key (base64 of its DER form) that signs the installers of updates.
     QString installerPublicKey =
         QStringLiteral("MCowBQYDK2VwAyEA4etg2W0fsZKjVEH7c9xaOx1SridwhX7zZzicGACyhk0=");
+
+    bool encryptionRequired() const {
+        return databaseEncryption.compare(u"Opcional", Qt::CaseInsensitive) != 0;
+    }
 
     // Reads the file; a missing file is written with the defaults so an installation can edit it.
     static Settings load(const QString& path);

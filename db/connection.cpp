@@ -5,6 +5,7 @@
 #include "db/dberror.h"
 #include "db/namedsql.h"
 #include "db/win1252.h"
+#include "db/wirecrypt.h"
 
 using namespace Firebird;
 
@@ -187,10 +188,16 @@ void Connection::open() {
     add(isc_dpb_lc_ctype, charSet.isEmpty() ? u"WIN1252"_qs : charSet.toUpper());
     dpb->insertInt(d.st(), isc_dpb_sql_dialect, int(d.dialect));
     d.check();
+    // WireCrypt (Required, Enabled): the encryption this attachment asks of a server.
+    const QString wireCrypt = param(u"WireCrypt"_qs);
+    if (!wireCrypt.isEmpty())
+        add(isc_dpb_config, wireCryptConfig(wireCrypt));
 
     const QByteArray path = param(u"Database"_qs).toLocal8Bit();
     FbRef<IAttachment> att(d.provider->attachDatabase(
         d.st(), path.constData(), dpb->getBufferLength(d.st()), dpb->getBuffer(d.st())));
+    if (d.failed() && isWireCryptRefusal(d.status.errors()))
+        throw WireCryptRefused(d.status.text());
     d.check();
     d.attachment = std::move(att);
 }

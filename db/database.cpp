@@ -16,6 +16,7 @@
 #include "db/dberror.h"
 #include "db/fbapi.h"
 #include "db/fbstatus.h"
+#include "db/wirecrypt.h"
 
 using namespace Firebird;
 
@@ -69,36 +70,42 @@ QStringList schemaStatements() {
     return splitScript(QString::fromUtf8(f.readAll()));
 }
 
+void createEmptyDatabase(const QString& library, const QString& path, const QString& user,
+                         const QString& password, const QString& wireCrypt) {
+    IMaster* master = ClientLibrary::master(library);
+    FbStatus st(master);
+    FbRef<IProvider> provider(master->getDispatcher());
+    FbRef<IXpbBuilder> dpb(
+        master->getUtilInterface()->getXpbBuilder(st(), IXpbBuilder::DPB, nullptr, 0));
+    st.check();
+    if (!user.isEmpty())
+        dpb->insertString(st(), isc_dpb_user_name, user.toUtf8().constData());
+    if (!password.isEmpty())
+        dpb->insertString(st(), isc_dpb_password, password.toUtf8().constData());
+    dpb->insertString(st(), isc_dpb_lc_ctype, "WIN1252");
+    dpb->insertString(st(), isc_dpb_set_db_charset, "WIN1252");
+    dpb->insertInt(st(), isc_dpb_sql_dialect, 3);
+    dpb->insertInt(st(), isc_dpb_page_size, 8192);
+    if (!wireCrypt.isEmpty())
+        dpb->insertString(st(), isc_dpb_config, wireCryptConfig(wireCrypt).toUtf8().constData());
+    st.check();
+    const QByteArray p = path.toLocal8Bit();
+    FbRef<IAttachment> att(provider->createDatabase(st(), p.constData(), dpb->getBufferLength(st()),
+                                                    dpb->getBuffer(st())));
+    if (st.failed() && isWireCryptRefusal(st.errors()))
+        throw WireCryptRefused(st.text());
+    st.check();
+    att->detach(st());
+    if (!st.failed())
+        att.forget();
+}
+
 namespace {
 
 // A new database, schema included, at `path`, which must not exist yet.
 void criaBanco(const QString& library, const QString& path, const QString& user,
-               const QString& password) {
-    {
-        IMaster* master = ClientLibrary::master(library);
-        FbStatus st(master);
-        FbRef<IProvider> provider(master->getDispatcher());
-        FbRef<IXpbBuilder> dpb(
-            master->getUtilInterface()->getXpbBuilder(st(), IXpbBuilder::DPB, nullptr, 0));
-        st.check();
-        if (!user.isEmpty())
-            dpb->insertString(st(), isc_dpb_user_name, user.toUtf8().constData());
-        if (!password.isEmpty())
-            dpb->insertString(st(), isc_dpb_password, password.toUtf8().constData());
-        dpb->insertString(st(), isc_dpb_lc_ctype, "WIN1252");
-        dpb->insertString(st(), isc_dpb_set_db_charset, "WIN1252");
-        dpb->insertInt(st(), isc_dpb_sql_dialect, 3);
-        dpb->insertInt(st(), isc_dpb_page_size, 8192);
-        st.check();
-        const QByteArray p = path.toLocal8Bit();
-        FbRef<IAttachment> att(provider->createDatabase(
-            st(), p.constData(), dpb->getBufferLength(st()), dpb->getBuffer(st())));
-        st.check();
-        att->detach(st());
-        if (!st.failed())
-            att.forget();
-    }
-
+               const QString& password, const QString& wireCrypt) {
+    createEmptyDatabase(library, path, user, password, wireCrypt);
     Connection c;
     c.setClientLibrary(library);
     c.addParam(QStringLiteral("User_Name=") + user);
@@ -106,6 +113,8 @@ void criaBanco(const QString& library, const QString& path, const QString& user,
     c.addParam(QStringLiteral("Database=") + path);
     c.addParam(QStringLiteral("ServerCharSet=WIN1252"));
     c.addParam(QStringLiteral("SQLDialect=3"));
+    if (!wireCrypt.isEmpty())
+        c.addParam(QStringLiteral("WireCrypt=") + wireCrypt);
     for (const QString& statement : schemaStatements())
         c.execute(statement);
     criaObjetosNovos(c);
@@ -126,12 +135,12 @@ bool renomeiaSemSubstituir(const QString& from, const QString& to) {
 }  // namespace
 
 void createDatabase(const QString& library, const QString& path, const QString& user,
-                    const QString& password) {
+                    const QString& password, const QString& wireCrypt) {
     if (QFile::exists(path))
         throw DbError(QStringLiteral("O arquivo %1 já existe.").arg(path));
     // A database on a server ("host:/folder/file") is made there, by the server, as named.
     if (!QDir::isAbsolutePath(path)) {
-        criaBanco(library, path, user, password);
+        criaBanco(library, path, user, password, wireCrypt);
         return;
     }
     // Made under a name of its own and given the database's name only when complete: a creation
@@ -143,7 +152,7 @@ void createDatabase(const QString& library, const QString& path, const QString& 
                                   .arg(target.fileName())
                                   .arg(QRandomGenerator::global()->generate64(), 0, 36));
     try {
-        criaBanco(library, partial, user, password);
+        criaBanco(library, partial, user, password, wireCrypt);
     } catch (...) {
         QFile::remove(partial);
         throw;

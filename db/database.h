@@ -14,8 +14,13 @@ QStringList splitScript(const QString& script);
 // DbError when the file exists or cannot be created. A local database is made under a
 // temporary name and renamed when complete, so `path` holds a whole database or nothing, even
 // when the process is killed half-way; an existing file is never replaced.
+// `wireCrypt`, when given, is the wire encryption asked of a server (see db/wirecrypt.h).
 void createDatabase(const QString& library, const QString& path, const QString& user,
-                    const QString& password);
+                    const QString& password, const QString& wireCrypt = {});
+
+// An empty database (WIN1252, dialect 3) at `path`, owned by `user`: no schema, nothing in it.
+void createEmptyDatabase(const QString& library, const QString& path, const QString& user,
+                         const QString& password, const QString& wireCrypt = {});
 
 class Connection;
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <cstring>
 
 #include "db/clientlibrary.h"
@@ -14,6 +15,7 @@
 #include "db/dberror.h"
 #include "db/fbapi.h"
 #include "db/fbstatus.h"
+#include "db/wirecrypt.h"
 
 using namespace Firebird;
 
@@ -106,11 +108,17 @@ class ServiceManager::Service {
             spb->insertString(st_(), isc_spb_user_name, owner.user_.toUtf8().constData());
         if (!owner.password_.isEmpty())
             spb->insertString(st_(), isc_spb_password, owner.password_.toUtf8().constData());
+        // Encryption only means something on the wire, to a server.
+        if (!owner.wireCrypt_.isEmpty() && !where.server.isEmpty())
+            spb->insertString(st_(), isc_spb_config,
+                              wireCryptConfig(owner.wireCrypt_).toUtf8().constData());
         st_.check();
         FbRef<IProvider> provider(master_->getDispatcher());
         const QByteArray name = where.serviceManager().toLocal8Bit();
         service_.reset(provider->attachServiceManager(
             st_(), name.constData(), spb->getBufferLength(st_()), spb->getBuffer(st_())));
+        if (st_.failed() && isWireCryptRefusal(st_.errors()))
+            throw WireCryptRefused(st_.text());
         st_.check();
         start_.reset(
             master_->getUtilInterface()->getXpbBuilder(st_(), IXpbBuilder::SPB_START, nullptr, 0));
@@ -267,19 +275,20 @@ void ServiceManager::backup(const DatabaseLocation& database, const QString& bac
     syncFolder(QFileInfo(backupFile).absolutePath());
 }
 
-void ServiceManager::restore(const QString& backupFile, const DatabaseLocation& database) {
-    QFile in(backupFile);
-    if (!in.open(QIODevice::ReadOnly))
-        throw DbError(
-            QStringLiteral("Não foi possível abrir %1: %2").arg(backupFile, in.errorString()));
+ServiceManager ServiceManager::forConnection(const Connection& connection) {
+    ServiceManager sm(connection.clientLibrary(), connection.param(QStringLiteral("User_Name")),
+                      connection.param(QStringLiteral("Password")));
+    sm.setWireCrypt(connection.param(QStringLiteral("WireCrypt")));
+    return sm;
+}
 
+DatabaseLocation ServiceManager::restoreBeside(QFile& in, const DatabaseLocation& database) {
     DatabaseLocation fresh = database;
     do {
         fresh.path = database.path + QStringLiteral(".restaurando-") +
                      QString::number(QRandomGenerator::global()->generate(), 16);
     } while (QFileInfo::exists(fresh.path));
 
-    bool offline = false;
     try {
         {
             Service service(*this, fresh);
@@ -300,7 +309,7 @@ void ServiceManager::restore(const QString& backupFile, const DatabaseLocation& 
                     const QByteArray chunk = in.read(std::min<qint64>(wanted, kStdinChunk));
                     if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
                         throw DbError(QStringLiteral("Não foi possível ler %1: %2")
-                                          .arg(backupFile, in.errorString()));
+                                          .arg(in.fileName(), in.errorString()));
                     send.append(char(isc_info_svc_line));
                     appendLength(send, unsigned(chunk.size()), 2);
                     send.append(chunk);
@@ -315,8 +324,23 @@ void ServiceManager::restore(const QString& backupFile, const DatabaseLocation& 
             checkOutput(lines);
         }
         verify(fresh);
-        offline = takeOffline(database);
+    } catch (...) {
+        drop(fresh);
+        throw;
+    }
+    return fresh;
+}
 
+void ServiceManager::restore(const QString& backupFile, const DatabaseLocation& database) {
+    QFile in(backupFile);
+    if (!in.open(QIODevice::ReadOnly))
+        throw DbError(
+            QStringLiteral("Não foi possível abrir %1: %2").arg(backupFile, in.errorString()));
+    const DatabaseLocation fresh = restoreBeside(in, database);
+
+    bool offline = false;
+    try {
+        offline = takeOffline(database);
         // One rename puts the new database in place of the old: there is never a moment
         // without a complete database under the name.
         if (QFileInfo::exists(database.path))
@@ -334,12 +358,59 @@ void ServiceManager::restore(const QString& backupFile, const DatabaseLocation& 
     }
 }
 
+void ServiceManager::takeOver(ServiceManager& admin, const DatabaseLocation& database,
+                              const QString& keptOld) {
+    if (!QFileInfo::exists(database.path))
+        throw DbError(QStringLiteral("O arquivo %1 não está nesta máquina: o banco de dados só "
+                                     "pode ser transferido no próprio servidor.")
+                          .arg(database.path));
+    if (QFileInfo::exists(keptOld))
+        throw DbError(QStringLiteral("O arquivo %1 já existe.").arg(keptOld));
+    // The copy holds every record of the business: a private folder of this machine, gone at
+    // the end whatever happens.
+    QTemporaryDir temp;
+    if (!temp.isValid())
+        throw DbError(QStringLiteral("Não foi possível criar uma pasta temporária: %1")
+                          .arg(temp.errorString()));
+    const QString copy = temp.filePath(QStringLiteral("banco.gbk"));
+    admin.backup(database, copy);
+    QFile in(copy);
+    if (!in.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Não foi possível abrir %1: %2").arg(copy, in.errorString()));
+    const DatabaseLocation fresh = restoreBeside(in, database);
+
+    const QByteArray oldName = QFile::encodeName(database.path);
+    const QByteArray keptName = QFile::encodeName(keptOld);
+    bool offline = false, kept = false;
+    try {
+        offline = admin.takeOffline(database);
+        // The old file keeps a second name first; the rename below then only moves the name.
+        if (::link(oldName.constData(), keptName.constData()) != 0)
+            throw DbError(systemError(QStringLiteral("Não foi possível guardar"), keptOld));
+        kept = true;
+        QFile::setPermissions(fresh.path, QFile::permissions(database.path));
+        if (::rename(QFile::encodeName(fresh.path).constData(), oldName.constData()) != 0)
+            throw DbError(
+                systemError(QStringLiteral("Não foi possível substituir"), database.path));
+        syncFolder(QFileInfo(database.path).absolutePath());
+    } catch (...) {
+        if (kept)
+            ::unlink(keptName.constData());
+        if (offline)
+            admin.bringOnline(database);
+        drop(fresh);
+        throw;
+    }
+}
+
 void ServiceManager::configure(Connection& c, const DatabaseLocation& database) const {
     c.setClientLibrary(library_);
     c.addParam(QStringLiteral("User_Name=") + user_);
     c.addParam(QStringLiteral("Password=") + password_);
     c.addParam(QStringLiteral("Database=") + database.connectionString());
     c.addParam(QStringLiteral("ServerCharSet=WIN1252"));
+    if (!wireCrypt_.isEmpty() && !database.server.isEmpty())
+        c.addParam(QStringLiteral("WireCrypt=") + wireCrypt_);
 }
 
 void ServiceManager::verify(const DatabaseLocation& restored) {

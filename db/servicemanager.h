@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -40,16 +41,36 @@ class ServiceManager {
     ServiceManager(QString library, QString user, QString password)
         : library_(std::move(library)), user_(std::move(user)), password_(std::move(password)) {}
 
+    // The manager a connection's database is served by, as the connection's user and with the
+    // wire encryption the connection asks for.
+    static ServiceManager forConnection(const Connection& connection);
+
     // Called at least once a second while a service runs, so that the caller can keep its
     // windows painted.
     void setProgress(std::function<void()> progress) { progress_ = std::move(progress); }
+    // The wire encryption asked of a server (see db/wirecrypt.h): with "Required", a server that
+    // would talk in the clear is refused with WireCryptRefused. Empty: the client's default
+    // (encrypted whenever the server is willing).
+    void setWireCrypt(const QString& level) { wireCrypt_ = level; }
 
     void backup(const DatabaseLocation& database, const QString& backupFile);
     void restore(const QString& backupFile, const DatabaseLocation& database);
 
+    // `database`, made by another user, made again by this manager's user, who then owns it (and
+    // may do anything in it): `admin` (the server's administrator, or the old owner) backs it up
+    // into a temporary file of this machine, this user restores it beside it and checks it as
+    // restore() does, `admin` takes the old database offline (refused while anyone uses it) and
+    // the new one takes its name. The old file is kept, offline, under `keptOld` (same folder);
+    // on any failure the old database is as it was, online, and nothing new is left. Runs on
+    // the machine that holds the file.
+    void takeOver(ServiceManager& admin, const DatabaseLocation& database, const QString& keptOld);
+
   private:
     class Service;
 
+    // Restores `backupFile` into a new file beside `database` and checks it; gives its place.
+    // Nothing is left when it fails.
+    DatabaseLocation restoreBeside(QFile& backupFile, const DatabaseLocation& database);
     void configure(Connection& c, const DatabaseLocation& database) const;
     void verify(const DatabaseLocation& restored);
     // Full shutdown of the database, refused while anyone is attached. False when there is no
@@ -65,6 +86,7 @@ class ServiceManager {
     QString library_;
     QString user_;
     QString password_;
+    QString wireCrypt_;
     std::function<void()> progress_;
 };
 

@@ -4,7 +4,10 @@
 # SYSDBA password), listening on 127.0.0.1 only, on a port of its own. The password is printed on
 # standard output for the test that started it, and nowhere else.
 #
-#   scripts/fbserver.sh start DIR PORT   # starts the server, waits for it, prints the password
+#   scripts/fbserver.sh start DIR PORT [WIRECRYPT]
+#                                        # starts the server, waits for it, prints the password;
+#                                        # WIRECRYPT (Required, Enabled, Disabled) is its wire
+#                                        # encryption, Firebird's default (Required) when omitted
 #   scripts/fbserver.sh stop DIR         # ends it for sure: asks, waits, then kills
 #   scripts/fbserver.sh stop-all PARENT  # stops every server under PARENT; fails if one was left
 set -euo pipefail
@@ -48,6 +51,11 @@ case "$cmd" in
 start)
     dir=${2:?folder}
     port=${3:?port}
+    wirecrypt=${4:-}
+    case "$wirecrypt" in
+    ''|Required|Enabled|Disabled) ;;
+    *) echo "WIRECRYPT is Required, Enabled or Disabled" >&2; exit 2 ;;
+    esac
     [[ -x $server ]] || { echo "firebird3.0-server is not installed" >&2; exit 1; }
     command -v isql-fb >/dev/null || { echo "firebird3.0-utils is not installed" >&2; exit 1; }
     dir=$(mkdir -p "$dir" && cd "$dir" && pwd)
@@ -72,6 +80,7 @@ RemoteServicePort = $port
 SecurityDatabase = $security/security3.fdb
 UdfAccess = None
 EOF
+    if [[ -n $wirecrypt ]]; then echo "WireCrypt = $wirecrypt" >> "$dir/root/firebird.conf"; fi
     password=$(head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
     export FIREBIRD=$dir/root FIREBIRD_LOCK=$dir/lock
     isql-fb -q -user SYSDBA > "$dir/security.log" 2>&1 <<EOF
@@ -109,7 +118,7 @@ stop-all)
     exit $left
     ;;
 *)
-    echo "usage: $0 start DIR PORT | stop DIR | stop-all PARENT" >&2
+    echo "usage: $0 start DIR PORT [WIRECRYPT] | stop DIR | stop-all PARENT" >&2
     exit 2
     ;;
 esac
