@@ -84,6 +84,8 @@ QString perguntaSenha(const QString& prompt) {
         line.push_back(char(c));
     if (terminal)
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
+    else
+        QTextStream(stderr) << u'\n';  // the answer is not echoed: the next prompt's line
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return QString::fromUtf8(line);
@@ -218,10 +220,14 @@ int PreparaServidor::run(const std::function<QString(const QString&)>& ask, QTex
                 db::ServiceManager theirs(db::ClientLibrary::systemLibrary(), admin, adminPassword);
                 mine.setWireCrypt(kWireCrypt);
                 theirs.setWireCrypt(kWireCrypt);
+                // The owner's name goes into a file name: only the characters of a plain one.
+                QString tag = owner;
+                tag.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_$]")),
+                            QStringLiteral("_"));
                 const QString kept =
                     database.path +
-                    QStringLiteral(".%1-%2").arg(owner, QDateTime::currentDateTime().toString(
-                                                            QStringLiteral("yyyyMMdd-HHmmss")));
+                    QStringLiteral(".%1-%2").arg(tag, QDateTime::currentDateTime().toString(
+                                                          QStringLiteral("yyyyMMdd-HHmmss")));
                 mine.takeOver(theirs, database, kept);
                 out << "O banco de dados " << database.connectionString()
                     << " passou a pertencer ao usuário " << user

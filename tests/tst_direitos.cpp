@@ -144,15 +144,15 @@ class TestDireitos : public QObject {
         QTest::newRow("no folder")
             << QStringList{"--prepare-server", "servidor:dados"} << "Indique o servidor";
         QTest::newRow("quote in the name")
-            << QStringList{"--prepare-server", "s:/x", "--user", "A'B"} << "O nome do usuário";
+            << QStringList{"--prepare-server", "srv:/x", "--user", "A'B"} << "O nome do usuário";
         QTest::newRow("name too long")
-            << QStringList{"--prepare-server", "s:/x", "--user", QString(32, 'A')}
+            << QStringList{"--prepare-server", "srv:/x", "--user", QString(32, 'A')}
             << "O nome do usuário";
         QTest::newRow("the administrator")
-            << QStringList{"--prepare-server", "s:/x", "--user", "sysdba"}
+            << QStringList{"--prepare-server", "srv:/x", "--user", "sysdba"}
             << "não pode ser o administrador";
         QTest::newRow("password on the command line")
-            << QStringList{"--prepare-server", "s:/x", "--password", "x"} << "Opção desconhecida";
+            << QStringList{"--prepare-server", "srv:/x", "--password", "x"} << "Opção desconhecida";
     }
     void refusedBeforeTheServer() {
         QFETCH(QStringList, args);
@@ -414,8 +414,8 @@ class TestDireitos : public QObject {
                  QStringLiteral("Incompatible wire encryption levels requested on client and "
                                 "server"));
 
-        db::ServiceManager sm(db::ClientLibrary::systemLibrary(), "SYSDBA", password);
-        sm.setWireCrypt("Required");
+        // The station's service manager asks what its connection asks.
+        db::ServiceManager sm = db::ServiceManager::forConnection(conexao.SQLCTarvenil);
         QVERIFY_THROWS_EXCEPTION(
             db::WireCryptRefused,
             sm.backup(db::DatabaseLocation::parse(path + "/Tarvenil.fdb"), estacao.file("c.gbk")));
