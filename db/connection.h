@@ -21,9 +21,9 @@ namespace db {
 //
 // Parameters understood (names case-insensitive): User_Name, Password, Database, RoleName,
 // ServerCharSet (WIN1252 only), SQLDialect, "Interbase TransIsolation" (ReadCommited,
-// RepeatableRead), WaitOnLocks, "Trim Char". The others are kept for param() and change nothing:
-// text blobs are always read whole (BlobSize), and a commit always ends its transaction
-// (CommitRetain).
+// RepeatableRead), WaitOnLocks, "Trim Char", WireCrypt (Required or Enabled: the encryption
+// asked of a server). The others are kept for param() and change nothing: text blobs are always
+// read whole (BlobSize), and a commit always ends its transaction (CommitRetain).
 class Connection {
   public:
     Connection();
