@@ -174,6 +174,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && semTela)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QElapsedTimer relogio;
+    relogio.start();
     QTextStream out(stdout);
     medida::Relatorio rel(out);
     const preenche::Tamanho tamanho = preenche::tamanhoPedido();
@@ -242,10 +244,8 @@ int main(int argc, char** argv) {
         pintou = pintura.espera() && pintou;
     };
     // The engine reads as many records for the program's operation as for the bare statements
-    // that stand for it; printed under each comparison.
+    // that stand for it; printed under each comparison, run after it (both sides warm).
     const auto registrosIguais = [&](const std::function<void()>& programa, const Lote& lote) {
-        programa();
-        bruto::busca(c, lote);
         const qint64 antes = bruto::registrosLidos(c);
         programa();
         const qint64 meio = bruto::registrosLidos(c);
@@ -475,5 +475,9 @@ int main(int argc, char** argv) {
     if (!mesmos)
         out << "SOME BARE SIDE DOES NOT RUN WHAT THE PROGRAM RUNS (records read differ)\n";
     rel.tabela();
+    out << QStringLiteral("%1 s in all (%2 s filling), %3 s of processor time in this process\n")
+               .arg(relogio.elapsed() / 1000)
+               .arg(enchendo / 1000, 0, 'f', 0)
+               .arg(medida::cpu(), 0, 'f', 0);
     return total && resumoConfere && etapasConferem && pintou && host.pintou && mesmos ? 0 : 1;
 }

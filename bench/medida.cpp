@@ -1,6 +1,7 @@
 #include "bench/medida.h"
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -127,6 +128,13 @@ void Relatorio::tabela() {
 int Relatorio::acimaDoAlvo() const {
     return int(std::count_if(linhas_.begin(), linhas_.end(),
                              [](const Linha& l) { return l.valor > l.alvo; }));
+}
+
+double cpu() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
 double mb(const char* campo) {

@@ -56,6 +56,8 @@ class Relatorio {
     std::vector<Linha> linhas_;
 };
 
+// Processor seconds this process has used (every thread: the embedded engine's too).
+double cpu();
 // VmRSS, VmHWM... of this process in MB.
 double mb(const char* campo);
 // The next VmHWM reading shows the peak of what follows.
