@@ -4,8 +4,8 @@
 // OO-API fetch of the very statements it runs, with the same parameters, on the same
 // attachment: opening the large work on the entries screen until both lists are painted, a
 // filter, the next free code of each register, the report's and the statement's first page
-// shown in the preview, the summary of every work and the stages' budget. Then the memory the
-// screen holds for the large work against a bare fetcher keeping the same rows.
+// shown in the preview, the summary of every work and the stages' budget; before those, the
+// memory the screen holds for the large work against a bare fetcher keeping the same rows.
 //
 // The machine is noisy, so each comparison runs its two sides interleaved (A B, B A, ...),
 // takes the ratio pair by pair and prints the median and the range of those ratios, with its
@@ -302,7 +302,7 @@ int main(int argc, char** argv) {
     const auto bareAbertura = [&] { bruto::busca(c, abreGrande); };
     bareAbertura();
     carrega(grande);
-    rel.razao(QStringLiteral("opening a work of %1 (entries screen, painted)").arg(tamanhoGrande),
+    rel.razao(QStringLiteral("opening a work of %1, painted").arg(tamanhoGrande),
               QStringLiteral("bare statements"),
               medida::compara(kPares, bareAbertura, [&] { carrega(grande); }), 1.2);
     mesmos = registrosIguais([&] { carrega(grande); }, abreGrande) && mesmos;

@@ -95,16 +95,17 @@ void Relatorio::nota(const QString& texto) {
 }
 
 void Relatorio::tabela() {
-    out_ << "\nsummary                                       program      bare   ratio  range"
-            "            target\n";
+    out_ << '\n'
+         << QStringLiteral("summary").leftJustified(58)
+         << "   program        bare  ratio  range         target\n";
     for (const Linha& l : linhas_) {
-        const QString nome = l.nome.left(44).leftJustified(44);
+        const QString nome = l.nome.left(58).leftJustified(58);
         const QString ok = l.valor <= l.alvo ? QStringLiteral("ok") : QStringLiteral("OVER");
         if (l.razao)
             out_ << QStringLiteral("%1 %2 ms %3 ms %4  %5 - %6  <= %7  %8\n")
                         .arg(nome)
-                        .arg(l.programa, 7, 'f', 1)
-                        .arg(l.bare, 7, 'f', 1)
+                        .arg(l.programa, 8, 'f', 1)
+                        .arg(l.bare, 8, 'f', 1)
                         .arg(l.valor, 5, 'f', 2)
                         .arg(l.minimo, 4, 'f', 2)
                         .arg(l.maximo, 4, 'f', 2)
@@ -115,7 +116,7 @@ void Relatorio::tabela() {
                         .arg(nome)
                         .arg(l.valor, 10, 'f', l.unidade == u'x' ? 3 : 1)
                         .arg(l.unidade.leftJustified(2))
-                        .arg(QString(27, u' '))
+                        .arg(QString(25, u' '))
                         .arg(l.alvo, 0, 'f', l.unidade == u'x' ? 2 : 0)
                         .arg(ok);
     }
