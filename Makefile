@@ -38,7 +38,7 @@ bench:
 	@scripts/install-deps.sh run
 	@$(CMAKE_CONFIGURE)
 	@cmake --build $(BUILD_DIR) -j$(JOBS) --target bench_ledger
-	@$(BUILD_DIR)/bench/bench_ledger
+	@if [ -n "$$DISPLAY" ]; then $(BUILD_DIR)/bench/bench_ledger; else xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" $(BUILD_DIR)/bench/bench_ledger; fi
 
 # The .deb: a build of its own with the packaged deployment folder, installed under /usr.
 package:
