@@ -53,13 +53,15 @@ bool isKeyTaken(const intptr_t* v) {
     return false;
 }
 
-// The statement was prepared against tables (or procedures) that have changed since: it must
-// be prepared again.
+// The statement was prepared against tables (or procedures) whose definition has changed since
+// ("metadata is obsolete"): it must be prepared again. Other stations' changes that leave it
+// valid (a column or index added) do not fail it; a table it reads cannot be dropped while it
+// is kept (the server says the table is in use).
 bool isStale(const intptr_t* v) {
     while (v && *v != isc_arg_end) {
         const intptr_t kind = *v++;
         const intptr_t code = *v++;
-        if (kind == isc_arg_gds && (code == isc_bad_req_handle || code == isc_req_sync))
+        if (kind == isc_arg_gds && code == isc_obsolete_metadata)
             return true;
         if (kind == isc_arg_cstring)
             ++v;
