@@ -3,10 +3,12 @@
 //
 //  - the program's save: the service entry dialog's "Gravar" as the user presses it (the code
 //    of the service, of the provider and a stage filled in), with its look-ups and its message;
-//  - the bare save: INSERT + COMMIT of the same row through the raw OO API, prepared once.
+//  - the bare save: INSERT + COMMIT of the same row through the raw OO API, prepared once;
+//  - for reference, what the dialog asks of the data modules (its look-ups and the insert in
+//    one transaction) without the dialog.
 //
-// The two sides run in interleaved rounds (50 saves per station, A then B, then B then A...),
-// so both meet the same server and the same table. Every save's time is collected from every
+// The sides run in interleaved rounds (50 saves per station, A B C, then C B A...), so all meet
+// the same server and the same table. Every save's time is collected from every
 // station; the median and p95 of each side, their ratio and each side's throughput are
 // printed. Every row carries its station and sequence number and must be stored exactly once.
 // Last, the ten stations register 50 new services each at once through the register's data
@@ -14,6 +16,7 @@
 // save and no code twice.
 //
 //   make bench    target: program's median save <= 1.5 x the bare one (printed, not enforced);
+//   bench_estacoes N runs N stations instead of ten
 //                 exits non-zero when a row is missing or stored twice, or a code is taken twice
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -53,7 +57,7 @@ using namespace Firebird;
 
 namespace {
 
-constexpr int kEstacoes = 10;
+int kEstacoes = 10;  // `bench_estacoes N` runs N stations instead
 constexpr int kRodadas = 10;
 constexpr int kPorRodada = 50;  // saves per station and round, per side
 constexpr int kCadastros = 50;  // new services per station
@@ -173,12 +177,13 @@ int estacao(int numero, const QString& pasta) {
     const qint64 etapa = umId(c, QStringLiteral("SELECT id FROM etapas"));
     auto* cbEtapa = dialogo.findChild<QComboBox*>(QStringLiteral("cbEtapa"));
     cbEtapa->setCurrentIndex(cbEtapa->findData(etapa));
-    InsercaoBruta bruta(c, umId(c, QStringLiteral("SELECT id FROM obras")),
+    const qint64 obra = umId(c, QStringLiteral("SELECT id FROM obras"));
+    InsercaoBruta bruta(c, obra,
                         umId(c, QStringLiteral("SELECT id FROM servicos")),
                         umId(c, QStringLiteral("SELECT id FROM prestadores")), etapa);
     out << "pronta" << Qt::endl;
 
-    int seqPrograma = 0, seqBruto = 0, falhas = 0;
+    int seqPrograma = 0, seqModulo = 0, seqBruto = 0, falhas = 0;
     std::string linha;
     while (std::getline(std::cin, linha)) {
         const QStringList pedido = QString::fromStdString(linha).split(u' ');
@@ -201,6 +206,26 @@ int estacao(int numero, const QString& pasta) {
                     std::cerr << "estação " << numero << ": "
                               << mensagens.ultima.toStdString() << std::endl;
                 }
+            }
+        } else if (pedido.at(0) == u"D") {
+            // What the dialog's save asks of the data modules, without the dialog.
+            lancamentos::TdmLancamentosObras& dm = *sistema.lancamentos.dm;
+            for (int i = 0; i < n; ++i) {
+                t.start();
+                db::Transaction tr(c);
+                lancamentos::Lancamento l;
+                l.idObra = obra;
+                l.idItem = dm.servico(QStringLiteral("000001"))->id;
+                l.idPrestador = dm.prestador(QStringLiteral("000001"))->id;
+                l.idEtapa = dm.etapas().etapa(etapa)->id;
+                l.data = QDate::currentDate();
+                l.quant = db::Numeric{1000, -3};
+                l.valor = db::Numeric{1250, -2};
+                l.obs = QStringLiteral("D %1 %2").arg(numero).arg(++seqModulo);
+                if (!dm.insere(lancamentos::Tipo::Servicos, l))
+                    ++falhas;
+                tr.commit();
+                tempos << QString::number(t.nsecsElapsed() / 1000);
             }
         } else if (pedido.at(0) == u"B") {
             for (int i = 0; i < n; ++i) {
@@ -377,9 +402,11 @@ int coordenador() {
     Lado programa{QStringLiteral("program's save (entry dialog, look-ups in its transaction)"), 'P',
                   {}, 0};
     Lado bruto{QStringLiteral("bare INSERT + COMMIT (raw OO API, prepared once)"), 'B', {}, 0};
+    Lado modulo{QStringLiteral("the data modules' look-ups and insert in one transaction (no dialog)"),
+                'D', {}, 0};
     for (int r = 0; ok && r < kRodadas; ++r) {
-        for (Lado* lado : r % 2 == 0 ? std::vector<Lado*>{&programa, &bruto}
-                                     : std::vector<Lado*>{&bruto, &programa}) {
+        for (Lado* lado : r % 2 == 0 ? std::vector<Lado*>{&programa, &bruto, &modulo}
+                                     : std::vector<Lado*>{&modulo, &bruto, &programa}) {
             QElapsedTimer relogio;
             relogio.start();
             const auto respostas =
@@ -413,7 +440,7 @@ int coordenador() {
     db::Connection& c = conexao.SQLCTarvenil;
     const int total = kEstacoes * kRodadas * kPorRodada;
     bool guardados = ok;
-    for (const char* lado : {"P", "B"}) {
+    for (const char* lado : {"P", "D", "B"}) {
         const db::RowSet r = c.query(
             QStringLiteral("SELECT obs FROM servicosobras WHERE obs STARTING WITH :lado"),
             {{QStringLiteral("lado"), QString::fromLatin1(lado) + u' '}});
@@ -448,7 +475,7 @@ int coordenador() {
                .arg(kEstacoes)
                .arg(kRodadas)
                .arg(kPorRodada);
-    for (const Lado* lado : {&bruto, &programa})
+    for (const Lado* lado : {&bruto, &programa, &modulo})
         out << QStringLiteral("  %1\n      median %2 ms, p95 %3 ms, %4 saves/s\n")
                    .arg(lado->nome)
                    .arg(percentil(lado->tempos, 0.5), 0, 'f', 2)
@@ -487,8 +514,15 @@ int main(int argc, char** argv) {
     const bool ehEstacao = argc >= 4 && std::strcmp(argv[1], "--estacao") == 0;
     if (!ehEstacao) {
         QCoreApplication app(argc, argv);
+        if (argc >= 2 && std::atoi(argv[1]) > 0)
+            kEstacoes = std::atoi(argv[1]);
         return coordenador();
     }
+    // The offscreen platform's notes on window hints say nothing about the saves.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && type != QtInfoMsg && !text.contains(u"propagateSizeHints"))
+            std::cerr << text.toStdString() << std::endl;
+    });
     QApplication app(argc, argv);
     try {
         return estacao(QString::fromLocal8Bit(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]));
