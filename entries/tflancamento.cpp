@@ -291,7 +291,7 @@ void TfLancamentoObra::grava(Lancamento& l) {
                     l.versao = versao_;
                     feito = dm_.altera(tipo_, idLancamento, l);
                 }
-                if (feito == db::Alteracao::Feita)
+                if (feito == db::Alteracao::Feita && gravacao_)
                     gravacao_->commit();
                 encerraGravacao();
             } catch (...) {
