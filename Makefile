@@ -34,11 +34,13 @@ test:
 	@cmake --build $(BUILD_DIR) -j$(JOBS)
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
 
+# The stations' bench runs a real Firebird server, which comes with the test packages.
 bench:
-	@scripts/install-deps.sh run
+	@scripts/install-deps.sh test
 	@$(CMAKE_CONFIGURE)
-	@cmake --build $(BUILD_DIR) -j$(JOBS) --target bench_ledger
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target bench_ledger bench_estacoes
 	@if [ -n "$$DISPLAY" ]; then $(BUILD_DIR)/bench/bench_ledger; else xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" $(BUILD_DIR)/bench/bench_ledger; fi
+	@$(BUILD_DIR)/bench/bench_estacoes
 
 # The .deb: a build of its own with the packaged deployment folder, installed under /usr.
 package:

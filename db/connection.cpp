@@ -54,6 +54,31 @@ bool isKeyTaken(const intptr_t* v) {
     return false;
 }
 
+// The statement was prepared against tables (or procedures) whose definition has changed since
+// ("metadata is obsolete"): it must be prepared again. Other stations' changes that leave it
+// valid (a column or index added) do not fail it; a table it reads cannot be dropped while it
+// is kept (the server says the table is in use).
+bool isStale(const intptr_t* v) {
+    while (v && *v != isc_arg_end) {
+        const intptr_t kind = *v++;
+        const intptr_t code = *v++;
+        if (kind == isc_arg_gds && code == isc_obsolete_metadata)
+            return true;
+        if (kind == isc_arg_cstring)
+            ++v;
+    }
+    return false;
+}
+
+void freeStatement(Connection::Impl& d, FbRef<IStatement>& stmt) noexcept {
+    if (!stmt)
+        return;
+    stmt->free(d.st());
+    if (!d.failed())
+        stmt.forget();
+    stmt.reset();
+}
+
 bool isTrue(const QString& v) {
     return v.compare(u"true", Qt::CaseInsensitive) == 0;
 }
@@ -67,12 +92,14 @@ void Connection::Impl::check() {
     const intptr_t* errors = status.errors();
     const long code = errors[0] == isc_arg_gds ? long(errors[1]) : 0;
     const bool lost = isConnectionLoss(errors);
+    metadataChanged = isStale(errors);
     if (lost)
         dropAttachment(false);
     throw DbError(text, lost, code, isKeyTaken(errors));
 }
 
 void Connection::Impl::dropAttachment(bool graceful) noexcept {
+    dropPrepared(graceful);
     if (transaction) {
         if (graceful)
             rollbackQuietly(transaction);
@@ -108,6 +135,57 @@ void Connection::Impl::rollbackQuietly(FbRef<ITransaction>& t) noexcept {
     if (!failed())
         t.forget();
     t.reset();
+}
+
+Connection::Impl::Prepared& Connection::Impl::prepare(const QString& sql, ITransaction* tra,
+                                                      bool* reused, Prepared& uncached) {
+    if (const auto it = preparedBySql.constFind(sql); it != preparedBySql.cend()) {
+        prepared.splice(prepared.begin(), prepared, it.value());
+        *reused = true;
+        return prepared.front().second;
+    }
+    *reused = false;
+    const NamedSql named = NamedSql::parse(sql);
+    const QByteArray text = win1252::encode(named.positional);
+    Prepared p;
+    p.names = named.positions;
+    p.stmt.reset(attachment->prepare(st(), tra, text.size(), text.constData(), dialect,
+                                     IStatement::PREPARE_PREFETCH_METADATA));
+    check();
+    p.type = p.stmt->getType(st());
+    check();
+    if (p.type == isc_info_sql_stmt_ddl) {
+        dropPrepared(true);
+        uncached = std::move(p);
+        return uncached;
+    }
+    if (prepared.size() >= size_t(kMaxPrepared)) {
+        preparedBySql.remove(prepared.back().first);
+        freeStatement(*this, prepared.back().second.stmt);
+        prepared.pop_back();
+    }
+    prepared.emplace_front(sql, std::move(p));
+    preparedBySql.insert(sql, prepared.begin());
+    return prepared.front().second;
+}
+
+void Connection::Impl::forgetPrepared(const QString& sql) noexcept {
+    const auto it = preparedBySql.constFind(sql);
+    if (it == preparedBySql.cend())
+        return;
+    freeStatement(*this, it.value()->second.stmt);
+    prepared.erase(it.value());
+    preparedBySql.erase(it);
+}
+
+void Connection::Impl::dropPrepared(bool graceful) noexcept {
+    for (auto& [sql, p] : prepared)
+        if (graceful)
+            freeStatement(*this, p.stmt);
+        else
+            p.stmt.reset();
+    prepared.clear();
+    preparedBySql.clear();
 }
 
 Connection::Connection() = default;
@@ -210,6 +288,7 @@ void Connection::close() noexcept {
 void Connection::dropDatabase() {
     if (!isOpen())
         open();
+    d_->dropPrepared(true);
     d_->attachment->dropDatabase(d_->st());
     d_->check();
     d_->attachment.forget();
@@ -258,8 +337,6 @@ qint64 Connection::run(const QString& sql, const Params& params, RowSet* out) {
     if (!isOpen())
         open();
     Impl& d = *d_;
-    const NamedSql named = NamedSql::parse(sql);
-    const QByteArray text = win1252::encode(named.positional);
 
     FbRef<ITransaction> own;
     ITransaction* tra = d.transaction.get();
@@ -268,29 +345,43 @@ qint64 Connection::run(const QString& sql, const Params& params, RowSet* out) {
         tra = own.get();
     }
     try {
-        FbRef<IStatement> stmt(d.attachment->prepare(d.st(), tra, text.size(), text.constData(),
-                                                     d.dialect,
-                                                     IStatement::PREPARE_PREFETCH_METADATA));
-        d.check();
-        InputMessage input(d, stmt.get(), tra, named.positions, params);
         qint64 affected = 0;
-        const unsigned type = stmt->getType(d.st());
-        d.check();
-        if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
-            if (!out)
-                throw DbError(u"Esta instrução devolve linhas; use uma consulta."_qs);
-            *out = d.fetchAll(stmt.get(), tra, input.meta(), input.buffer());
-        } else {
-            stmt->execute(d.st(), tra, input.meta(), input.buffer(), nullptr, nullptr);
-            d.check();
-            affected = qint64(stmt->getAffectedRecords(d.st()));
-            d.check();
-            if (out)
-                *out = RowSet();
+        for (int attempt = 0;; ++attempt) {
+            bool reused = false;
+            Impl::Prepared uncached;
+            Impl::Prepared& p = d.prepare(sql, tra, &reused, uncached);
+            d.metadataChanged = false;
+            try {
+                InputMessage input(d, p.stmt.get(), tra, p.names, params);
+                if (p.type == isc_info_sql_stmt_select ||
+                    p.type == isc_info_sql_stmt_select_for_upd) {
+                    if (!out)
+                        throw DbError(u"Esta instrução devolve linhas; use uma consulta."_qs);
+                    *out = d.fetchAll(p.stmt.get(), tra, input.meta(), input.buffer());
+                } else {
+                    p.stmt->execute(d.st(), tra, input.meta(), input.buffer(), nullptr, nullptr);
+                    d.check();
+                    affected = qint64(p.stmt->getAffectedRecords(d.st()));
+                    d.check();
+                    if (out)
+                        *out = RowSet();
+                }
+            } catch (const DbError&) {
+                // After a lost connection the statements are gone with the attachment.
+                if (!d.attachment)
+                    throw;
+                // A statement that failed is prepared anew the next time it runs. One kept from
+                // before a change of its tables is prepared again at once (a failed statement
+                // changed nothing, so running it again is safe).
+                const bool stale = reused && d.metadataChanged;
+                d.forgetPrepared(sql);
+                if (stale && attempt == 0)
+                    continue;
+                throw;
+            }
+            freeStatement(d, uncached.stmt);
+            break;
         }
-        stmt->free(d.st());
-        if (!d.failed())
-            stmt.forget();
         if (own)
             d.commit(own);
         return affected;

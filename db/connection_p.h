@@ -4,7 +4,9 @@
 // (connection.cpp), the input message (params.cpp) and the fetch of rows (fetch.cpp). Only
 // db/*.cpp include this.
 
+#include <QHash>
 #include <QStringList>
+#include <list>
 #include <vector>
 
 #include "db/connection.h"
@@ -26,6 +28,29 @@ struct Connection::Impl {
     bool trimChar = false;
     std::vector<unsigned char> tpbWrite;
     std::vector<unsigned char> tpbRead;
+
+    // Statements prepared in this attachment, kept by their text for the next run: preparing
+    // costs a round trip to the server and the compilation of the statement there.
+    struct Prepared {
+        QStringList names;  // the parameter name of each "?"
+        FbRef<Firebird::IStatement> stmt;
+        unsigned type = 0;  // isc_info_sql_stmt_*
+    };
+    static constexpr int kMaxPrepared = 100;  // the least recently run ones go past this
+    std::list<std::pair<QString, Prepared>> prepared;  // most recently run first
+    QHash<QString, std::list<std::pair<QString, Prepared>>::iterator> preparedBySql;
+    // Set by check(): the error says the statement's tables changed after it was prepared.
+    bool metadataChanged = false;
+
+    // The statement for `sql`, from the cache or prepared now (in `tra`); `reused` tells which.
+    // A DDL statement is never kept, and the cached ones are freed before it runs: the server
+    // refuses to change a table that a prepared statement of the same attachment holds.
+    Prepared& prepare(const QString& sql, Firebird::ITransaction* tra, bool* reused,
+                      Prepared& uncached);
+    // Frees the cached statement for `sql`, if any.
+    void forgetPrepared(const QString& sql) noexcept;
+    // Frees every cached statement; with `graceful` false (the server is gone) only lets go.
+    void dropPrepared(bool graceful) noexcept;
 
     explicit Impl(Firebird::IMaster* m) : master(m), status(m), provider(m->getDispatcher()) {}
     ~Impl() {

@@ -1,6 +1,9 @@
 #include "entries/tdmlancamentosobras.h"
 
+#include <optional>
 #include <stdexcept>
+
+#include "db/dberror.h"
 
 namespace lancamentos {
 
@@ -209,17 +212,34 @@ qint64 TdmLancamentosObras::grava(const QString& sql, const db::Params& params) 
 bool TdmLancamentosObras::insere(Tipo tipo, const Lancamento& l) {
     db::Params p = valores(tipo, l);
     p.emplace_back(QStringLiteral("idobra"), l.idObra);
-    return db::insertChild(
-        connection_, QStringLiteral("SELECT 1 FROM obras WHERE id = :id"),
-        {{QStringLiteral("id"), l.idObra}},
-        tipo == Tipo::Materiais
-            ? QStringLiteral("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, "
-                             "valor, obs, idetapa)  VALUES (:idobra, :data, :idmaterial, :quant, "
-                             ":valor, :obs, :idetapa)")
-            : QStringLiteral("INSERT INTO servicosobras (idobra, data, idservico, quant, valor, "
-                             "obs, idprestador, idetapa)  VALUES (:idobra, :data, :idservico, "
-                             ":quant, :valor, :obs, :idprestador, :idetapa)"),
-        p);
+    std::optional<db::Transaction> propria;
+    if (!connection_.inTransaction())
+        propria.emplace(connection_);
+    try {
+        if (connection_
+                .query(QStringLiteral("SELECT 1 FROM obras WHERE id = :id"),
+                       {{QStringLiteral("id"), l.idObra}})
+                .isEmpty())
+            return false;
+        connection_.execute(
+            tipo == Tipo::Materiais
+                ? QStringLiteral("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, "
+                                 "valor, obs, idetapa)  VALUES (:idobra, :data, :idmaterial, "
+                                 ":quant, :valor, :obs, :idetapa)")
+                : QStringLiteral("INSERT INTO servicosobras (idobra, data, idservico, quant, "
+                                 "valor, obs, idprestador, idetapa)  VALUES (:idobra, :data, "
+                                 ":idservico, :quant, :valor, :obs, :idprestador, :idetapa)"),
+            p);
+    } catch (const db::DbError& e) {
+        // The work, the item or the stage went during the save (a foreign key refused the row):
+        // nothing was stored.
+        if (e.missingReference())
+            return false;
+        throw;
+    }
+    if (propria)
+        propria->commit();
+    return true;
 }
 
 db::Alteracao TdmLancamentosObras::altera(Tipo tipo, qint64 id, const Lancamento& l) {
@@ -227,7 +247,9 @@ db::Alteracao TdmLancamentosObras::altera(Tipo tipo, qint64 id, const Lancamento
     p.emplace_back(QStringLiteral("id"), id);
     p.emplace_back(QStringLiteral("versao"), l.versao);
     const bool m = tipo == Tipo::Materiais;
-    db::Transaction t(connection_);
+    std::optional<db::Transaction> propria;
+    if (!connection_.inTransaction())
+        propria.emplace(connection_);
     const db::Alteracao feito = db::alteraSeNaoMudou(
         connection_,
         m ? QStringLiteral("UPDATE materiaisobras SET data =:data, idmaterial=:idmaterial, "
@@ -240,7 +262,8 @@ db::Alteracao TdmLancamentosObras::altera(Tipo tipo, qint64 id, const Lancamento
         p,
         m ? QStringLiteral("SELECT 1 FROM materiaisobras WHERE id = :id")
           : QStringLiteral("SELECT 1 FROM servicosobras WHERE id = :id"));
-    t.commit();
+    if (propria)
+        propria->commit();
     return feito;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 
 #include "entries/tdmlancamentosobras.h"
 #include "entries/tfetapas.h"
@@ -76,8 +77,8 @@ TfLancamentoObra::TfLancamentoObra(Tipo tipo, const Textos& textos, TdmLancament
 
     registros::RegrasDoCampo r;
     r.regra = m ? registros::RegraCodigo::Material : registros::RegraCodigo::SeisDigitos;
-    r.busca = [&dm, m](const QString& codigo) {
-        return m ? dm.material(codigo) : dm.servico(codigo);
+    r.busca = [this, &dm, m](const QString& codigo) {
+        return procura([&] { return m ? dm.material(codigo) : dm.servico(codigo); });
     };
     r.naoEncontrado = textos.naoEncontrado;
     r.inativo = textos.inativo;
@@ -206,6 +207,10 @@ void TfLancamentoObra::btnGravarClick() {
         edQuantidade->setFocus();
         return;
     }
+    // From here on the look-ups and the write share one transaction (see procura), which ends
+    // on every way out of the save.
+    gravando_ = true;
+    const auto fim = qScopeGuard([this] { encerraGravacao(); });
     Lancamento l;
     l.idItem = item->confere()->id;  // refuses, with its message, what cannot be saved
     l.quant = *quant;
@@ -214,9 +219,33 @@ void TfLancamentoObra::btnGravarClick() {
     grava(l);
 }
 
+std::optional<registros::Escolha> TfLancamentoObra::procura(
+    const std::function<std::optional<registros::Escolha>()>& busca) {
+    if (gravando_)
+        iniciaGravacao();
+    auto e = busca();
+    if (!e || e->inativo)
+        encerraGravacao();  // refused: its message is next
+    return e;
+}
+
+void TfLancamentoObra::iniciaGravacao() {
+    if (gravando_ && !gravacao_)
+        gravacao_.emplace(dm_.SQLQLancamentosObras.connection());
+}
+
+void TfLancamentoObra::encerraGravacao() noexcept {
+    gravacao_.reset();  // rolled back, if not committed
+    gravando_ = false;  // what follows (messages, reloads) runs on its own
+}
+
 bool TfLancamentoObra::etapaSumiu(qint64 idEtapa) {
-    if (idEtapa == 0 || dm_.etapas().etapa(idEtapa))
+    if (idEtapa == 0)
         return false;
+    iniciaGravacao();
+    if (dm_.etapas().etapa(idEtapa))
+        return false;
+    encerraGravacao();
     ui::informacao(kSemAEtapa);
     tela_.aberta().recarrega();
     mostraEtapas(0);
@@ -236,28 +265,38 @@ void TfLancamentoObra::grava(Lancamento& l) {
                                     "com o suporte técnico.");
     db::Alteracao feito = db::Alteracao::Feita;
     if (!ui::tenta(falha, [&] {
-            const auto data = ptbr::parseDate(edData->text());
-            if (!data)
-                throw std::runtime_error(QStringLiteral("'%1' não é uma data válida.")
-                                             .arg(edData->text())
-                                             .toStdString());
-            const auto valor = edVUnitario->valor();
-            if (!valor)
-                throw std::runtime_error(
-                    (edVUnitario->recusa().isEmpty()
-                         ? QStringLiteral("'%1' não é um valor válido.").arg(edVUnitario->text())
-                         : edVUnitario->recusa())
-                        .toStdString());
-            l.data = *data;
-            l.valor = *valor;
-            l.obs = edObs->text();
-            if (!alterando) {
-                l.idObra = tela_.aberta().id();
-                if (!dm_.insere(tipo_, l))
-                    feito = db::Alteracao::NaoEncontrada;
-            } else {
-                l.versao = versao_;
-                feito = dm_.altera(tipo_, idLancamento, l);
+            // Whatever the outcome, the save's transaction is over before a message shows.
+            try {
+                const auto data = ptbr::parseDate(edData->text());
+                if (!data)
+                    throw std::runtime_error(QStringLiteral("'%1' não é uma data válida.")
+                                                 .arg(edData->text())
+                                                 .toStdString());
+                const auto valor = edVUnitario->valor();
+                if (!valor)
+                    throw std::runtime_error(
+                        (edVUnitario->recusa().isEmpty()
+                             ? QStringLiteral("'%1' não é um valor válido.").arg(edVUnitario->text())
+                             : edVUnitario->recusa())
+                            .toStdString());
+                l.data = *data;
+                l.valor = *valor;
+                l.obs = edObs->text();
+                iniciaGravacao();
+                if (!alterando) {
+                    l.idObra = tela_.aberta().id();
+                    if (!dm_.insere(tipo_, l))
+                        feito = db::Alteracao::NaoEncontrada;
+                } else {
+                    l.versao = versao_;
+                    feito = dm_.altera(tipo_, idLancamento, l);
+                }
+                if (feito == db::Alteracao::Feita && gravacao_)
+                    gravacao_->commit();
+                encerraGravacao();
+            } catch (...) {
+                encerraGravacao();
+                throw;
             }
         }))
         return;
@@ -349,7 +388,9 @@ TfServicosObras::TfServicosObras(TdmLancamentosObras& dm, TfLancamentosObras& te
     edCodigoPrestador = ui::campo(this, QStringLiteral("edCodigoPrestador"), 6);
     edNomePrestador = ui::campo(this, QStringLiteral("edNomePrestador"), 50);
     registros::RegrasDoCampo p;
-    p.busca = [&dm](const QString& codigo) { return dm.prestador(codigo); };
+    p.busca = [this, &dm](const QString& codigo) {
+        return procura([&] { return dm.prestador(codigo); });
+    };
     p.naoEncontrado = QStringLiteral(
         "Prestador de serviço não cadastrado, tente outro código, faça a busca de um prestador de "
         "serviço já cadastrado ou cadastre um novo prestador de serviço.");

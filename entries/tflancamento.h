@@ -1,6 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
+#include "db/connection.h"
 #include "entries/filtro.h"
+#include "registers/common/escolha.h"
 #include "registers/common/operacao.h"
 #include "ui/telamodal.h"
 
@@ -55,6 +60,11 @@ class TfLancamentoObra : public ui::TelaModal {
     virtual void mostraExtra(const Lancamento&) {}
     // The parts of a save after the item: the provider of a service entry.
     virtual void confereExtra(Lancamento&) {}
+    // A look-up by code. During a save it runs in the save's transaction, which the first
+    // look-up starts and the write ends; a refusal (none found, or inactive) ends it before its
+    // message shows, so no transaction stays open while the user reads.
+    std::optional<registros::Escolha> procura(
+        const std::function<std::optional<registros::Escolha>()>& busca);
 
     TdmLancamentosObras& dm_;
     TfLancamentosObras& tela_;
@@ -86,6 +96,10 @@ class TfLancamentoObra : public ui::TelaModal {
     // Reads the entry `idLancamento` into the fields; when it is gone, says so and closes.
     bool carrega();
     void grava(Lancamento& l);
+    void iniciaGravacao();
+    void encerraGravacao() noexcept;
+    bool gravando_ = false;
+    std::optional<db::Transaction> gravacao_;
     Tipo tipo_;
     Textos textos_;
     QGridLayout* grade_ = nullptr;

@@ -486,6 +486,130 @@ class TestDb : public QObject {
         QCOMPARE(c_.query("SELECT * FROM cabec").rowCount(), 1);
     }
 
+    // The server's ids of the statements this connection holds prepared with `sql` (as the
+    // server keeps it: each parameter a "?").
+    QList<qint64> preparedAs(const QString& sql) {
+        const db::RowSet r = c_.query(
+            "SELECT MON$STATEMENT_ID, MON$SQL_TEXT FROM MON$STATEMENTS "
+            "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+        QList<qint64> ids;
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (r.text(i, 1) == sql)
+                ids << r.integer(i, 0);
+        return ids;
+    }
+
+    // A statement is prepared once per attachment: the same text runs again with new values
+    // (in its own transactions and in an explicit one) on the statement prepared the first time.
+    void preparedStatementsAreReused() {
+        const QString insert = "INSERT INTO clientes (codigo, nome) VALUES (:codigo, :nome)";
+        const QString byCode = "SELECT nome FROM clientes WHERE codigo = :codigo";
+        c_.execute(insert, {{"codigo", "000001"}, {"nome", "A"}});
+        QCOMPARE(c_.query(byCode, {{"codigo", "000001"}}).text(0, 0), QStringLiteral("A"));
+        const QList<qint64> kept = preparedAs("SELECT nome FROM clientes WHERE codigo = ?") +
+                                   preparedAs("INSERT INTO clientes (codigo, nome) VALUES (?, ?)");
+        QCOMPARE(kept.size(), 2);
+        {
+            db::Transaction t(c_);
+            for (const char* name : {"B", "C"}) {
+                const QString code = QString("00000") + char(name[0] - 'A' + '1');
+                c_.execute(insert, {{"codigo", code}, {"nome", name}});
+                QCOMPARE(c_.query(byCode, {{"codigo", code}}).text(0, 0), QString(name));
+            }
+            t.commit();
+        }
+        QCOMPARE(c_.query(byCode, {{"codigo", "000009"}}).rowCount(), 0);
+        QCOMPARE(preparedAs("SELECT nome FROM clientes WHERE codigo = ?") +
+                     preparedAs("INSERT INTO clientes (codigo, nome) VALUES (?, ?)"),
+                 kept);
+        QCOMPARE(count("clientes"), 3);
+    }
+
+    // Our own DDL goes through although statements on its table are kept, and what was kept
+    // is prepared anew against the new columns. Closing the connection lets them go; the next
+    // attachment prepares its own.
+    void preparedStatementsAfterDdlAndReconnect() {
+        const QString all = "SELECT * FROM cabec";
+        const QString insert = "INSERT INTO config (mostrarnovasversoes) VALUES (:s)";
+        const int columns = c_.query(all).columnCount();
+        c_.execute(insert, {{"s", "S"}});
+        c_.execute("ALTER TABLE cabec ADD extra INTEGER");
+        const db::RowSet r = c_.query(all);
+        QCOMPARE(r.columnCount(), columns + 1);
+        QCOMPARE(r.column(columns).name, QStringLiteral("EXTRA"));
+        c_.execute("DROP TABLE config");
+        QVERIFY(!errorOf([&] { c_.execute(insert, {{"s", "N"}}); }).isEmpty());
+
+        c_.close();
+        QCOMPARE(c_.query(all).rowCount(), 1);
+        QCOMPARE(preparedAs(all).size(), 1);
+    }
+
+    // A station that keeps statements on the ledger's tables does not hold up another station
+    // upgrading the schema under them (new columns, indexes and foreign keys on those tables):
+    // every step is made at once, and the kept statements go on reading.
+    void keptStatementsLetAnotherStationUpgrade() {
+        db::Connection other;
+        testing::configureEmbedded(other, deploy_->databasePath());
+        testing::removeNewObjects(other);
+        other.close();
+        c_.execute("INSERT INTO obras (codigo, nome) VALUES ('000001', 'CASA')");
+        const QString obra = "SELECT id, nome FROM obras WHERE codigo = :codigo";
+        const QString lancamentos = "SELECT COUNT(*) FROM materiaisobras WHERE idobra = :id";
+        const qint64 id = c_.query(obra, {{"codigo", "000001"}}).integer(0, 0);
+        QCOMPARE(c_.query(lancamentos, {{"id", id}}).integer(0, 0), 0);
+        c_.execute("INSERT INTO materiais (codigo, descricao, unidade, valor, ai) VALUES "
+                   "('1', 'AREIA', 'M3', 1, 'A')");
+
+        QCOMPARE(db::atualizaEsquema(other).size(), 21);
+        QCOMPARE(db::atualizaEsquema(other), QStringList());
+        other.execute("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, valor, obs) "
+                      "SELECT :id, CURRENT_DATE, id, 1, 1, '' FROM materiais",
+                      {{"id", id}});
+        other.execute("UPDATE obras SET nome = 'CASA NOVA'");
+        QCOMPARE(c_.query(obra, {{"codigo", "000001"}}).text(0, 1), QStringLiteral("CASA NOVA"));
+        QCOMPARE(c_.query(lancamentos, {{"id", id}}).integer(0, 0), 1);
+    }
+
+    // A statement that fails, at its preparation, its values or its rows, leaves the kept ones
+    // working; the failed one runs again when asked.
+    void failingStatementsLeaveTheCacheSound() {
+        const QString insert = "INSERT INTO clientes (codigo, nome) VALUES (:codigo, :nome)";
+        const QString rows = "SELECT 10 / (3 - i) AS q FROM (SELECT 1 AS i FROM RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE)";
+        c_.execute(insert, {{"codigo", "000001"}, {"nome", "A"}});
+        struct Case {
+            const char* what;
+            std::function<void()> run;
+        };
+        const Case cases[] = {
+            {"taken key", [&] { c_.execute(insert, {{"codigo", "000001"}, {"nome", "B"}}); }},
+            {"missing value", [&] { c_.execute(insert, {{"codigo", "000002"}}); }},
+            {"bad value", [&] { c_.execute(insert, {{"codigo", "0000002"}, {"nome", "B"}}); }},
+            {"syntax", [&] { c_.execute("INSERT INTO clientes VALUE (1)"); }},
+            {"rows from execute", [&] { c_.execute("SELECT 1 FROM RDB$DATABASE"); }},
+            {"fails while fetching", [&] { c_.query(rows); }},
+        };
+        for (const Case& k : cases) {
+            QVERIFY2(!errorOf(k.run).isEmpty(), k.what);
+            QVERIFY2(errorOf(k.run) != QString(), k.what);  // and again, the same way
+        }
+        int n = 2;
+        for (bool explicitTransaction : {false, true}) {
+            std::optional<db::Transaction> t;
+            if (explicitTransaction)
+                t.emplace(c_);
+            for (const Case& k : cases)
+                QVERIFY2(!errorOf(k.run).isEmpty(), k.what);
+            const QString code = QString::number(n++).rightJustified(6, '0');
+            c_.execute(insert, {{"codigo", code}, {"nome", "C"}});
+            QCOMPARE(c_.query("SELECT nome FROM clientes WHERE codigo = :c", {{"c", code}}).text(0, 0),
+                     QStringLiteral("C"));
+            if (t)
+                t->commit();
+        }
+        QCOMPARE(count("clientes"), 3);
+    }
+
     // Thousands of rows span many storage blocks; a refreshed list and an older copy of the rows
     // each keep their own values.
     void manyRows() {

@@ -2,6 +2,7 @@
 // user would against a real embedded database.
 #include <QApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -542,6 +543,76 @@ class TestLancamentos : public QObject {
                      .first()
                      .section(u'|', 7, 8),
                  QStringLiteral("|"));
+    }
+
+    // A save is one transaction: the look-ups of the service, the provider and the stage, and
+    // the write. Whatever ends it (the entry saved, an inactive or unknown code, the stage gone
+    // meanwhile), no message shows while a transaction is open, and none is left open.
+    void oneTransactionPerSave() {
+        Ledger s;
+        const QString etapaSql =
+            QStringLiteral("INSERT INTO etapas (idobra, ordem, nome) VALUES (%1, %2, 'ETAPA')");
+        const qint64 etapa = s.add(etapaSql.arg(s.obra12).arg(1));
+        const qint64 outraEtapa = s.add(etapaSql.arg(s.obra12).arg(2));
+        s.load("12");
+        auto& d = *s.l.fServicosObras;
+        s.show(d, registros::Operacao::Novo);
+        bool abertaNaMensagem = false;
+        messages().onShow = [&](const auto&) { abertaNaMensagem |= s.c.inTransaction(); };
+        const auto fim = qScopeGuard([] { messages().onShow = {}; });
+        auto* cbEtapa = testing::filho<ui::TComboBoxK>(d, "cbEtapa");
+        const auto transacao = [&] {
+            return s.c.query("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE").integer(0, 0);
+        };
+        // The codes as pasted and the focus already on the button, so that only the save looks
+        // them up. Gives the transactions the save started.
+        const auto grava = [&](const char* servico, const char* prestador, qint64 idEtapa) {
+            auto* gravar = testing::filho<ui::TBitBtnK>(d, "btnGravar");
+            gravar->setFocus();
+            testing::filho<ui::TEditK>(d, "edCodServico")->setText(servico);
+            testing::filho<ui::TEditK>(d, "edCodigoPrestador")->setText(prestador);
+            if (idEtapa > 0)
+                cbEtapa->setCurrentIndex(cbEtapa->findData(idEtapa));
+            const qint64 antes = transacao();
+            click(gravar);
+            abertaNaMensagem |= s.c.inTransaction();
+            return transacao() - antes - 1;  // the last one reads this
+        };
+
+        QCOMPARE(grava("1", "7", etapa), 1);
+        QCOMPARE(messages().last().text, QStringLiteral("Serviço lançado com sucesso."));
+
+        struct Caso {
+            const char *servico, *prestador, *mensagem;
+            bool etapaSome;
+        };
+        for (const Caso& k :
+             {Caso{"2", "7", "O serviço está inativo, um serviço inativo não pode compor uma obra.",
+                   false},
+              Caso{"5", "7",
+                   "Serviço não cadastrado, tente outro código, faça a busca de um serviço já "
+                   "cadastrado ou cadastre um novo serviço.",
+                   false},
+              Caso{"1", "8",
+                   "O prestador de serviço está inativo, um prestadoor de serviço inativo não "
+                   "pode fazer parte de uma obra.",
+                   false},
+              Caso{"1", "7",
+                   "A etapa escolhida não foi encontrada, ela pode ter sido excluída por outra "
+                   "estação. Escolha outra etapa e tente novamente.",
+                   true}}) {
+            if (k.etapaSome) {  // chosen, then deleted by another station before the save
+                cbEtapa->setCurrentIndex(cbEtapa->findData(outraEtapa));
+                s.c.execute("DELETE FROM etapas WHERE id = :id", {{"id", outraEtapa}});
+                grava(k.servico, k.prestador, 0);  // the screen reloads its stages after it
+            } else {
+                QCOMPARE(grava(k.servico, k.prestador, etapa), 1);
+            }
+            QCOMPARE(messages().last().text, QString::fromUtf8(k.mensagem));
+        }
+        QVERIFY(!abertaNaMensagem);
+        QCOMPARE(s.column("SELECT COUNT(*) FROM servicosobras"), QStringList({"1"}));
+        d.btnFecharClick();
     }
 
     // Altering and deleting: the entry's values come back exactly; an entry deleted meanwhile
