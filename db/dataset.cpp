@@ -62,7 +62,7 @@ void DataSet::applyFilter() {
 }
 
 QVariant DataSet::value(int row, const QString& column) const {
-    return rows_.value(visible_.at(size_t(row)), rows_.requireColumn(column));
+    return rows_.value(sourceRow(row), rows_.requireColumn(column));
 }
 
 void DataSet::setCurrentRow(int row) {

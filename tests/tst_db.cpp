@@ -563,9 +563,10 @@ class TestDb : public QObject {
             "c CHAR(5), v NUMERIC(15,2), d DATE, s SMALLINT, b BLOB SUB_TYPE TEXT, "
             "x VARCHAR(20), z INTEGER, w VARCHAR(5)) AS "
             "BEGIN i = 0; WHILE (i < n) DO BEGIN i = i + 1; "
-            "t = IIF(MOD(i, 7) = 0, NULL, IIF(MOD(i, 11) = 0, '', IIF(MOD(i, 500) = 0, "
-            "LPAD('', 7000 + i / 5, 'x'), 'T' || i))); "
-            "e = IIF(MOD(i, 3) = 0, 'ação', IIF(MOD(i, 4) = 0, NULL, '')); c = 'ab'; "
+            "t = 'T' || i; IF (MOD(i, 500) = 0) THEN t = LPAD('', 7000 + i / 5, 'x'); "
+            "IF (MOD(i, 11) = 0) THEN t = ''; IF (MOD(i, 7) = 0) THEN t = NULL; "
+            "e = ''; IF (MOD(i, 4) = 0) THEN e = NULL; IF (MOD(i, 3) = 0) THEN e = 'ação'; "
+            "c = 'ab'; "
             "v = IIF(MOD(i, 5) = 0, NULL, i * 0.01); d = DATEADD(i DAY TO DATE '2020-01-01'); "
             "s = IIF(MOD(i, 2) = 0, NULL, -i); b = IIF(MOD(i, 13) = 0, NULL, 'nota ' || i); "
             "x = IIF(MOD(i, 3) = 1, NULL, 'x' || i); z = IIF(i = n, 7, NULL); w = 'fim'; "
@@ -595,6 +596,8 @@ class TestDb : public QObject {
             expect(8, i % 3 == 1 ? QVariant() : QVariant("x" + QString::number(i)));
             expect(9, i == n ? QVariant(qlonglong(7)) : QVariant());
             expect(10, QStringLiteral("fim"));
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("row %1").arg(i)));
         }
 
         // A first row longer than a block of rows.
