@@ -59,7 +59,8 @@ char* RowSet::Data::rowSpace(size_t bytes) {
             blocks.empty() ? kFirstBlockBytes : std::min(kBlockBytes, blocks.back().size * 2);
         const size_t size = wholePages(std::max(grown, bytes));
         // The room for the block's entry comes first: a failure leaves nothing unmapped.
-        blocks.reserve(blocks.size() + 1);
+        if (blocks.size() == blocks.capacity())
+            blocks.reserve(blocks.size() * 2 + 8);
         blocks.push_back({mapBlock(size), size});
         used = 0;
     }
