@@ -25,6 +25,7 @@ void DataSet::load() {
     rows_ = RowSet();
     visible_.clear();
     visible_.shrink_to_fit();
+    filtered_ = false;
     try {
         rows_ = connection_.query(sql_, params_);
     } catch (...) {
@@ -48,17 +49,20 @@ void DataSet::setFilter(Filter filter, Aplicacao quando) {
 
 void DataSet::applyFilter() {
     visible_.clear();
-    visible_.reserve(size_t(rows_.rowCount()));
-    for (int r = 0; r < rows_.rowCount(); ++r)
-        if (!filter_ || filter_(rows_, r))
-            visible_.push_back(r);
-    current_ = visible_.empty() ? -1 : 0;
+    filtered_ = bool(filter_);
+    if (filtered_) {
+        for (int r = 0; r < rows_.rowCount(); ++r)
+            if (filter_(rows_, r))
+                visible_.push_back(r);
+    }
+    visible_.shrink_to_fit();
+    current_ = isEmpty() ? -1 : 0;
     Q_EMIT reset();
     Q_EMIT currentRowChanged(current_);
 }
 
 QVariant DataSet::value(int row, const QString& column) const {
-    return rows_.value(visible_.at(size_t(row)), rows_.requireColumn(column));
+    return rows_.value(sourceRow(row), rows_.requireColumn(column));
 }
 
 void DataSet::setCurrentRow(int row) {
@@ -72,13 +76,13 @@ Field DataSet::field(const QString& name) const {
     const int col = rows_.requireColumn(name);
     if (current_ < 0)
         throw DbError(QStringLiteral("Não há registro selecionado."));
-    return Field(rows_, visible_[size_t(current_)], col);
+    return Field(rows_, sourceRow(current_), col);
 }
 
 bool DataSet::locatePrefix(const QString& column, const QString& prefix, Qt::CaseSensitivity cs) {
     const int col = rows_.requireColumn(column);
     for (int r = 0; r < rowCount(); ++r) {
-        if (rows_.text(visible_[size_t(r)], col).startsWith(prefix, cs)) {
+        if (rows_.text(sourceRow(r), col).startsWith(prefix, cs)) {
             setCurrentRow(r);
             return true;
         }

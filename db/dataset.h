@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "db/connection.h"
@@ -50,15 +51,21 @@ class DataSet : public QObject {
     void setFilter(Filter filter, Aplicacao quando = Agora);
     void clearFilter() { setFilter({}); }
 
-    int rowCount() const { return int(visible_.size()); }
-    bool isEmpty() const { return visible_.empty(); }
+    int rowCount() const { return filtered_ ? int(visible_.size()) : rows_.rowCount(); }
+    bool isEmpty() const { return rowCount() == 0; }
     int columnIndex(const QString& name) const { return rows_.columnIndex(name); }
     QVariant value(int row, const QString& column) const;
-    QVariant value(int row, int col) const { return rows_.value(visible_.at(size_t(row)), col); }
-    QString text(int row, int col) const { return rows_.text(visible_.at(size_t(row)), col); }
+    QVariant value(int row, int col) const { return rows_.value(sourceRow(row), col); }
+    QString text(int row, int col) const { return rows_.text(sourceRow(row), col); }
     const RowSet& rows() const { return rows_; }
-    // The row of rows() that visible row `row` shows.
-    int sourceRow(int row) const { return visible_.at(size_t(row)); }
+    // The row of rows() that visible row `row` shows; std::out_of_range past the visible rows.
+    int sourceRow(int row) const {
+        if (filtered_)
+            return visible_.at(size_t(row));
+        if (row < 0 || row >= rows_.rowCount())
+            throw std::out_of_range("DataSet::sourceRow");
+        return row;
+    }
 
     // -1 when the list is empty.
     int currentRow() const { return current_; }
@@ -84,6 +91,8 @@ class DataSet : public QObject {
     Params params_;
     RowSet rows_;
     Filter filter_;
+    // With a filter, the rows it lets through; without one every row shows and this stays empty.
+    bool filtered_ = false;
     std::vector<int> visible_;
     int current_ = -1;
     bool active_ = false;

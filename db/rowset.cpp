@@ -1,6 +1,9 @@
 #include "db/rowset.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -19,6 +22,10 @@ T load(const char* p) {
     return v;
 }
 
+bool nullAt(const char* row, int col) {
+    return (static_cast<unsigned char>(row[col / 8]) >> (col % 8)) & 1u;
+}
+
 // Row blocks are mapped straight from the system and unmapped when their list goes, so the
 // memory of a list that is closed or reloaded smaller goes back to the system at once (the C
 // heap would keep it for the next allocation of the same size, for good).
@@ -30,19 +37,51 @@ char* mapBlock(size_t bytes) {
     return static_cast<char*>(p);
 }
 
+size_t wholePages(size_t bytes) {
+    static const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
 }  // namespace
 
 RowSet::Data::~Data() {
-    const size_t bytes = size_t(rowsPerBlock) * rowLength;
-    for (char* b : blocks)
-        ::munmap(b, bytes);
+    for (const Block& b : blocks)
+        ::munmap(b.bytes, b.size);
 }
 
-char* RowSet::Data::appendRow() {
-    const size_t slot = size_t(rowCount) % rowsPerBlock;
-    if (slot == 0 && size_t(rowCount) / rowsPerBlock == blocks.size())
-        blocks.push_back(mapBlock(size_t(rowsPerBlock) * rowLength));
-    return blocks.back() + slot * rowLength;
+char* RowSet::Data::rowSpace(size_t bytes) {
+    if (blocks.empty() || blocks.back().size - used < bytes) {
+        if (bytes > kBlockBytes)
+            throw DbError(QStringLiteral("Linha de %1 bytes é maior que o permitido.").arg(bytes));
+        if (blocks.size() >= (size_t(1) << (32 - kBlockShift)))
+            throw DbError(QStringLiteral("O resultado é grande demais para a memória."));
+        const size_t grown =
+            blocks.empty() ? kFirstBlockBytes : std::min(kBlockBytes, blocks.back().size * 2);
+        const size_t size = wholePages(std::max(grown, bytes));
+        // The room for the block's entry comes first: a failure leaves nothing unmapped.
+        if (blocks.size() == blocks.capacity())
+            blocks.reserve(blocks.size() * 2 + 8);
+        blocks.push_back({mapBlock(size), size});
+        used = 0;
+    }
+    return blocks.back().bytes + used;
+}
+
+void RowSet::Data::finish() {
+    if (!blocks.empty()) {
+        Block& last = blocks.back();
+        const size_t keep = wholePages(used);
+        if (keep == 0) {
+            ::munmap(last.bytes, last.size);
+            blocks.pop_back();
+            used = 0;
+        } else if (keep < last.size) {
+            ::munmap(last.bytes + keep, last.size - keep);
+            last.size = keep;
+        }
+    }
+    if (rows.capacity() - rows.size() > rows.size() / 8)
+        rows.shrink_to_fit();
 }
 
 RowSet::RowSet() : d_(std::make_shared<Data>()) {}
@@ -79,16 +118,16 @@ const char* RowSet::rowData(int row) const {
 }
 
 bool RowSet::isNull(int row, int col) const {
-    const Column& c = column(col);
-    return load<short>(rowData(row) + c.nullOffset) != 0;
+    column(col);  // throws for a column out of range
+    return nullAt(rowData(row), col);
 }
 
 QVariant RowSet::value(int row, int col) const {
     const Column& c = column(col);
     const char* base = rowData(row);
-    if (load<short>(base + c.nullOffset))
+    if (nullAt(base, col))
         return {};
-    const char* p = base + c.offset;
+    const char* p = base + c.offset;  // not for VARCHAR
     switch (c.type) {
         case SQL_TEXT: {
             int n = int(c.length);
@@ -97,8 +136,13 @@ QVariant RowSet::value(int row, int col) const {
                     --n;
             return win1252::decode(p, n);
         }
-        case SQL_VARYING:
-            return win1252::decode(p + 2, load<unsigned short>(p));
+        case SQL_VARYING: {
+            // The row's texts follow its fixed part; this is text number c.offset.
+            const char* text = base + d_->fixedLength;
+            for (unsigned i = 0; i < c.offset; ++i)
+                text += sizeof(quint16) + load<quint16>(text);
+            return win1252::decode(text + sizeof(quint16), load<quint16>(text));
+        }
         case SQL_SHORT:
         case SQL_LONG:
         case SQL_INT64: {
@@ -152,7 +196,7 @@ bool RowSet::scaledInteger(int row, int col, Numeric* out) const {
     if (c.type != SQL_SHORT && c.type != SQL_LONG && c.type != SQL_INT64)
         return false;
     const char* p = base + c.offset;
-    const bool null = load<short>(base + c.nullOffset) != 0;
+    const bool null = nullAt(base, col);
     out->value = null                  ? 0
                  : c.type == SQL_SHORT ? load<qint16>(p)
                  : c.type == SQL_LONG  ? load<qint32>(p)

@@ -10,22 +10,25 @@
 
 namespace db {
 
-// One column of a result, as the statement described it.
+// One column of a result, as the statement described it, and where its value lies in a kept row.
 struct Column {
     QString name;       // alias as the database reports it (upper case unless quoted)
     unsigned type = 0;  // SQL_* code without the nullable bit
     int subType = 0;
     int scale = 0;
     unsigned charSet = 0;
-    unsigned length = 0;
+    unsigned length = 0;  // bytes as declared (a VARCHAR's longest text, without its length)
+    // In a kept row: where the value lies; for a VARCHAR, which of the row's texts it is.
     unsigned offset = 0;
-    unsigned nullOffset = 0;
+    unsigned nullOffset = 0;  // the NULL indicator in the statement's message (for the fetch)
 };
 
-// A fetched result: the rows are kept in the database's own message layout, fetched straight into
-// blocks of memory, and decoded only when a value is asked for. That keeps a ledger of a hundred
-// thousand rows in a few tens of megabytes and the fetch close to the raw interface's speed.
-// Copies share the rows.
+// A fetched result: the rows are kept close to the database's own message layout and decoded
+// only when a value is asked for. A kept row is its NULL flags (a bit each, column 0 in the
+// lowest bit of the first byte), its fixed-size values as the message has them, then each
+// VARCHAR in column order as its length (2 bytes) and only the bytes it has, not its declared
+// size. That keeps a ledger of a hundred thousand rows in a few tens of megabytes and the fetch
+// close to the raw interface's speed. Copies share the rows.
 class RowSet {
   public:
     RowSet();
@@ -70,20 +73,39 @@ struct RowSet::Data {
     ~Data();
 
     std::vector<Column> columns;
-    unsigned rowLength = 0;
+    unsigned fixedLength = 0;  // a row's NULL flags and fixed-size values; its texts follow
     int rowCount = 0;
     bool trimChar = false;        // CHAR values without their trailing blanks
     std::vector<QVariant> blobs;  // blob columns hold an index into this list
 
-    // Rows live in fixed-size blocks: growing never moves a row, and dropping a list gives its
-    // blocks back to the system.
-    static constexpr size_t kBlockBytes = 256 * 1024;
-    unsigned rowsPerBlock = 1;
-    std::vector<char*> blocks;
+    // Rows lie one after another in blocks mapped from the system: growing never moves a row,
+    // and dropping a list gives its blocks back at once. A block starts at a page (most results
+    // are a few rows) and they double up to kBlockBytes; the last one is cut to what it holds.
+    // A row is found by its block and its place in it, packed in 32 bits.
+    static constexpr unsigned kBlockShift = 18;
+    static constexpr size_t kBlockBytes = size_t(1) << kBlockShift;
+    static constexpr size_t kFirstBlockBytes = 4096;
+    struct Block {
+        char* bytes;
+        size_t size;
+    };
+    std::vector<Block> blocks;
+    size_t used = 0;  // bytes taken in the last block
+    std::vector<quint32> rows;
 
-    char* appendRow();
+    // Room for a row of `bytes` bytes (DbError beyond a block, or beyond what 32 bits reach);
+    // addRow() then keeps it.
+    char* rowSpace(size_t bytes);
+    void addRow(size_t bytes) {
+        rows.push_back(quint32(((blocks.size() - 1) << kBlockShift) | used));
+        used += bytes;
+        ++rowCount;
+    }
+    // The last block cut to the pages it uses, the row list to its length.
+    void finish();
     const char* row(int r) const {
-        return blocks[size_t(r) / rowsPerBlock] + (size_t(r) % rowsPerBlock) * rowLength;
+        const quint32 at = rows[size_t(r)];
+        return blocks[at >> kBlockShift].bytes + (at & (kBlockBytes - 1));
     }
 };
 

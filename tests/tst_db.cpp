@@ -675,6 +675,65 @@ class TestDb : public QObject {
         QVERIFY(resets.size() >= 4);
         QVERIFY_THROWS_EXCEPTION(db::DbError, cds.field("nada"));
     }
+
+    // Rows are kept at the length their texts have, not the declared one: every value of every
+    // kind comes back as stored, whatever its neighbours hold. Texts from empty to longer than a
+    // block of rows, accents, NULL in every column (more than eight of them), CHAR with its
+    // blanks, a blob among them, over thousands of rows; an empty result keeps its columns.
+    void rowsKeptAtTheLengthTheyHave() {
+        const int n = 3000;
+        const db::RowSet r = c_.query(
+            "EXECUTE BLOCK (n INTEGER = :n) RETURNS (i INTEGER, t VARCHAR(8000), e VARCHAR(10), "
+            "c CHAR(5), v NUMERIC(15,2), d DATE, s SMALLINT, b BLOB SUB_TYPE TEXT, "
+            "x VARCHAR(20), z INTEGER, w VARCHAR(5)) AS "
+            "BEGIN i = 0; WHILE (i < n) DO BEGIN i = i + 1; "
+            "t = 'T' || i; IF (MOD(i, 500) = 0) THEN t = LPAD('', 7000 + i / 5, 'x'); "
+            "IF (MOD(i, 11) = 0) THEN t = ''; IF (MOD(i, 7) = 0) THEN t = NULL; "
+            "e = ''; IF (MOD(i, 4) = 0) THEN e = NULL; IF (MOD(i, 3) = 0) THEN e = 'ação'; "
+            "c = 'ab'; "
+            "v = IIF(MOD(i, 5) = 0, NULL, i * 0.01); d = DATEADD(i DAY TO DATE '2020-01-01'); "
+            "s = IIF(MOD(i, 2) = 0, NULL, -i); b = IIF(MOD(i, 13) = 0, NULL, 'nota ' || i); "
+            "x = IIF(MOD(i, 3) = 1, NULL, 'x' || i); z = IIF(i = n, 7, NULL); w = 'fim'; "
+            "SUSPEND; END END",
+            {{"n", n}});
+        QCOMPARE(r.rowCount(), n);
+        QCOMPARE(r.columnCount(), 11);
+        for (int row = 0; row < n; ++row) {
+            const int i = row + 1;
+            const auto expect = [&](int col, const QVariant& v) {
+                QCOMPARE(r.isNull(row, col), !v.isValid());
+                QCOMPARE(r.value(row, col), v);
+            };
+            expect(0, qlonglong(i));
+            expect(1, i % 7 == 0     ? QVariant()
+                      : i % 11 == 0  ? QString()
+                      : i % 500 == 0 ? QString(7000 + i / 5, u'x')
+                                     : QVariant("T" + QString::number(i)));
+            expect(2, i % 3 == 0 ? QVariant(QStringLiteral("ação"))
+                      : i % 4 == 0 ? QVariant()
+                                   : QString());
+            expect(3, QStringLiteral("ab   "));
+            expect(4, i % 5 == 0 ? QVariant() : QVariant::fromValue(db::Numeric{i, -2}));
+            expect(5, QDate(2020, 1, 1).addDays(i));
+            expect(6, i % 2 == 0 ? QVariant() : QVariant(qlonglong(-i)));
+            expect(7, i % 13 == 0 ? QVariant() : QVariant("nota " + QString::number(i)));
+            expect(8, i % 3 == 1 ? QVariant() : QVariant("x" + QString::number(i)));
+            expect(9, i == n ? QVariant(qlonglong(7)) : QVariant());
+            expect(10, QStringLiteral("fim"));
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("row %1").arg(i)));
+        }
+
+        // A first row longer than a block of rows.
+        QCOMPARE(c_.query("SELECT CAST(LPAD('', 9000, 'y') AS VARCHAR(9000)) FROM rdb$database")
+                     .text(0, 0),
+                 QString(9000, u'y'));
+
+        const db::RowSet none = c_.query("SELECT codigo, nome FROM obras WHERE id < 0");
+        QCOMPARE(none.rowCount(), 0);
+        QCOMPARE(none.columnIndex("NOME"), 1);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, none.value(0, 1));
+    }
 };
 
 TARVENIL_TEST_MAIN(TestDb)
