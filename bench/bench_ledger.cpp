@@ -211,6 +211,7 @@ int main(int argc, char** argv) {
         << Qt::flush;
     const double enchendo = medida::ms([&] { preenche::preenche(c, tamanho); });
     out << QStringLiteral(" %1 s\n").arg(enchendo / 1000, 0, 'f', 0) << Qt::flush;
+    bruto::solta(c);
     c.close();
 
     medida::MostraEFecha host;

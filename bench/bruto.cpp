@@ -1,6 +1,7 @@
 #include "bench/bruto.h"
 
 #include <cstring>
+#include <map>
 #include <stdexcept>
 
 #include "db/connection.h"
@@ -109,6 +110,24 @@ void guardaLinha(const std::vector<Coluna>& colunas, const char* linha, Guardada
     }
 }
 
+// Statements prepared once per attachment and kept, as the program's connection keeps its own:
+// both sides then do the same work at the server for each run.
+std::map<std::pair<IAttachment*, QByteArray>, IStatement*>& preparadas() {
+    static std::map<std::pair<IAttachment*, QByteArray>, IStatement*> m;
+    return m;
+}
+
+IStatement* prepara(IMaster* master, CheckStatusWrapper& st, IAttachment* att, ITransaction* tra,
+                    const QByteArray& sql) {
+    IStatement*& stmt = preparadas()[{att, sql}];
+    if (!stmt) {
+        stmt = att->prepare(&st, tra, 0, sql.constData(), 3,
+                            IStatement::PREPARE_PREFETCH_METADATA);
+        confere(master, st, sql.constData());
+    }
+    return stmt;
+}
+
 // Runs `ins`, fetching every row: appended to `guarda`, and column `coluna` summed into `total`,
 // when given.
 int corre(db::Connection& c, const Instrucao& ins, Guardadas* guarda, qint64* total, int coluna) {
@@ -120,9 +139,7 @@ int corre(db::Connection& c, const Instrucao& ins, Guardadas* guarda, qint64* to
     ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
     confere(master, st, "start");
     const auto [sql, nomes] = posicional(ins.sql);
-    IStatement* stmt =
-        att->prepare(&st, tra, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-    confere(master, st, sql.constData());
+    IStatement* stmt = prepara(master, st, att, tra, sql);
     IMessageMetadata* in = nullptr;
     std::vector<char> inBuf;
     if (!nomes.isEmpty()) {
@@ -160,7 +177,6 @@ int corre(db::Connection& c, const Instrucao& ins, Guardadas* guarda, qint64* to
     out->release();
     if (in)
         in->release();
-    stmt->free(&st);
     tra->commit(&st);
     confere(master, st, "commit");
     st.dispose();
@@ -184,6 +200,22 @@ qint64 soma(db::Connection& c, const Instrucao& i, int coluna) {
     qint64 s = 0;
     corre(c, i, nullptr, &s, coluna);
     return s;
+}
+
+void solta(db::Connection& c) {
+    IAttachment* att = c.attachment();
+    CheckStatusWrapper st(c.master()->getStatus());
+    auto& m = preparadas();
+    for (auto i = m.begin(); i != m.end();) {
+        if (i->first.first != att) {
+            ++i;
+            continue;
+        }
+        i->second->free(&st);
+        confere(c.master(), st, "free");
+        i = m.erase(i);
+    }
+    st.dispose();
 }
 
 qint64 registrosLidos(db::Connection& c) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The bare side of the comparisons: statements run with nothing but Firebird's OO API on the
-// program's own attachment, each in a read-committed transaction of its own, every row fetched
+// program's own attachment, each prepared once and kept (as the program's connection keeps its
+// own), each run in a read-committed transaction of its own, every row fetched
 // into one message buffer (and, when asked, kept packed in memory).
 #include <QDate>
 #include <QString>
@@ -40,6 +41,9 @@ struct Guardadas {
 int busca(db::Connection& c, const Instrucao& i, Guardadas* guarda = nullptr);
 // Every statement of `lote` in its order; the rows fetched in all.
 int busca(db::Connection& c, const Lote& lote, Guardadas* guarda = nullptr);
+
+// The statements kept prepared for this attachment, let go: before it closes.
+void solta(db::Connection& c);
 
 // A NUMERIC column summed over its rows, as its scaled integer (the lists' "total").
 qint64 soma(db::Connection& c, const Instrucao& i, int coluna);

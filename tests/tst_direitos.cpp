@@ -2,7 +2,10 @@
 // it may do (everything the program does) and what it may not (other databases, other users);
 // an older installation's SYSDBA database taken over; and the wire's encryption, required by
 // default and optional by a setting.
+#include <unistd.h>
+
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTest>
 
@@ -229,6 +232,49 @@ class TestDireitos : public QObject {
         QCOMPARE(adm.query("SELECT COUNT(*) FROM sec$users WHERE sec$user_name = 'NINGUEM'")
                      .integer(0, 0),
                  0);
+    }
+
+    // A technician at a station, as an ordinary user with a login's bare environment (no ISC_*
+    // variables, no Qt or Firebird settings), prepares the server from there: every answer is
+    // asked, and the database is made, owned by the new user.
+    void anOrdinaryUserPreparesFromAStation() {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to run the program as another user");
+        const QString runuser = QStandardPaths::findExecutable("runuser");
+        if (runuser.isEmpty())
+            QSKIP("runuser is not installed");
+        // The program in a folder any user may read, wherever the build lies.
+        QTemporaryDir bin(QDir::tempPath() + "/tarvenil-bin-XXXXXX");
+        QVERIFY(bin.isValid());
+        const QString program = bin.filePath("tarvenil");
+        QVERIFY(QFile::copy(TARVENIL_EXECUTABLE, program));
+        QVERIFY(QFile::setPermissions(bin.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ReadOther |
+                                                      QFile::ExeOther | QFile::ReadGroup |
+                                                      QFile::ExeGroup));
+
+        const QString dados = folder("estacao");
+        const QString path = server_ + ':' + dados;
+        QProcess p;
+        p.start(runuser, {"-u", "nobody", "--", "env", "-i", "HOME=/nonexistent",
+                          "PATH=/usr/bin:/bin", "LANG=C.UTF-8", program, "--prepare-server", path,
+                          "--user", "ESTACAO"});
+        p.write((admin_ + '\n' + twice(senha_)).toUtf8());
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(out + err));
+        QVERIFY2(err.contains("Senha do administrador do servidor (SYSDBA): "), qPrintable(err));
+        QVERIFY2(out.contains("[Banco]\nUsuario=ESTACAO\n"), qPrintable(out));
+        QVERIFY(!out.contains(senha_) && !err.contains(senha_) && !err.contains(admin_));
+
+        app::TdmConexao conexao(station("ESTACAO", senha_));
+        conexao.configureServer(path);
+        QCOMPARE(conexao.SQLCTarvenil.query("SELECT mon$owner FROM mon$database").text(0, 0)
+                     .trimmed(),
+                 "ESTACAO");
+        conexao.SQLCTarvenil.close();
     }
 
     // The program's user does what the program does, through its own screens and services: a
