@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -26,15 +27,32 @@ bool nullAt(const char* row, int col) {
     return (static_cast<unsigned char>(row[col / 8]) >> (col % 8)) & 1u;
 }
 
-// Row blocks are mapped straight from the system and unmapped when their list goes, so the
+// Large row blocks are mapped straight from the system and unmapped when their list goes, so the
 // memory of a list that is closed or reloaded smaller goes back to the system at once (the C
-// heap would keep it for the next allocation of the same size, for good).
-char* mapBlock(size_t bytes) {
+// heap would keep it for the next allocation of the same size, for good). The small first
+// blocks of most results (a code, a total, a record) come from the heap: a mapping and its
+// unmapping cost more than the statement that fills them.
+constexpr size_t kMappedBytes = 64 * 1024;
+
+RowSet::Data::Block newBlock(size_t bytes) {
+    if (bytes < kMappedBytes) {
+        void* p = std::malloc(bytes);
+        if (!p)
+            throw std::bad_alloc();
+        return {static_cast<char*>(p), bytes, false};
+    }
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
-    return static_cast<char*>(p);
+    return {static_cast<char*>(p), bytes, true};
+}
+
+void dropBlock(const RowSet::Data::Block& b) {
+    if (b.mapped)
+        ::munmap(b.bytes, b.size);
+    else
+        std::free(b.bytes);
 }
 
 size_t wholePages(size_t bytes) {
@@ -46,7 +64,7 @@ size_t wholePages(size_t bytes) {
 
 RowSet::Data::~Data() {
     for (const Block& b : blocks)
-        ::munmap(b.bytes, b.size);
+        dropBlock(b);
 }
 
 char* RowSet::Data::rowSpace(size_t bytes) {
@@ -61,7 +79,7 @@ char* RowSet::Data::rowSpace(size_t bytes) {
         // The room for the block's entry comes first: a failure leaves nothing unmapped.
         if (blocks.size() == blocks.capacity())
             blocks.reserve(blocks.size() * 2 + 8);
-        blocks.push_back({mapBlock(size), size});
+        blocks.push_back(newBlock(size));
         used = 0;
     }
     return blocks.back().bytes + used;
@@ -72,10 +90,10 @@ void RowSet::Data::finish() {
         Block& last = blocks.back();
         const size_t keep = wholePages(used);
         if (keep == 0) {
-            ::munmap(last.bytes, last.size);
+            dropBlock(last);
             blocks.pop_back();
             used = 0;
-        } else if (keep < last.size) {
+        } else if (last.mapped && keep < last.size) {
             ::munmap(last.bytes + keep, last.size - keep);
             last.size = keep;
         }

@@ -78,9 +78,10 @@ struct RowSet::Data {
     bool trimChar = false;        // CHAR values without their trailing blanks
     std::vector<QVariant> blobs;  // blob columns hold an index into this list
 
-    // Rows lie one after another in blocks mapped from the system: growing never moves a row,
-    // and dropping a list gives its blocks back at once. A block starts at a page (most results
-    // are a few rows) and they double up to kBlockBytes; the last one is cut to what it holds.
+    // Rows lie one after another in blocks: growing never moves a row. A block starts at a page
+    // (most results are a few rows) and they double up to kBlockBytes. The small ones come from
+    // the heap; the larger ones are mapped from the system, so dropping a large list gives its
+    // memory back at once, and the last of them is cut to the pages it uses.
     // A row is found by its block and its place in it, packed in 32 bits.
     static constexpr unsigned kBlockShift = 18;
     static constexpr size_t kBlockBytes = size_t(1) << kBlockShift;
@@ -88,6 +89,7 @@ struct RowSet::Data {
     struct Block {
         char* bytes;
         size_t size;
+        bool mapped;  // from the system (the larger ones), or from the heap
     };
     std::vector<Block> blocks;
     size_t used = 0;  // bytes taken in the last block
