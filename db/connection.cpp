@@ -3,6 +3,7 @@
 #include "db/clientlibrary.h"
 #include "db/connection_p.h"
 #include "db/dberror.h"
+#include "db/fbstatus.h"
 #include "db/namedsql.h"
 #include "db/win1252.h"
 #include "db/wirecrypt.h"
@@ -18,40 +19,14 @@ bool DbError::missingReference() const {
 namespace {
 
 bool isConnectionLoss(const intptr_t* v) {
-    while (v && *v != isc_arg_end) {
-        const intptr_t kind = *v++;
-        const intptr_t code = *v++;
-        if (kind == isc_arg_gds) {
-            switch (code) {
-                case isc_network_error:
-                case isc_net_read_err:
-                case isc_net_write_err:
-                case isc_lost_db_connection:
-                case isc_att_shutdown:
-                case isc_shutdown:
-                    return true;
-                default:
-                    break;
-            }
-        } else if (kind == isc_arg_cstring) {
-            ++v;  // length, then the pointer
-        }
-    }
-    return false;
+    return statusHas(v, {isc_network_error, isc_net_read_err, isc_net_write_err,
+                         isc_lost_db_connection, isc_att_shutdown, isc_shutdown});
 }
 
 // A unique key refused the row, whether stored already or held by a live transaction: Firebird
 // reports the latter as a lock conflict (or an update conflict) followed by the key's violation.
 bool isKeyTaken(const intptr_t* v) {
-    while (v && *v != isc_arg_end) {
-        const intptr_t kind = *v++;
-        const intptr_t code = *v++;
-        if (kind == isc_arg_gds && (code == isc_unique_key_violation || code == isc_no_dup))
-            return true;
-        if (kind == isc_arg_cstring)
-            ++v;
-    }
-    return false;
+    return statusHas(v, {isc_unique_key_violation, isc_no_dup});
 }
 
 // The statement was prepared against tables (or procedures) whose definition has changed since
@@ -59,15 +34,7 @@ bool isKeyTaken(const intptr_t* v) {
 // valid (a column or index added) do not fail it; a table it reads cannot be dropped while it
 // is kept (the server says the table is in use).
 bool isStale(const intptr_t* v) {
-    while (v && *v != isc_arg_end) {
-        const intptr_t kind = *v++;
-        const intptr_t code = *v++;
-        if (kind == isc_arg_gds && code == isc_obsolete_metadata)
-            return true;
-        if (kind == isc_arg_cstring)
-            ++v;
-    }
-    return false;
+    return statusHas(v, {isc_obsolete_metadata});
 }
 
 void freeStatement(Connection::Impl& d, FbRef<IStatement>& stmt) noexcept {

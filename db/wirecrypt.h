@@ -5,6 +5,7 @@
 
 #include "db/dberror.h"
 #include "db/fbapi.h"
+#include "db/fbstatus.h"
 
 namespace db {
 
@@ -35,24 +36,8 @@ class WireCryptRefused : public DbError {
 
 // True when a status vector tells of a refused or missing wire encryption.
 inline bool isWireCryptRefusal(const intptr_t* v) {
-    while (v && *v != isc_arg_end) {
-        const intptr_t kind = *v++;
-        const intptr_t code = *v++;
-        if (kind == isc_arg_gds) {
-            switch (code) {
-                case isc_wirecrypt_incompatible:
-                case isc_miss_wirecrypt:
-                case isc_wirecrypt_key:
-                case isc_wirecrypt_plugin:
-                    return true;
-                default:
-                    break;
-            }
-        } else if (kind == isc_arg_cstring) {
-            ++v;  // length, then the pointer
-        }
-    }
-    return false;
+    return statusHas(v, {isc_wirecrypt_incompatible, isc_miss_wirecrypt, isc_wirecrypt_key,
+                         isc_wirecrypt_plugin});
 }
 
 }  // namespace db
