@@ -35,10 +35,10 @@ std::optional<Pagamento> TdmPagamentos::pagamento(qint64 id) {
 }
 
 bool TdmPagamentos::insere(const Pagamento& p) {
-    return db::insertChild(connection_, QStringLiteral("SELECT 1 FROM obras WHERE id = :id"),
-                           {{QStringLiteral("id"), p.idObra}},
+    return db::insertChild(connection_,
                            QStringLiteral("INSERT INTO pagamentos (idobra, data, valor, obs) "
-                                          "VALUES (:idobra, :data, :valor, :obs)"),
+                                          "SELECT id, :data, :valor, :obs FROM obras "
+                                          "WHERE id = :idobra RETURNING id"),
                            {{QStringLiteral("idobra"), p.idObra},
                             {QStringLiteral("data"), p.data},
                             {QStringLiteral("valor"), QVariant::fromValue(p.valor)},

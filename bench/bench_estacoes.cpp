@@ -2,10 +2,10 @@
 // a process of this program with one server connection, saving at the same moment:
 //
 //  - the program's save: the service entry dialog's "Gravar" as the user presses it (the code
-//    of the service, of the provider and a stage filled in), with its look-ups and its message;
+//    of the service, of the provider and a stage filled in), with its message;
 //  - the bare save: INSERT + COMMIT of the same row through the raw OO API, prepared once;
-//  - for reference, what the dialog asks of the data modules (its look-ups and the insert in
-//    one transaction) without the dialog.
+//  - for reference, what the dialog asks of the data module without the dialog: the insert
+//    that finds its work, stage, service and provider itself, in a transaction.
 //
 // The sides run in interleaved rounds (50 saves per station, A B C, then C B A...), so all meet
 // the same server and the same table. Every save's time is collected from every
@@ -208,16 +208,16 @@ int estacao(int numero, const QString& pasta) {
                 }
             }
         } else if (pedido.at(0) == u"D") {
-            // What the dialog's save asks of the data modules, without the dialog.
+            // What the dialog's save asks of the data module, without the dialog.
             lancamentos::TdmLancamentosObras& dm = *sistema.lancamentos.dm;
             for (int i = 0; i < n; ++i) {
                 t.start();
                 db::Transaction tr(c);
                 lancamentos::Lancamento l;
                 l.idObra = obra;
-                l.idItem = dm.servico(QStringLiteral("000001"))->id;
-                l.idPrestador = dm.prestador(QStringLiteral("000001"))->id;
-                l.idEtapa = dm.etapas().etapa(etapa)->id;
+                l.codigo = QStringLiteral("000001");
+                l.codigoPrestador = QStringLiteral("000001");
+                l.idEtapa = etapa;
                 l.data = QDate::currentDate();
                 l.quant = db::Numeric{1000, -3};
                 l.valor = db::Numeric{1250, -2};
@@ -399,10 +399,10 @@ int coordenador() {
         }
     }
 
-    Lado programa{QStringLiteral("program's save (entry dialog, look-ups in its transaction)"), 'P',
+    Lado programa{QStringLiteral("program's save (entry dialog, one insert finding its parts)"), 'P',
                   {}, 0};
     Lado bruto{QStringLiteral("bare INSERT + COMMIT (raw OO API, prepared once)"), 'B', {}, 0};
-    Lado modulo{QStringLiteral("the data modules' look-ups and insert in one transaction (no dialog)"),
+    Lado modulo{QStringLiteral("the data module's insert in a transaction (no dialog)"),
                 'D', {}, 0};
     for (int r = 0; ok && r < kRodadas; ++r) {
         for (Lado* lado : r % 2 == 0 ? std::vector<Lado*>{&programa, &bruto, &modulo}

@@ -46,6 +46,10 @@ void freeStatement(Connection::Impl& d, FbRef<IStatement>& stmt) noexcept {
     stmt.reset();
 }
 
+bool returnsRows(unsigned type) {
+    return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+}
+
 bool isTrue(const QString& v) {
     return v.compare(u"true", Qt::CaseInsensitive) == 0;
 }
@@ -305,10 +309,16 @@ qint64 Connection::run(const QString& sql, const Params& params, RowSet* out) {
         open();
     Impl& d = *d_;
 
+    // Without the caller's transaction a statement runs in one of its own, read-only when it
+    // only reads (the server does less for those). Whether it does is known once it has been
+    // prepared: a query() that writes (RETURNING) learns it the first time it runs.
     FbRef<ITransaction> own;
     ITransaction* tra = d.transaction.get();
+    bool ownReads = false;
     if (!tra) {
-        own = d.start(out ? d.tpbRead : d.tpbWrite);
+        const auto kept = d.preparedBySql.constFind(sql);
+        ownReads = out && (kept == d.preparedBySql.cend() || returnsRows(kept.value()->second.type));
+        own = d.start(ownReads ? d.tpbRead : d.tpbWrite);
         tra = own.get();
     }
     try {
@@ -318,13 +328,20 @@ qint64 Connection::run(const QString& sql, const Params& params, RowSet* out) {
             Impl::Prepared uncached;
             Impl::Prepared& p = d.prepare(sql, tra, &reused, uncached);
             d.metadataChanged = false;
+            if (ownReads && !returnsRows(p.type)) {
+                d.rollbackQuietly(own);
+                own = d.start(d.tpbWrite);
+                tra = own.get();
+                ownReads = false;
+            }
             try {
                 InputMessage input(d, p.stmt.get(), tra, p.names, params);
-                if (p.type == isc_info_sql_stmt_select ||
-                    p.type == isc_info_sql_stmt_select_for_upd) {
+                if (returnsRows(p.type)) {
                     if (!out)
                         throw DbError(u"Esta instrução devolve linhas; use uma consulta."_qs);
-                    *out = d.fetchAll(p.stmt.get(), tra, input.meta(), input.buffer());
+                    *out = d.fetch(p.stmt.get(), tra, input.meta(), input.buffer(), false);
+                } else if (out && p.type == isc_info_sql_stmt_exec_procedure) {
+                    *out = d.fetch(p.stmt.get(), tra, input.meta(), input.buffer(), true);
                 } else {
                     p.stmt->execute(d.st(), tra, input.meta(), input.buffer(), nullptr, nullptr);
                     d.check();

@@ -58,6 +58,9 @@ class Connection {
     void rollback();
     bool inTransaction() const;
 
+    // A SELECT's rows; or the one row of an INSERT, UPDATE or DELETE with RETURNING (its values
+    // NULL when it changed no row), which comes back with the execution, where execute() asks
+    // the server again for the count of rows changed.
     RowSet query(const QString& sql, const Params& params = {});
     // Runs a statement that returns no rows; gives the number of rows it changed.
     qint64 execute(const QString& sql, const Params& params = {});

@@ -74,9 +74,11 @@ struct Connection::Impl {
     void commit(FbRef<Firebird::ITransaction>& t);
     void rollbackQuietly(FbRef<Firebird::ITransaction>& t) noexcept;
 
-    // Runs the prepared SELECT and fetches every row of it, blobs included (fetch.cpp).
-    RowSet fetchAll(Firebird::IStatement* stmt, Firebird::ITransaction* tra,
-                    Firebird::IMessageMetadata* inMeta, unsigned char* inBuffer);
+    // Runs the prepared SELECT and fetches every row of it, blobs included (fetch.cpp). With
+    // `single`, the statement gives one row with its execution (RETURNING, a procedure's
+    // outputs), in the same exchange with a server.
+    RowSet fetch(Firebird::IStatement* stmt, Firebird::ITransaction* tra,
+                 Firebird::IMessageMetadata* inMeta, unsigned char* inBuffer, bool single);
 
   private:
     void readBlobs(Firebird::ITransaction* tra, RowSet::Data& data, char* row,

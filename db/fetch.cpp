@@ -61,8 +61,8 @@ size_t pack(const std::vector<Field>& fields, size_t fixed, const char* message,
 
 }  // namespace
 
-RowSet Connection::Impl::fetchAll(IStatement* stmt, ITransaction* tra, IMessageMetadata* inMeta,
-                                  unsigned char* inBuffer) {
+RowSet Connection::Impl::fetch(IStatement* stmt, ITransaction* tra, IMessageMetadata* inMeta,
+                               unsigned char* inBuffer, bool single) {
     FbRef<IMessageMetadata> meta(stmt->getOutputMetadata(st()));
     check();
     auto data = std::make_shared<RowSet::Data>();
@@ -108,22 +108,31 @@ RowSet Connection::Impl::fetchAll(IStatement* stmt, ITransaction* tra, IMessageM
             layout.columns[i].offset = fields[i].from;
     }
 
-    FbRef<IResultSet> rs(stmt->openCursor(st(), tra, inMeta, inBuffer, meta.get(), 0));
-    check();
-    for (;;) {
-        const int r = rs->fetchNext(st(), message.data());
-        check();
-        if (r != IStatus::RESULT_OK)
-            break;
+    const auto keep = [&] {
         if (!blobColumns.empty())
             readBlobs(tra, layout, message.data(), blobColumns);
         const size_t bytes = pack(fields, fixed, message.data(), nullptr);
         pack(fields, fixed, message.data(), data->rowSpace(bytes));
         data->addRow(bytes);
+    };
+    if (single) {
+        stmt->execute(st(), tra, inMeta, inBuffer, meta.get(), message.data());
+        check();
+        keep();
+    } else {
+        FbRef<IResultSet> rs(stmt->openCursor(st(), tra, inMeta, inBuffer, meta.get(), 0));
+        check();
+        for (;;) {
+            const int r = rs->fetchNext(st(), message.data());
+            check();
+            if (r != IStatus::RESULT_OK)
+                break;
+            keep();
+        }
+        rs->close(st());
+        if (!failed())
+            rs.forget();
     }
-    rs->close(st());
-    if (!failed())
-        rs.forget();
     data->blobs = std::move(layout.blobs);
     data->finish();
     return RowSet(std::move(data));

@@ -5,15 +5,10 @@
 
 namespace db {
 
-bool insertChild(Connection& c, const QString& parent, const Params& parentParams,
-                 const QString& insert, const Params& params) {
+bool insertChild(Connection& c, const QString& insert, const Params& params) {
     try {
-        Transaction t(c);
-        if (c.query(parent, parentParams).isEmpty())
-            return false;
-        c.execute(insert, params);
-        t.commit();
-        return true;
+        const RowSet r = c.query(insert, paramsUsedBy(insert, params));
+        return !r.isEmpty() && !r.isNull(0, 0);
     } catch (const DbError& e) {
         if (e.missingReference())
             return false;

@@ -8,11 +8,13 @@ namespace db {
 
 class Connection;
 
-// Inserts a row that belongs to another (an entry to its work), in a transaction of its own,
-// only while that other row is there: `parent` is a query that finds it. False, with nothing
-// stored, when it is gone before the save or goes during it (a foreign key refuses the row).
-bool insertChild(Connection& c, const QString& parent, const Params& parentParams,
-                 const QString& insert, const Params& params);
+// Inserts a row that belongs to another (an entry to its work) only while that other row is
+// there: `insert` is an INSERT ... SELECT from the other row, found by its key, ending in
+// RETURNING a column the new row always has (its id), so finding and writing, and telling whether
+// a row was written, are one statement and one exchange with a server. Runs in the caller's
+// transaction, or alone. False, with nothing stored, when the other row is gone before the save
+// or goes during it (a foreign key refuses the row).
+bool insertChild(Connection& c, const QString& insert, const Params& params);
 
 // What became of the update of a record read before.
 enum class Alteracao {

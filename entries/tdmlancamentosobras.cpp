@@ -40,6 +40,31 @@ const QString kServico = QStringLiteral(
     "LEFT OUTER JOIN prestadores pre ON seo.idprestador = pre.id "
     "WHERE seo.id=:id");
 
+// A new entry's insert finds, itself, its work, its stage of that work, and its material or
+// service and provider by their codes, active ones only. So a save is one statement, and stores
+// nothing when one of them went with another station or was made inactive meanwhile.
+QString insercao(Tipo tipo, bool comPrestador, bool comEtapa) {
+    const bool m = tipo == Tipo::Materiais;
+    QString sql = m ? QStringLiteral("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, "
+                                     "valor, obs, idetapa) SELECT o.id, :data, i.id, :quant, "
+                                     ":valor, :obs, ")
+                    : QStringLiteral("INSERT INTO servicosobras (idobra, data, idservico, quant, "
+                                     "valor, obs, idprestador, idetapa) SELECT o.id, :data, i.id, "
+                                     ":quant, :valor, :obs, ");
+    if (!m)
+        sql += comPrestador ? QStringLiteral("p.id, ") : QStringLiteral("0, ");
+    sql += comEtapa ? QStringLiteral("e.id ") : QStringLiteral("NULL ");
+    sql += m ? QStringLiteral("FROM obras o JOIN materiais i ")
+             : QStringLiteral("FROM obras o JOIN servicos i ");
+    sql += QStringLiteral("ON i.codigo = :codigo AND i.ai IS DISTINCT FROM 'I' ");
+    if (comPrestador)
+        sql += QStringLiteral(
+            "JOIN prestadores p ON p.codigo = :codigoprestador AND p.ai IS DISTINCT FROM 'I' ");
+    if (comEtapa)
+        sql += QStringLiteral("JOIN etapas e ON e.idobra = o.id AND e.id = :idetapa ");
+    return sql + QStringLiteral("WHERE o.id = :idobra RETURNING id");
+}
+
 }  // namespace
 
 std::optional<db::Numeric> totalDoLancamento(const db::Numeric& quant, const db::Numeric& valor) {
@@ -70,15 +95,10 @@ TdmLancamentosObras::TdmLancamentosObras(db::Connection& connection, QObject* pa
 
 std::optional<registros::Escolha> TdmLancamentosObras::umaLinha(const QString& sql,
                                                                 const QString& codigo) {
-    db::Query& q = SQLQLancamentosObras;
-    q.setSql(sql);
-    q.setParam(QStringLiteral("codigo"), codigo);
-    q.open();
-    if (q.isEmpty())
+    const db::RowSet r = connection_.query(sql, {{QStringLiteral("codigo"), codigo}});
+    if (r.isEmpty())
         return std::nullopt;
-    registros::Escolha e = registros::escolhaDe(q.rows(), 0);
-    q.close();
-    return e;
+    return registros::escolhaDe(r, 0);
 }
 
 std::optional<registros::Escolha> TdmLancamentosObras::obra(const QString& codigo) {
@@ -212,34 +232,10 @@ qint64 TdmLancamentosObras::grava(const QString& sql, const db::Params& params) 
 bool TdmLancamentosObras::insere(Tipo tipo, const Lancamento& l) {
     db::Params p = valores(tipo, l);
     p.emplace_back(QStringLiteral("idobra"), l.idObra);
-    std::optional<db::Transaction> propria;
-    if (!connection_.inTransaction())
-        propria.emplace(connection_);
-    try {
-        if (connection_
-                .query(QStringLiteral("SELECT 1 FROM obras WHERE id = :id"),
-                       {{QStringLiteral("id"), l.idObra}})
-                .isEmpty())
-            return false;
-        connection_.execute(
-            tipo == Tipo::Materiais
-                ? QStringLiteral("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, "
-                                 "valor, obs, idetapa)  VALUES (:idobra, :data, :idmaterial, "
-                                 ":quant, :valor, :obs, :idetapa)")
-                : QStringLiteral("INSERT INTO servicosobras (idobra, data, idservico, quant, "
-                                 "valor, obs, idprestador, idetapa)  VALUES (:idobra, :data, "
-                                 ":idservico, :quant, :valor, :obs, :idprestador, :idetapa)"),
-            p);
-    } catch (const db::DbError& e) {
-        // The work, the item or the stage went during the save (a foreign key refused the row):
-        // nothing was stored.
-        if (e.missingReference())
-            return false;
-        throw;
-    }
-    if (propria)
-        propria->commit();
-    return true;
+    p.emplace_back(QStringLiteral("codigo"), l.codigo);
+    p.emplace_back(QStringLiteral("codigoprestador"), l.codigoPrestador);
+    const bool comPrestador = tipo == Tipo::Servicos && !l.codigoPrestador.isEmpty();
+    return db::insertChild(connection_, insercao(tipo, comPrestador, l.idEtapa > 0), p);
 }
 
 db::Alteracao TdmLancamentosObras::altera(Tipo tipo, qint64 id, const Lancamento& l) {

@@ -24,7 +24,8 @@ struct Lancamento {
     qint64 idPrestador = 0;  // services: 0 when no provider did the work
     qint64 idEtapa = 0;      // the work's stage; 0: none ("Sem etapa")
     qint64 versao = 0;       // the record version read: an alteration needs it unchanged
-    // Read with the entry, for the dialog's fields.
+    // Read with the entry, for the dialog's fields; the codes are those a new entry is inserted
+    // with.
     QString codigo, descricao, unidade, codigoPrestador, nomePrestador;
 };
 
@@ -70,8 +71,11 @@ class TdmLancamentosObras : public QObject {
     db::SomaExata total(Tipo tipo) const;
 
     std::optional<Lancamento> lancamento(Tipo tipo, qint64 id);
-    // False when the work, or the material or service, is no longer there (deleted by another
-    // station): nothing was stored.
+    // A new entry of the work `l.idObra`, whose material or service, and provider (services;
+    // none when empty), are given by their codes (`l.codigo`, `l.codigoPrestador`). False, with
+    // nothing stored, when one of them, the work or its stage is not there (another station
+    // deleted it) or is inactive: the caller looks them up to tell which. Runs in the caller's
+    // transaction, or alone.
     bool insere(Tipo tipo, const Lancamento& l);
     // False when no entry has that id any more (deleted by another station): nothing changed.
     // Refused when another station deleted the entry, or changed it after `l` was read.

@@ -212,11 +212,25 @@ void TfLancamentoObra::btnGravarClick() {
     gravando_ = true;
     const auto fim = qScopeGuard([this] { encerraGravacao(); });
     Lancamento l;
-    l.idItem = item->confere()->id;  // refuses, with its message, what cannot be saved
     l.quant = *quant;
     l.idEtapa = cbEtapa->currentData().toLongLong();
-    confereExtra(l);
+    // A new entry's insert finds its item and provider by their codes, its work and its stage,
+    // all in one statement; only when it stores nothing are they looked up one by one, for the
+    // message that says why (grava). A change looks them up first, as does a code wider than
+    // any record's, which is refused there.
+    if (operacao == registros::Operacao::Alterar || !codigos(l)) {
+        l.idItem = item->confere()->id;  // refuses, with its message, what cannot be saved
+        confereExtra(l);
+    }
     grava(l);
+}
+
+bool TfLancamentoObra::codigos(Lancamento& l) {
+    const auto codigo = item->codigo();
+    if (!codigo)
+        return false;
+    l.codigo = *codigo;
+    return codigosExtra(l);
 }
 
 std::optional<registros::Escolha> TfLancamentoObra::procura(
@@ -255,7 +269,8 @@ bool TfLancamentoObra::etapaSumiu(qint64 idEtapa) {
 
 void TfLancamentoObra::grava(Lancamento& l) {
     const bool alterando = operacao == registros::Operacao::Alterar;
-    if (etapaSumiu(l.idEtapa))
+    // A change's stage is checked first, so that a stage gone meanwhile gets its own message.
+    if (alterando && etapaSumiu(l.idEtapa))
         return;
     const QString falha = alterando
                               ? textos_.falhaAlteracao
@@ -307,8 +322,15 @@ void TfLancamentoObra::grava(Lancamento& l) {
         carrega();
         return;
     }
-    if (feito == db::Alteracao::NaoEncontrada && !alterando && etapaSumiu(l.idEtapa))
-        return;  // the stage went during the save: the fields stay for another
+    if (feito == db::Alteracao::NaoEncontrada && !alterando) {
+        // Nothing was stored. Looked up one by one, the item and the provider refuse, each with
+        // its own message, one that went or was made inactive; then the stage, whose fields
+        // stay for another choice; what is left is the work.
+        item->confere();
+        confereExtra(l);
+        if (etapaSumiu(l.idEtapa))
+            return;
+    }
     if (feito == db::Alteracao::NaoEncontrada) {
         // The work, the item or the entry went with another station: nothing was saved.
         ui::informacao(alterando ? kNaoEncontrado : kSemObraOuItem);
@@ -439,6 +461,14 @@ void TfServicosObras::mostraExtra(const Lancamento& l) {
 void TfServicosObras::confereExtra(Lancamento& l) {
     const auto p = prestador->confere();
     l.idPrestador = p ? p->id : 0;
+}
+
+bool TfServicosObras::codigosExtra(Lancamento& l) {
+    const auto codigo = prestador->codigo();
+    if (!codigo)
+        return false;
+    l.codigoPrestador = *codigo;  // empty: no provider
+    return true;
 }
 
 }  // namespace lancamentos

@@ -58,8 +58,10 @@ class TfLancamentoObra : public ui::TelaModal {
     void FormShow() override;
     virtual void limpaExtra() {}
     virtual void mostraExtra(const Lancamento&) {}
-    // The parts of a save after the item: the provider of a service entry.
+    // The parts of a save after the item: the provider of a service entry, looked up...
     virtual void confereExtra(Lancamento&) {}
+    // ...or its code taken for the insert to find it; false when no record can have it.
+    virtual bool codigosExtra(Lancamento&) { return true; }
     // A look-up by code. During a save it runs in the save's transaction, which the first
     // look-up starts and the write ends; a refusal (none found, or inactive) ends it before its
     // message shows, so no transaction stays open while the user reads.
@@ -95,6 +97,9 @@ class TfLancamentoObra : public ui::TelaModal {
     bool etapaSumiu(qint64 idEtapa);
     // Reads the entry `idLancamento` into the fields; when it is gone, says so and closes.
     bool carrega();
+    // The item's code, and those of codigosExtra, for a new entry's insert; false when one is
+    // wider than any record's.
+    bool codigos(Lancamento& l);
     void grava(Lancamento& l);
     void iniciaGravacao();
     void encerraGravacao() noexcept;
@@ -131,6 +136,7 @@ class TfServicosObras : public TfLancamentoObra {
     void limpaExtra() override;
     void mostraExtra(const Lancamento& l) override;
     void confereExtra(Lancamento& l) override;
+    bool codigosExtra(Lancamento& l) override;
 
   private:
     ui::TEditK* edCodigoPrestador = nullptr;

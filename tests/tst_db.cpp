@@ -151,6 +151,42 @@ class TestDb : public QObject {
         }
     }
 
+    // A row that belongs to another is written by one INSERT ... SELECT ... RETURNING, whose row
+    // comes back with the execution: the new id when stored, NULL when the parent was not found.
+    // Run alone it commits in a write transaction of its own, the first time (before it is known
+    // to write) and the next ones alike; in the caller's transaction it ends with it.
+    void insertChildFindsItsParent() {
+        c_.execute("INSERT INTO obras (codigo) VALUES ('000001')");
+        const qint64 obra = c_.query("SELECT id FROM obras").integer(0, 0);
+        const QString sql =
+            "INSERT INTO pagamentos (idobra, data, valor) SELECT id, '2026-12-17', :valor "
+            "FROM obras WHERE id = :idobra RETURNING id";
+        db::Connection other;
+        testing::configureEmbedded(other, deploy_->databasePath());
+        const auto stored = [&] {
+            return other.query("SELECT COUNT(*) FROM pagamentos").integer(0, 0);
+        };
+        for (int i = 1; i <= 2; ++i) {
+            QVERIFY(db::insertChild(c_, sql, {{"idobra", obra}, {"valor", 1}, {"obs", "unused"}}));
+            QCOMPARE(stored(), i);
+        }
+        const db::RowSet none = c_.query(sql, {{"idobra", obra + 1}, {"valor", 1}});
+        QCOMPARE(none.rowCount(), 1);
+        QVERIFY(none.isNull(0, 0));
+        QVERIFY(!db::insertChild(c_, sql, {{"idobra", obra + 1}, {"valor", 1}}));
+        {
+            db::Transaction t(c_);
+            QVERIFY(db::insertChild(c_, sql, {{"idobra", obra}, {"valor", 1}}));
+        }  // left without commit
+        QCOMPARE(stored(), 2);
+        // A foreign key that refuses the row counts as its parent gone.
+        QVERIFY(!db::insertChild(c_,
+                                 "INSERT INTO materiaisobras (idobra, idmaterial) SELECT id, -1 "
+                                 "FROM obras WHERE id = :idobra RETURNING id",
+                                 {{"idobra", obra}}));
+        QVERIFY(!c_.inTransaction());
+    }
+
     // An older database whose entries already point at nothing opens and works as before: the
     // constraint those rows would break is not made and is tried again at each start, the rows
     // and the totals stay as they are, the other constraints are made. Once the rows are put

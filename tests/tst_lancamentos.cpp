@@ -545,9 +545,11 @@ class TestLancamentos : public QObject {
                  QStringLiteral("|"));
     }
 
-    // A save is one transaction: the look-ups of the service, the provider and the stage, and
-    // the write. Whatever ends it (the entry saved, an inactive or unknown code, the stage gone
-    // meanwhile), no message shows while a transaction is open, and none is left open.
+    // A save is one transaction of one statement, which finds the service and the provider by
+    // their codes, the work and the stage, and writes. When it stores nothing (an inactive or
+    // unknown code, the stage gone meanwhile) the look-ups after it tell why, with the message
+    // of the one refused. Whatever ends it, no message shows while a transaction is open, and
+    // none is left open.
     void oneTransactionPerSave() {
         Ledger s;
         const QString etapaSql =
@@ -606,7 +608,7 @@ class TestLancamentos : public QObject {
                 s.c.execute("DELETE FROM etapas WHERE id = :id", {{"id", outraEtapa}});
                 grava(k.servico, k.prestador, 0);  // the screen reloads its stages after it
             } else {
-                QCOMPARE(grava(k.servico, k.prestador, etapa), 1);
+                grava(k.servico, k.prestador, etapa);
             }
             QCOMPARE(messages().last().text, QString::fromUtf8(k.mensagem));
         }

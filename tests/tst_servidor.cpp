@@ -655,8 +655,8 @@ class TestServidor : public QObject {
         QTest::mouseClick(testing::filho<ui::TBitBtnK>(d, "btnGravar"), Qt::LeftButton);
         commitB.join();
         QCOMPARE(messages().last().text,
-                 QStringLiteral("A obra ou o item do lançamento não foi encontrado, ele pode ter "
-                                "sido excluído por outra estação. O lançamento não foi gravado."));
+                 QStringLiteral("Material não cadastrado, tente outro código, faça a busca de um "
+                                "material já cadastrado ou cadastre um novo material."));
         QCOMPARE(orphans(), 0);
         QCOMPARE(b.query("SELECT COUNT(*) FROM materiaisobras WHERE idmaterial = :m", {{"m", m1}})
                      .integer(0, 0),

@@ -62,8 +62,8 @@ std::pair<QString, QString> rounded(const Decimal& v, int decimals, int precisio
 
 QString body(const Decimal& v, int decimals, int precision, bool* negative) {
     const auto [integer, fraction] = rounded(v, decimals, precision);
-    const bool zero =
-        integer == u"0" && !fraction.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool zero = integer == u"0" &&
+                      std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c == u'0'; });
     *negative = v.negative && !zero;
     QString out = group(integer);
     if (decimals > 0)
@@ -109,7 +109,8 @@ std::optional<Decimal> parseAmount(const QString& text) {
     static const QRegularExpression shape(QStringLiteral("^[0-9]*(?:[.,][0-9]*)*$"));
     if (t.isEmpty() || !shape.match(t).hasMatch())
         return std::nullopt;
-    const QStringList groups = t.split(QRegularExpression(QStringLiteral("[.,]")));
+    static const QRegularExpression separator(QStringLiteral("[.,]"));
+    const QStringList groups = t.split(separator);
     const qsizetype points = t.count(u'.');
     const qsizetype commas = t.count(u',');
 

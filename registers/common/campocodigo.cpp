@@ -70,6 +70,15 @@ std::optional<Escolha> CampoCodigo::confere() {
     return procura(naoEncontrado, regras_.inativoAoGravar);
 }
 
+std::optional<QString> CampoCodigo::codigo() const {
+    if (edCodigo->text().trimmed().isEmpty())
+        return QString();
+    const QString codigo = formaDoCodigo(regras_.regra, edCodigo->text());
+    if (codigo.size() > larguraDoCodigo(regras_.regra))
+        return std::nullopt;
+    return codigo;
+}
+
 Escolha CampoCodigo::procura(const QString& naoEncontrado, const QString& inativo) {
     const QString codigo = formaDoCodigo(regras_.regra, edCodigo->text());
     edCodigo->setText(codigo);

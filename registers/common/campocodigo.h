@@ -68,6 +68,9 @@ class CampoCodigo : public QObject, public DestinoBusca {
     std::optional<Escolha> sai();
     // Saving: the code in its stored form looked up again, with the refusals of a save.
     std::optional<Escolha> confere();
+    // The code in its stored form, for a save that finds the record by it itself: empty when
+    // none was typed; none when it is wider than any code (no record has it).
+    std::optional<QString> codigo() const;
     // Empties the code and the read-only fields.
     void limpa();
 
