@@ -244,7 +244,7 @@ int estacao(int numero, const QString& pasta) {
             // New services as the register's editor saves them: the code it proposes, which
             // the data module renumbers when another station took it meanwhile.
             registros::TdmRegistro& dm = *sistema.cadastros.dmServicos;
-            int recusados = 0;
+            QStringList recusados;  // the numbers of the refused saves
             for (int i = 1; i <= n; ++i) {
                 t.start();
                 try {
@@ -257,12 +257,15 @@ int estacao(int numero, const QString& pasta) {
                                {QStringLiteral("ai"), QStringLiteral("A")},
                                {QStringLiteral("mi"), QString()}},
                               true);
-                } catch (const db::DbError&) {
-                    ++recusados;
+                } catch (const db::DbError& e) {
+                    recusados << QString::number(i);
+                    std::cerr << "estação " << numero << ": SERVICO " << numero << ' ' << i
+                              << " recusado: " << e.message().section(u'\n', 0, 0).toStdString()
+                              << std::endl;
                 }
                 tempos << QString::number(t.nsecsElapsed() / 1000);
             }
-            tempos.prepend(QString::number(recusados));
+            tempos.prepend(recusados.isEmpty() ? u"-"_qs : recusados.join(u','));
         } else {
             break;
         }
@@ -420,14 +423,21 @@ int coordenador() {
 
     // New register codes, all stations at once.
     int recusados = 0;
+    QStringList descricoesRecusadas;
     double maisLongo = 0;
-    if (ok)
-        for (const QStringList& resposta :
-             rodada(estacoes, "R " + QByteArray::number(kCadastros) + '\n', ok)) {
-            recusados += resposta.value(0).toInt();
+    if (ok) {
+        const auto respostas = rodada(estacoes, "R " + QByteArray::number(kCadastros) + '\n', ok);
+        for (size_t estacao = 1; estacao <= respostas.size(); ++estacao) {
+            const QStringList& resposta = respostas[estacao - 1];
+            for (const QString& i : resposta.value(0).split(u',', Qt::SkipEmptyParts))
+                if (i != u"-") {
+                    ++recusados;
+                    descricoesRecusadas << QStringLiteral("SERVICO %1 %2").arg(estacao).arg(i);
+                }
             for (const QString& t : resposta.mid(1))
                 maisLongo = std::max(maisLongo, t.toDouble() / 1000.0);
         }
+    }
     for (auto& p : estacoes) {
         p->write("fim\n");
         p->closeWriteChannel();
@@ -466,8 +476,22 @@ int coordenador() {
         QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT codigo) FROM servicos WHERE descricao "
                        "STARTING WITH 'SERVICO '"));
     const qint64 salvos = codigos.integer(0, 0);
-    const bool semRepetidos = salvos == codigos.integer(0, 1) &&
-                              salvos == kEstacoes * kCadastros - recusados;
+    bool semRepetidos = salvos == codigos.integer(0, 1) &&
+                        salvos == kEstacoes * kCadastros - recusados;
+    // Which saves broke it: one stored more than once, or one refused and stored all the same.
+    const db::RowSet duas = c.query(QStringLiteral(
+        "SELECT descricao, COUNT(*) FROM servicos WHERE descricao STARTING WITH 'SERVICO ' "
+        "GROUP BY descricao HAVING COUNT(*) > 1"));
+    for (int i = 0; i < duas.rowCount(); ++i)
+        out << "  stored " << duas.integer(i, 1) << " times: " << duas.text(i, 0) << Qt::endl;
+    for (const QString& d : descricoesRecusadas)
+        if (!c.query(QStringLiteral("SELECT codigo FROM servicos WHERE descricao = :d"),
+                     {{QStringLiteral("d"), d}})
+                 .isEmpty()) {
+            out << "  refused, and stored all the same: " << d << Qt::endl;
+            semRepetidos = false;
+        }
+    semRepetidos = semRepetidos && duas.isEmpty();
     c.close();
 
     out << Qt::endl
