@@ -31,12 +31,22 @@ QString mesNaGrade(const QVariant& v) {
 
 void listaEtapas(QComboBox& combo, const QList<Etapa>& etapas, std::optional<qint64> id,
                  const QString& qualquer) {
-    combo.clear();
+    QList<std::pair<QString, QVariant>> itens;
     if (!qualquer.isEmpty())
-        combo.addItem(qualquer);
-    combo.addItem(QStringLiteral("0 - ") + kSemEtapa.toUpper(), qint64(0));
+        itens.append({qualquer, QVariant()});
+    itens.append({QStringLiteral("0 - ") + kSemEtapa.toUpper(), qint64(0)});
     for (const Etapa& e : etapas)
-        combo.addItem(QStringLiteral("%1 - %2").arg(e.ordem).arg(e.nome), e.id);
+        itens.append({QStringLiteral("%1 - %2").arg(e.ordem).arg(e.nome), e.id});
+    // Filled again only when the stages changed: the entry dialog lists them after every save,
+    // and most saves leave them as they were.
+    bool iguais = combo.count() == itens.size();
+    for (int i = 0; iguais && i < itens.size(); ++i)
+        iguais = combo.itemText(i) == itens[i].first && combo.itemData(i) == itens[i].second;
+    if (!iguais) {
+        combo.clear();
+        for (const auto& [texto, dado] : itens)
+            combo.addItem(texto, dado);
+    }
     const int i = id ? combo.findData(*id) : 0;
     combo.setCurrentIndex(i < 0 ? 0 : i);
 }
