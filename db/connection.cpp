@@ -317,7 +317,8 @@ qint64 Connection::run(const QString& sql, const Params& params, RowSet* out) {
     bool ownReads = false;
     if (!tra) {
         const auto kept = d.preparedBySql.constFind(sql);
-        ownReads = out && (kept == d.preparedBySql.cend() || returnsRows(kept.value()->second.type));
+        ownReads =
+            out && (kept == d.preparedBySql.cend() || returnsRows(kept.value()->second.type));
         own = d.start(ownReads ? d.tpbRead : d.tpbWrite);
         tra = own.get();
     }

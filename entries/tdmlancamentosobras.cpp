@@ -45,12 +45,14 @@ const QString kServico = QStringLiteral(
 // nothing when one of them went with another station or was made inactive meanwhile.
 QString insercao(Tipo tipo, bool comPrestador, bool comEtapa) {
     const bool m = tipo == Tipo::Materiais;
-    QString sql = m ? QStringLiteral("INSERT INTO materiaisobras (idobra, data, idmaterial, quant, "
-                                     "valor, obs, idetapa) SELECT o.id, :data, i.id, :quant, "
-                                     ":valor, :obs, ")
-                    : QStringLiteral("INSERT INTO servicosobras (idobra, data, idservico, quant, "
-                                     "valor, obs, idprestador, idetapa) SELECT o.id, :data, i.id, "
-                                     ":quant, :valor, :obs, ");
+    QString sql = m ? QStringLiteral(
+                          "INSERT INTO materiaisobras (idobra, data, idmaterial, quant, "
+                          "valor, obs, idetapa) SELECT o.id, :data, i.id, :quant, "
+                          ":valor, :obs, ")
+                    : QStringLiteral(
+                          "INSERT INTO servicosobras (idobra, data, idservico, quant, "
+                          "valor, obs, idprestador, idetapa) SELECT o.id, :data, i.id, "
+                          ":quant, :valor, :obs, ");
     if (!m)
         sql += comPrestador ? QStringLiteral("p.id, ") : QStringLiteral("0, ");
     sql += comEtapa ? QStringLiteral("e.id ") : QStringLiteral("NULL ");

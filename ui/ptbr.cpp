@@ -62,8 +62,8 @@ std::pair<QString, QString> rounded(const Decimal& v, int decimals, int precisio
 
 QString body(const Decimal& v, int decimals, int precision, bool* negative) {
     const auto [integer, fraction] = rounded(v, decimals, precision);
-    const bool zero = integer == u"0" &&
-                      std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c == u'0'; });
+    const bool zero = integer == u"0" && std::all_of(fraction.begin(), fraction.end(),
+                                                     [](QChar c) { return c == u'0'; });
     *negative = v.negative && !zero;
     QString out = group(integer);
     if (decimals > 0)

@@ -29,8 +29,9 @@ void monta(ui::TelaModal* tela, ui::TBitBtnK* acao, ui::TBitBtnK* fechar) {
 }
 
 // The service manager that serves the connection's database, as the connection's user and with
-// its wire encryption. While a service runs the wait box shows and the windows keep being painted; the user's input is
-// dropped meanwhile (the caller holds a ui::EntradaDescartada), never replayed afterwards.
+// its wire encryption. While a service runs the wait box shows and the windows keep being painted;
+// the user's input is dropped meanwhile (the caller holds a ui::EntradaDescartada), never replayed
+// afterwards.
 db::ServiceManager servicos(const db::Connection& conexao) {
     db::ServiceManager sm = db::ServiceManager::forConnection(conexao);
     sm.setProgress([] { QCoreApplication::processEvents(); });
